@@ -1,0 +1,280 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kAbortedText = "Request aborted";
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+HttpResponse AbortedResponse() {
+  HttpResponse response;
+  response.transportError = true;
+  response.errorText = kAbortedText;
+  return response;
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+std::string PercentEncode(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size() * 3);
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsUnreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string EncodeForm(const FormFields& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += PercentEncode(name);
+    out += '=';
+    out += PercentEncode(value);
+  }
+  return out;
+}
+
+// --- HttpCall ---------------------------------------------------------------------------
+
+HttpCall::HttpCall(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)) {}
+
+void HttpCall::Cancel() {
+  if (done_) return;
+  // The handler may own the last reference to this call: drop it last.
+  std::function<void()> dropped = std::move(onDone_);
+  onDone_ = nullptr;
+  response_ = AbortedResponse();
+  done_ = true;
+}
+
+void HttpCall::Complete(HttpResponse response) {
+  if (done_) return;
+  std::function<void()> handler = std::move(onDone_);
+  onDone_ = nullptr;
+  response_ = std::move(response);
+  done_ = true;
+  if (handler) handler();
+}
+
+// --- HttpClient ---------------------------------------------------------------------------
+
+namespace {
+
+// One easy handle and what it collects; lives in the client, never in the call, so a call
+// released by everyone leaves nothing dangling behind in curl.
+struct Transfer {
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::weak_ptr<HttpCall> call;
+
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+
+  bool Abandoned() const {
+    auto held = call.lock();
+    return !held || held->Done();
+  }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
+  static_cast<Transfer*>(userdata)->body.append(data, size * count);
+  return size * count;
+}
+
+HttpResponse ResponseOf(Transfer& transfer, CURLcode result) {
+  HttpResponse response;
+  if (result != CURLE_OK) {
+    response.transportError = true;
+    response.errorText =
+        transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
+    return response;
+  }
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  if (response.status >= 400) response.errorText = "HTTP " + std::to_string(response.status);
+  response.body = std::move(transfer.body);
+  return response;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+  CURLM* multi = nullptr;
+  HttpOptions defaults;
+  std::vector<std::unique_ptr<Transfer>> transfers;
+
+  void Remove(Transfer* transfer) {
+    auto it = std::find_if(transfers.begin(), transfers.end(),
+                           [transfer](const auto& t) { return t.get() == transfer; });
+    if (it == transfers.end()) return;
+    curl_multi_remove_handle(multi, transfer->easy);
+    transfers.erase(it);
+  }
+
+  // Cancelled calls and calls nobody holds any more stop their transfers here.
+  void ReapAbandoned() {
+    auto keep = std::stable_partition(transfers.begin(), transfers.end(),
+                                      [](const auto& t) { return !t->Abandoned(); });
+    for (auto it = keep; it != transfers.end(); ++it) curl_multi_remove_handle(multi, (*it)->easy);
+    transfers.erase(keep, transfers.end());
+  }
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+  InitCurlOnce();
+  impl_->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  for (auto& transfer : impl_->transfers) {
+    if (auto call = transfer->call.lock()) call->Cancel();
+    if (impl_->multi) curl_multi_remove_handle(impl_->multi, transfer->easy);
+  }
+  impl_->transfers.clear();
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+}
+
+void HttpClient::SetDefaultOptions(HttpOptions options) {
+  impl_->defaults = options;
+}
+
+std::shared_ptr<HttpCall> HttpClient::Get(std::string url, std::optional<HttpOptions> options) {
+  return Start("GET", std::move(url), std::nullopt, options);
+}
+
+std::shared_ptr<HttpCall> HttpClient::Get(std::string baseAndPath, const FormFields& query,
+                                          std::optional<HttpOptions> options) {
+  if (!query.empty()) {
+    baseAndPath += baseAndPath.find('?') == std::string::npos ? '?' : '&';
+    baseAndPath += EncodeForm(query);
+  }
+  return Start("GET", std::move(baseAndPath), std::nullopt, options);
+}
+
+std::shared_ptr<HttpCall> HttpClient::Post(std::string url, const FormFields& form,
+                                           std::optional<HttpOptions> options) {
+  return Start("POST", std::move(url), EncodeForm(form), options);
+}
+
+std::shared_ptr<HttpCall> HttpClient::Start(std::string method, std::string url,
+                                            std::optional<std::string> formBody,
+                                            std::optional<HttpOptions> options) {
+  std::shared_ptr<HttpCall> call(new HttpCall(std::move(method), std::move(url)));
+  auto transfer = std::make_unique<Transfer>();
+  transfer->easy = curl_easy_init();
+  if (!impl_->multi || !transfer->easy) {
+    call->response_ = AbortedResponse();
+    call->response_.errorText = "HTTP client unavailable";
+    call->done_ = true;
+    return call;
+  }
+  transfer->call = call;
+
+  CURL* easy = transfer->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, call->Url().c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // URLs partly come from server replies: speak HTTP(S) only, and follow a few redirects.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+
+  if (formBody) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody->size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, formBody->c_str());
+    // An empty "Expect:" stops curl from waiting on a 100-continue round trip.
+    transfer->headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+
+  const HttpOptions limits = options.value_or(impl_->defaults);
+  if (limits.timeoutSeconds > 0) {
+    const long ms = std::max(1L, static_cast<long>(limits.timeoutSeconds * 1000.0));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+  }
+  if (limits.lowSpeedLimitBytes > 0 && limits.lowSpeedSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedLimitBytes);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  }
+
+  if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
+    call->response_ = AbortedResponse();
+    call->response_.errorText = "HTTP client could not start the request";
+    call->done_ = true;
+    return call;
+  }
+  impl_->transfers.push_back(std::move(transfer));
+  return call;
+}
+
+void HttpClient::Poll() {
+  impl_->ReapAbandoned();
+  int running = 0;
+  curl_multi_perform(impl_->multi, &running);
+
+  // Handlers run only after curl is done with its list: they may start new requests.
+  std::vector<std::pair<std::shared_ptr<HttpCall>, HttpResponse>> finished;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    if (!transfer) continue;
+    HttpResponse response = ResponseOf(*transfer, message->data.result);
+    std::shared_ptr<HttpCall> call = transfer->call.lock();
+    impl_->Remove(transfer);
+    if (call) finished.emplace_back(std::move(call), std::move(response));
+  }
+  for (auto& [call, response] : finished) call->Complete(std::move(response));
+}
+
+size_t HttpClient::InFlight() const {
+  return static_cast<size_t>(std::count_if(impl_->transfers.begin(), impl_->transfers.end(),
+                                           [](const auto& t) { return !t->Abandoned(); }));
+}
+
+void HttpClient::Wait(int maxMilliseconds) {
+  Poll();
+  if (InFlight() == 0) return;
+  curl_multi_poll(impl_->multi, nullptr, 0, std::max(0, maxMilliseconds), nullptr);
+  Poll();
+}
+
+}  // namespace engine
