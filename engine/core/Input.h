@@ -11,7 +11,7 @@ struct PointerPosition {
 
 struct Touch {
   int id = 0;
-  PointerPosition position;
+  PointerPosition position = {};
   enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
 };
 
@@ -19,9 +19,9 @@ enum class InputKey { Submit, Backspace, Delete, Left, Right, Home, End, Tab };
 
 struct InputEvent {
   enum class Kind { PointerMove, PointerPress, PointerRelease, BackPress, BackRelease, Text, Key };
-  Kind kind;
-  PointerPosition position;
-  std::string text;
+  Kind kind = Kind::PointerMove;
+  PointerPosition position = {};
+  std::string text = {};
   InputKey key = InputKey::Submit;
 };
 
@@ -37,7 +37,7 @@ struct Input {
   bool backUp = false;
   bool backHeld = false;
   // Typed text and editing keys of this frame, for the focused input field.
-  std::string text;
+  std::string text = {};
   std::vector<InputKey> keys;
   // The design canvas the pointer is mapped into.
   int screenWidth = 720;

@@ -1,0 +1,52 @@
+#pragma once
+// Drawn widgets: Image (a sprite or a plain colour) and Text.
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Color.h"
+
+namespace engine {
+
+struct Sprite;
+
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;  // takes pointer hits (and blocks what lies below)
+};
+
+class Image : public Cloneable<Image, Graphic> {
+ public:
+  enum class Type { Simple, Filled };
+  std::shared_ptr<Sprite> sprite;  // null: a plain rectangle of `color`
+  Type type = Type::Simple;
+  float fillAmount = 1;  // Filled: the visible fraction, from the left
+  bool preserveAspect = false;
+};
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+class Text : public Cloneable<Text, Graphic> {
+ public:
+  Text() { raycastTarget = false; }
+  std::string text;  // UTF-8; may carry <size=N>, <color=#RRGGBB> and <b> tags when richText
+  int fontSize = 28;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  bool wrap = true;
+  bool bold = false;
+  float lineSpacing = 1;
+};
+
+}  // namespace engine
