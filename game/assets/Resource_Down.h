@@ -1,0 +1,102 @@
+#pragma once
+// The story screen's resource downloader: the episode's four resource bundles (backgrounds,
+// sub images, music, effect sounds), fetched in parallel when the screen opens and unloaded
+// when it goes away. One per story screen; `ins` is always the newest.
+//
+// Scene data: the object carries this component; `LoadingUI` is the loading view of a resumed
+// game and `Loading_progress` its bar (0..100, 25 per bundle). The script player waits while
+// `isDownloding` is true. When all four are in, the script player's built-in puppet `WObj` and
+// the loading view are hidden and a resumed game's stage is rebuilt (`GetScript::LoadSet`).
+//
+// A failed bundle shows the "Error" keep popup once for that bundle; its extra buttons offer
+// to try the missing bundles again ("다시 시도") or to leave to "Main" ("나가기"). Nothing
+// retries on its own.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "game/assets/BundleType.h"
+
+namespace engine {
+class Bundle;
+class Object;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class Resource_Down : public engine::Behaviour {
+ public:
+  static inline engine::Ref<Resource_Down> ins;
+
+  // The popup texts.
+  static constexpr std::string_view kErrorTitle = "Error";
+  static constexpr std::string_view kErrorMessage = "네트워크가 원할하지 앖습니다.";
+  static constexpr std::string_view kRetryLabel = "다시 시도";
+  static constexpr std::string_view kLeaveLabel = "나가기";
+
+  std::string assetsFolder = "assets";  // "assets_test" for a tester
+  std::array<std::string, kBundleTypeCount> bundleTypeStr = {"-background", "-subimg", "-backsound",
+                                                             "-effectsound"};
+  std::array<std::string, kBundleTypeCount> bundleURL;
+  std::array<std::shared_ptr<engine::Bundle>, kBundleTypeCount> resourceBundle;
+  // Loaded bundles by key: the story's resource name + the kind's suffix ("prologue-background").
+  std::map<std::string, std::shared_ptr<engine::Bundle>> values;
+  engine::Ref<engine::Slider> Loading_progress;
+  engine::Ref<engine::Object> LoadingUI;
+  bool isDownloding = false;
+
+  // Hides the loading view.
+  void HideLoading();
+
+  // The key of a kind's bundle in `values` for the current story ("m-1-2-subimg").
+  std::string KeyOf(BundleType type) const;
+  // The readers' lookup: the bundle under the current story's key for the kind, also put
+  // into the kind's slot of `resourceBundle` (null when there is none).
+  std::shared_ptr<engine::Bundle> LookUp(BundleType type);
+  // The registered instance's LookUp; null when no downloader is registered.
+  static std::shared_ptr<engine::Bundle> Find(BundleType type);
+
+  // Starts a download for every kind whose slot is empty and that is not already on its way
+  // (the "다시 시도" button of the error popup). Returns how many were started.
+  int RetryMissing();
+  // Leaves the story screen for "Main" (the "나가기" button of the error popup).
+  void LeaveToMain();
+
+  // How many downloads are in flight.
+  int Downloading() const;
+
+  // Forgets the registered instance (a new process).
+  static void Reset();
+
+ protected:
+  void Awake() override;      // the screen is created
+  void Start() override;      // its first frame
+  void OnDisable() override;  // leaving the story screen
+  void OnDestroy() override;
+
+ private:
+  engine::Task<> DownloadBundle(std::string url, BundleType type);
+  engine::Task<> CompleteCheck();
+  void StartDownload(BundleType type);
+  void ShowError();
+  bool AllLoaded() const;
+  void Unload();
+
+  // The listeners on the error popup's extra buttons live as long as this lifetime; a new
+  // offer (or leaving) replaces it, so old offers stop acting.
+  struct Offer {
+    engine::Lifetime lifetime = std::make_shared<const bool>(true);
+    const engine::Lifetime& GetLifetime() const { return lifetime; }
+  };
+  std::unique_ptr<Offer> offer_;
+  std::array<bool, kBundleTypeCount> inFlight_ = {};
+  bool checking_ = false;
+};
+
+}  // namespace game
