@@ -1,0 +1,73 @@
+// get_myvell.php: the wardrobe catalogues, what a player owns, and purchases.
+#include "server/Api.h"
+#include "server/Validate.h"
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+bool IsCategory(const std::string& c) {
+  return c == "clothes" || c == "accessory" || c == "background";
+}
+
+json CatalogueJson(const std::vector<WardrobeItem>* items) {
+  json data = json::array();
+  if (items == nullptr) return data;
+  for (const auto& item : *items) {
+    data.push_back({{"item", item.item},
+                    {"price", std::to_string(item.price)},
+                    {"isStory", item.isStory ? "true" : "false"}});
+  }
+  return data;
+}
+
+bool Lists(const std::vector<WardrobeItem>* items, const std::string& id) {
+  if (items == nullptr) return false;
+  for (const auto& item : *items) {
+    if (item.item == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Reply HandleMyVell(const Context& ctx, const Params& p) {
+  std::string mode = p.Get("mode");
+  std::string category = p.Get("category");
+  auto ch = IntParam(p, "ch", 0, 5);
+  if (!ch || !IsCategory(category)) return Reply::Fail();
+  // Backgrounds are one list for every character; the client sometimes asks with its
+  // character's number.
+  int owner = category == "background" ? 0 : *ch;
+
+  if (mode == "get_info" || mode == "get_info_test") {
+    if (!ServiceOk(p)) return Reply::Fail();
+    bool test = mode == "get_info_test";
+    return Reply::Json({{"data", CatalogueJson(ctx.content.Items(test, owner, category))}});
+  }
+  if (auto refused = RefusePlayer(ctx, p)) return *refused;
+  std::string uid = p.Get("uid");
+  if (mode == "get_myvell") {
+    json data = json::array();
+    for (const auto& item : ctx.store.OwnedItems(uid, owner, category)) data.push_back(item);
+    return Reply::Json({{"data", data}});
+  }
+  if (mode == "set_myvell") {
+    std::string item = p.Get("item");
+    auto price = ParseInt(p.Get("price"), 0, 1000000);
+    if (!price) return Reply::Fail();
+    bool listed = Lists(ctx.content.Items(false, owner, category), item);
+    if (!listed && ctx.store.InList(UidList::Testers, uid)) {
+      listed = Lists(ctx.content.Items(true, owner, category), item);
+    }
+    if (!listed) return Reply::Fail();
+    return ctx.store.BuyItem(uid, owner, category, item, *price) == WriteResult::Ok
+               ? Reply::Plain("ok")
+               : Reply::Fail();
+  }
+  return Reply::Fail();
+}
+
+}  // namespace server

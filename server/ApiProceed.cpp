@@ -1,0 +1,120 @@
+// set_proceed.php and update_proceed.php: save slots, and the gallery unlock.
+#include "server/Api.h"
+#include "server/Validate.h"
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxSaveText = 4096;
+
+json SaveJson(const SaveRecord& r) {
+  return {{"slotIndex", std::to_string(r.slotIndex)},
+          {"story", r.story},
+          {"ch", std::to_string(r.ch)},
+          {"ep", std::to_string(r.ep)},
+          {"title", r.title},
+          {"location", std::to_string(r.location)},
+          {"chName", r.chName},
+          {"curPlace", r.curPlace},
+          {"curScript", r.curScript},
+          {"curBg", r.curBg},
+          {"curSound", r.curSound},
+          {"curSub", r.curSub},
+          {"curCh", r.curCh},
+          {"curClothes", r.curClothes},
+          {"lang", r.lang},
+          {"save_time", r.saveTime}};
+}
+
+std::optional<SaveRecord> ReadSave(const Params& p) {
+  SaveRecord r;
+  r.story = p.Get("story");
+  auto ch = IntParam(p, "ch", 0, 5);
+  auto ep = IntParam(p, "ep", 0, 9999);
+  auto slot = IntParam(p, "slotIndex", -1, 19);
+  auto location = ParseInt(p.Get("location"), -1, 10000000);
+  auto lang = RecordedLang(p);
+  if (!IsStoryKind(r.story) || !ch || !ep || !slot || !location || !lang) return std::nullopt;
+  r.ch = *ch;
+  r.ep = *ep;
+  r.slotIndex = *slot;
+  r.location = *location;
+  r.lang = *lang;
+  std::pair<const char*, std::string*> texts[] = {
+      {"title", &r.title},         {"chName", &r.chName}, {"curPlace", &r.curPlace},
+      {"curScript", &r.curScript}, {"curBg", &r.curBg},   {"curSound", &r.curSound},
+      {"curSub", &r.curSub},       {"curCh", &r.curCh},   {"curClothes", &r.curClothes}};
+  for (auto& [name, field] : texts) {
+    *field = p.Get(name);
+    if (!IsCleanText(*field, kMaxSaveText, false)) return std::nullopt;
+  }
+  return r;
+}
+
+Reply Save(const Context& ctx, const Params& p) {
+  auto record = ReadSave(p);
+  if (!record) return Reply::Fail();
+  return ctx.store.PutSave(p.Get("uid"), *record) == WriteResult::Ok ? Reply::Plain("ok")
+                                                                     : Reply::Fail();
+}
+
+Reply SetGallery(const Context& ctx, const Params& p) {
+  auto ch = IntParam(p, "ch", 1, 5);
+  std::string name = p.Get("illustration");
+  if (!ch) return Reply::Fail();
+  auto cells = ctx.content.gallery.find(*ch);
+  if (cells == ctx.content.gallery.end()) return Reply::Fail();
+  bool listed = false;
+  for (const auto& cell : cells->second) listed = listed || cell.illust == name;
+  if (!listed) return Reply::Fail();
+  return ctx.store.UnlockIllustration(p.Get("uid"), *ch, name) == WriteResult::Ok
+             ? Reply::Plain("ok")
+             : Reply::Fail();
+}
+
+}  // namespace
+
+Reply HandleSetProceed(const Context& ctx, const Params& p) {
+  if (auto refused = RefusePlayer(ctx, p)) return *refused;
+  std::string uid = p.Get("uid");
+  std::string mode = p.Get("mode");
+
+  if (IsMode(p, "countCheck")) {
+    if (!RecordedLang(p)) return Reply::Fail();
+    auto saves = ctx.store.ListSaves(uid);
+    if (saves.empty()) return Reply::Plain("noData");
+    json data = json::array();
+    for (const auto& save : saves) data.push_back(SaveJson(save));
+    return Reply::Json({{"data", data}});
+  }
+  if (mode == "userSlotCheck") {
+    auto player = ctx.store.GetPlayer(uid);
+    return player ? Reply::Plain(std::to_string(player->slots)) : Reply::Fail();
+  }
+  if (IsMode(p, "slotIndexCheck")) {
+    auto slot = IntParam(p, "slotIndex", -1, 19);
+    if (!slot || !RecordedLang(p)) return Reply::Fail();
+    return Reply::Plain(ctx.store.GetSave(uid, *slot) ? "true" : "false");
+  }
+  if (IsMode(p, "getStoryInfo")) {
+    auto slot = IntParam(p, "slotIndex", -1, 19);
+    if (!slot || !RecordedLang(p)) return Reply::Fail();
+    auto save = ctx.store.GetSave(uid, *slot);
+    if (!save) return Reply::Plain("noData");
+    return Reply::Json({{"data", json::array({SaveJson(*save)})}});
+  }
+  if (IsMode(p, "insert")) return Save(ctx, p);
+  if (mode == "setGallery") return SetGallery(ctx, p);
+  return Reply::Fail();
+}
+
+Reply HandleUpdateProceed(const Context& ctx, const Params& p) {
+  if (auto refused = RefusePlayer(ctx, p)) return *refused;
+  if (IsMode(p, "update")) return Save(ctx, p);
+  return Reply::Fail();
+}
+
+}  // namespace server

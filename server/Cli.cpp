@@ -1,0 +1,194 @@
+#include "server/Cli.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <ostream>
+#include <thread>
+
+#include "server/Server.h"
+#include "server/Validate.h"
+
+namespace server {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) {
+  stopRequested = true;
+}
+
+const char* kUsage =
+    "usage:\n"
+    "  velmora-server [serve] --content DIR [--db FILE] [--port N] [--host ADDR]\n"
+    "                 [--asset-url URL] [--update VERSION] [--log]\n"
+    "  velmora-server grant-coins [--db FILE] UID N\n"
+    "  velmora-server block [--db FILE] UID\n"
+    "  velmora-server unblock [--db FILE] UID\n"
+    "  velmora-server add-tester [--db FILE] UID\n"
+    "  velmora-server remove-tester [--db FILE] UID\n"
+    "  velmora-server show-player [--db FILE] UID\n"
+    "The database defaults to velmora.db in the working folder.\n";
+
+struct Parsed {
+  std::string command = "serve";
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;
+  bool log = false;
+  std::string error;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+  Parsed p;
+  size_t i = 0;
+  if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
+  static const char* valued[] = {"--content", "--db",        "--port",
+                                 "--host",    "--asset-url", "--update"};
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--log") {
+      p.log = true;
+      continue;
+    }
+    bool known = false;
+    for (const char* name : valued) known = known || a == name;
+    if (known) {
+      if (i + 1 >= args.size()) {
+        p.error = a + " needs a value";
+        return p;
+      }
+      p.options[a] = args[++i];
+    } else if (a.rfind("--", 0) == 0 && a != "--") {
+      p.error = "unknown option " + a;
+      return p;
+    } else {
+      p.positional.push_back(a);
+    }
+  }
+  return p;
+}
+
+std::string Option(const Parsed& p, const std::string& name, const std::string& fallback) {
+  auto it = p.options.find(name);
+  return it == p.options.end() ? fallback : it->second;
+}
+
+int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
+  Config config;
+  config.contentDir = Option(p, "--content", "");
+  config.dbPath = Option(p, "--db", "velmora.db");
+  config.host = Option(p, "--host", "127.0.0.1");
+  config.assetUrl = Option(p, "--asset-url", "");
+  config.update = Option(p, "--update", "");
+  config.logRequests = p.log;
+  config.journalCapacity = 1000;  // a long run keeps only the newest requests
+  auto port = ParseInt(Option(p, "--port", "8080"), 0, 65535);
+  if (config.contentDir.empty() || !port || !p.positional.empty()) {
+    err << kUsage;
+    return 2;
+  }
+  config.port = static_cast<int>(*port);
+  Server srv(config);
+  if (!srv.Start()) {
+    err << "velmora-server: " << srv.Error() << "\n";
+    return 1;
+  }
+  out << "velmora-server listening on " << srv.BaseUrl() << "\n"
+      << "  game API:    " << srv.ApiUrl() << "\n"
+      << "  assets:      " << srv.AssetUrl() << "\n"
+      << "  sister API:  " << srv.SisterUrl() << "quenwick/api/get_freecoin.php\n";
+  out.flush();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  srv.Stop();
+  out << "velmora-server stopped\n";
+  return 0;
+}
+
+int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
+  size_t wanted = p.command == "grant-coins" ? 2 : 1;
+  bool onlyDb = p.options.size() == (p.options.count("--db") != 0 ? 1u : 0u);
+  if (p.positional.size() != wanted || !onlyDb) {
+    err << kUsage;
+    return 2;
+  }
+  const std::string& uid = p.positional[0];
+  if (!IsValidUid(uid)) {
+    err << "velmora-server: not a valid uid: " << uid << "\n";
+    return 2;
+  }
+  std::string error;
+  auto store = Store::Open(Option(p, "--db", "velmora.db"), &error);
+  if (!store) {
+    err << "velmora-server: " << error << "\n";
+    return 1;
+  }
+  if (p.command == "grant-coins") {
+    auto amount = ParseInt(p.positional[1], -1000000000, 1000000000);
+    if (!amount) {
+      err << "velmora-server: not a whole number of coins: " << p.positional[1] << "\n";
+      return 2;
+    }
+    switch (store->GrantCoins(uid, *amount, "admin grant")) {
+      case WriteResult::Ok:
+        out << uid << ": " << *store->Coins(uid) << " coins\n";
+        return 0;
+      case WriteResult::NoPlayer:
+        err << "velmora-server: no player " << uid << "\n";
+        return 1;
+      case WriteResult::Refused:
+        err << "velmora-server: the balance of " << uid << " would leave 0 to 1000000000\n";
+        return 1;
+      case WriteResult::Error:
+        break;
+    }
+    err << "velmora-server: database error\n";
+    return 1;
+  }
+  if (p.command == "show-player") {
+    auto text = store->Describe(uid);
+    if (!text) {
+      err << "velmora-server: no player " << uid << "\n";
+      return 1;
+    }
+    out << *text;
+    return 0;
+  }
+  UidList list =
+      p.command == "block" || p.command == "unblock" ? UidList::Blocked : UidList::Testers;
+  bool add = p.command == "block" || p.command == "add-tester";
+  bool ok = add ? store->AddToList(list, uid) : store->RemoveFromList(list, uid);
+  if (!ok) {
+    err << "velmora-server: database error\n";
+    return 1;
+  }
+  out << uid << (add ? " added to the " : " removed from the ")
+      << (list == UidList::Blocked ? "blocked" : "tester") << " list\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Parsed p = Parse(args);
+  if (!p.error.empty()) {
+    err << "velmora-server: " << p.error << "\n" << kUsage;
+    return 2;
+  }
+  if (p.command == "serve") return Serve(p, out, err);
+  if (p.command == "grant-coins" || p.command == "block" || p.command == "unblock" ||
+      p.command == "add-tester" || p.command == "remove-tester" || p.command == "show-player") {
+    return Admin(p, out, err);
+  }
+  if (p.command == "help" || p.command == "--help") {
+    out << kUsage;
+    return 0;
+  }
+  err << "velmora-server: unknown command " << p.command << "\n" << kUsage;
+  return 2;
+}
+
+}  // namespace server

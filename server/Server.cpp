@@ -1,0 +1,335 @@
+#include "server/Server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "server/Api.h"
+#include "server/Content.h"
+#include "server/Paths.h"
+#include "server/StaticFiles.h"
+#include "server/Validate.h"
+
+namespace server {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxBody = 1 << 20;
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// One component of a URL-encoded form: '+' is a space, %XX a byte; a malformed escape is
+// kept as written.
+std::string DecodeFormComponent(std::string_view raw) {
+  std::string spaced(raw);
+  for (char& c : spaced) {
+    if (c == '+') c = ' ';
+  }
+  auto decoded = PercentDecode(spaced);
+  return decoded ? *decoded : spaced;
+}
+
+void ParseForm(std::string_view body, Params& params) {
+  while (!body.empty()) {
+    size_t amp = body.find('&');
+    std::string_view field = body.substr(0, amp);
+    if (!field.empty()) {
+      size_t eq = field.find('=');
+      std::string_view name = field.substr(0, eq);
+      std::string_view value = eq == std::string_view::npos ? "" : field.substr(eq + 1);
+      params.Add(DecodeFormComponent(name), DecodeFormComponent(value));
+    }
+    if (amp == std::string_view::npos) break;
+    body.remove_prefix(amp + 1);
+  }
+}
+
+// The path part of an absolute URL ("http://h:1/a/b/" -> "/a/b/"), or "" when there is none.
+std::string UrlPath(const std::string& url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return {};
+  size_t slash = url.find('/', scheme + 3);
+  return slash == std::string::npos ? std::string() : url.substr(slash);
+}
+
+bool IsSafeHost(const std::string& host) {
+  if (host.empty() || host.size() > 255) return false;
+  for (char c : host) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+using Handler = Reply (*)(const Context&, const Params&);
+
+const std::map<std::string, Handler>& ApiHandlers() {
+  static const std::map<std::string, Handler> handlers = {
+      {"get_config.php", HandleGetConfig},
+      {"init.php", HandleInit},
+      {"getuser.php", HandleGetUser},
+      {"signup.php", HandleSignup},
+      {"get_script.php",
+       [](const Context& c, const Params& p) { return HandleScript(c, p, false); }},
+      {"get_script_test.php",
+       [](const Context& c, const Params& p) { return HandleScript(c, p, true); }},
+      {"a_get_story.php", HandleStoryList},
+      {"get_preview.php", HandlePreview},
+      {"set_proceed.php", HandleSetProceed},
+      {"update_proceed.php", HandleUpdateProceed},
+      {"update_coin.php", HandleUpdateCoin},
+      {"get_myvell.php", HandleMyVell},
+  };
+  return handlers;
+}
+
+}  // namespace
+
+struct Server::Impl {
+  explicit Impl(Config c) : config(std::move(c)), journal(config.journalCapacity) {}
+
+  Config config;
+  std::string error;
+  Journal journal;
+  OverrideTable overrides;
+  std::unique_ptr<Store> store;
+  std::optional<ContentData> content;
+  std::string configuredAssetUrl;  // config, else settings.json; may be empty
+  std::string extraAssetPath;      // the configured asset base's path when it is not ours
+  std::string update;
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+  std::atomic<bool> running{false};
+
+  std::string OwnBase() const { return "http://" + config.host + ":" + std::to_string(port); }
+
+  void Handle(const httplib::Request& req, httplib::Response& res, const std::string& body);
+  Reply Route(const httplib::Request& req, const std::string& rawPath, const Params& params);
+};
+
+void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
+                          const std::string& body) {
+  JournalEntry entry;
+  entry.method = req.method;
+  entry.target = req.target;
+  size_t question = req.target.find('?');
+  entry.path = req.target.substr(0, question);
+  if (question != std::string::npos) entry.query = req.target.substr(question + 1);
+  entry.body = body;
+
+  // Query and form are decoded here rather than by the HTTP library, which splits a field
+  // at its last '=' instead of its first.
+  Params params;
+  ParseForm(entry.query, params);
+  if (req.method == "POST") ParseForm(body, params);
+  entry.mode = params.Get("mode");
+  std::string rawPath = entry.path;
+  std::string mode = entry.mode;
+  journal.Record(std::move(entry));
+  if (config.logRequests) std::fprintf(stderr, "%s %s\n", req.method.c_str(), req.path.c_str());
+
+  if (auto o = overrides.Take(rawPath, mode)) {
+    if (o->delay.count() > 0) std::this_thread::sleep_for(o->delay);
+    res.status = o->status;
+    res.set_content(o->body, o->contentType.c_str());
+    return;
+  }
+  Reply reply = Route(req, rawPath, params);
+  res.status = reply.status;
+  res.set_content(reply.body, reply.contentType.c_str());
+}
+
+Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPath,
+                          const Params& params) {
+  std::string host = req.get_header_value("Host");
+  std::string baseUrl = IsSafeHost(host) ? "http://" + host : OwnBase();
+  Context ctx{*content,
+              *store,
+              config.contentDir,
+              configuredAssetUrl.empty() ? baseUrl + kAssetBase : configuredAssetUrl,
+              update,
+              baseUrl};
+
+  const std::string& path = req.path;
+  std::string api = kApiBase;
+  if (path == api || path + "/" == api) return Reply::Plain("ok");
+  if (StartsWith(path, api)) {
+    auto it = ApiHandlers().find(path.substr(api.size()));
+    if (it == ApiHandlers().end()) return Reply::Error(404, "not found");
+    return it->second(ctx, params);
+  }
+  if (path == kSisterApi) return HandleFreeCoin(ctx, params);
+
+  struct Folder {
+    std::string prefix;
+    std::string dir;
+    bool probe;
+  };
+  std::vector<Folder> folders = {
+      {kAssetBase, (fs::path(config.contentDir) / "asset").string(), true},
+      {kSisterImages, (fs::path(config.contentDir) / "free_img").string(), false}};
+  if (!extraAssetPath.empty()) folders.push_back({extraAssetPath, folders[0].dir, true});
+  for (const auto& folder : folders) {
+    std::string bare = folder.prefix.substr(0, folder.prefix.size() - 1);
+    if (rawPath != bare && !StartsWith(rawPath, folder.prefix)) continue;
+    std::string rest = rawPath.size() > folder.prefix.size() ? rawPath.substr(folder.prefix.size())
+                                                             : std::string();
+    if (rest.empty()) {
+      return folder.probe ? Reply::Plain("ok") : Reply::Error(404, "not found");
+    }
+    if (req.method != "GET") return Reply::Error(405, "method not allowed");
+    StaticFile file = ServeStatic(folder.dir, rest);
+    return Reply{file.status, std::move(file.body), file.contentType};
+  }
+  return Reply::Error(404, "not found");
+}
+
+Server::Server(Config config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+Server::~Server() {
+  Stop();
+}
+
+bool Server::Start() {
+  Impl& s = *impl_;
+  if (s.running) return true;
+  s.content = LoadContent(s.config.contentDir, &s.error);
+  if (!s.content) return false;
+  if (!s.store) {
+    s.store = Store::Open(s.config.dbPath, &s.error);
+    if (!s.store) return false;
+  }
+  if (!s.store->SeedList(UidList::Blocked, s.content->seedBlocked) ||
+      !s.store->SeedList(UidList::Testers, s.content->seedTesters)) {
+    s.error = "cannot seed the admin lists into " + s.config.dbPath;
+    return false;
+  }
+  s.configuredAssetUrl = !s.config.assetUrl.empty() ? s.config.assetUrl : s.content->assetUrl;
+  if (!s.configuredAssetUrl.empty() && s.configuredAssetUrl.back() != '/') {
+    s.error = "the asset url must end in '/'";
+    return false;
+  }
+  std::string extra = UrlPath(s.configuredAssetUrl);
+  s.extraAssetPath = extra.size() > 1 && extra != kAssetBase && !StartsWith(extra, kApiBase)
+                         ? extra
+                         : std::string();
+  s.update = !s.config.update.empty() ? s.config.update : s.content->update;
+  if (!IsDecimalNumber(s.update)) {
+    s.error = "the update version must be a decimal number such as 1.0";
+    return false;
+  }
+
+  s.http.set_payload_max_length(kMaxBody);
+  s.http.set_keep_alive_max_count(100);
+  auto get = [&s](const httplib::Request& req, httplib::Response& res) {
+    s.Handle(req, res, req.body);
+  };
+  auto post = [&s](const httplib::Request& req, httplib::Response& res,
+                   const httplib::ContentReader& reader) {
+    std::string body;
+    bool tooLarge = false;
+    reader([&](const char* data, size_t length) {
+      if (body.size() + length > kMaxBody) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (tooLarge) {
+      res.status = 413;
+      res.set_content("too large", "text/plain");
+      return;
+    }
+    s.Handle(req, res, body);
+  };
+  s.http.Get(".*", get);
+  s.http.Post(".*", post);
+
+  if (s.config.port == 0) {
+    s.port = s.http.bind_to_any_port(s.config.host);
+    if (s.port <= 0) {
+      s.error = "cannot listen on " + s.config.host;
+      return false;
+    }
+  } else {
+    if (!s.http.bind_to_port(s.config.host, s.config.port)) {
+      s.error = "cannot listen on " + s.config.host + ":" + std::to_string(s.config.port);
+      return false;
+    }
+    s.port = s.config.port;
+  }
+  s.thread = std::thread([&s] { s.http.listen_after_bind(); });
+  // Stop() only reaches a loop that has started; wait for it.
+  for (int i = 0; i < 5000 && !s.http.is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  s.running = true;
+  return true;
+}
+
+void Server::Stop() {
+  Impl& s = *impl_;
+  if (!s.running) return;
+  s.http.stop();
+  if (s.thread.joinable()) s.thread.join();
+  s.running = false;
+}
+
+bool Server::Running() const {
+  return impl_->running;
+}
+const std::string& Server::Error() const {
+  return impl_->error;
+}
+int Server::Port() const {
+  return impl_->port;
+}
+std::string Server::BaseUrl() const {
+  return impl_->OwnBase();
+}
+std::string Server::ApiUrl() const {
+  return BaseUrl() + kApiBase;
+}
+std::string Server::AssetUrl() const {
+  return BaseUrl() + kAssetBase;
+}
+std::string Server::SisterUrl() const {
+  return BaseUrl() + "/";
+}
+Journal& Server::journal() {
+  return impl_->journal;
+}
+Store& Server::store() {
+  return *impl_->store;
+}
+
+void Server::SetOverride(const std::string& path, std::optional<std::string> mode, int status,
+                         std::string body) {
+  Override o;
+  o.path = path;
+  o.mode = std::move(mode);
+  o.status = status;
+  o.body = std::move(body);
+  impl_->overrides.Set(std::move(o));
+}
+
+void Server::SetOverride(Override o) {
+  impl_->overrides.Set(std::move(o));
+}
+void Server::ClearOverrides() {
+  impl_->overrides.Clear();
+}
+
+}  // namespace server

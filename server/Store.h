@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "server/Database.h"
+
+namespace server {
+
+struct Player {
+  std::string uid;
+  std::string lastName;
+  std::string fuid;
+  std::optional<std::string> gid;  // unknown: null
+  int64_t coins = 0;
+  int slots = 2;
+  std::string version;
+  bool hasPushToken = false;
+  std::string createdAt;
+};
+
+struct NewPlayer {
+  std::string uid;
+  std::string lastName;
+  std::string fuid;
+  std::optional<std::string> gid;
+  int64_t coins = 0;
+  std::string version;
+};
+
+// One save slot as the client sends and reads it; every field is kept as the client's text
+// except the numbers.
+struct SaveRecord {
+  int slotIndex = 0;  // -1: the automatic slot
+  std::string story;
+  int ch = 0;
+  int ep = 0;
+  std::string title;
+  int64_t location = 0;
+  std::string chName;
+  std::string curPlace;
+  std::string curScript;
+  std::string curBg;
+  std::string curSound;
+  std::string curSub;
+  std::string curCh;
+  std::string curClothes;
+  std::string lang;
+  std::string saveTime;  // set by the store
+};
+
+enum class UidList { Blocked, Testers };
+
+// Outcomes of the writes that can be refused for a reason of their own.
+enum class WriteResult { Ok, NoPlayer, Refused, Error };
+
+// The player data, one SQLite database. Every operation is one transaction; the ones that
+// read and then write take the write lock first (BEGIN IMMEDIATE), so concurrent requests
+// never act on a stale read.
+class Store {
+ public:
+  static std::unique_ptr<Store> Open(const std::string& dbPath, std::string* error);
+
+  int SchemaVersion() { return db_->SchemaVersion(); }
+
+  // Players.
+  std::optional<Player> GetPlayer(const std::string& uid);
+  WriteResult CreatePlayer(const NewPlayer& player);  // Refused: the uid exists
+  WriteResult SetVersion(const std::string& uid, const std::string& version);
+  WriteResult SetAccount(const std::string& uid, const std::string& fuid,
+                         const std::optional<std::string>& gid);
+  WriteResult SetPushToken(const std::string& uid, const std::string& token);
+  WriteResult SetName(const std::string& uid, const std::string& name);
+
+  // Coins. Spending takes amount from the balance only when the balance covers it
+  // (Refused otherwise); granting may be negative but never takes the balance below zero.
+  std::optional<int64_t> Coins(const std::string& uid);
+  WriteResult SpendCoins(const std::string& uid, int64_t amount, const std::string& reason);
+  WriteResult GrantCoins(const std::string& uid, int64_t amount, const std::string& reason);
+
+  // Episodes a player opened (across languages).
+  std::set<std::pair<int, int>> OpenedEpisodes(const std::string& uid, const std::string& story);
+  bool IsOpened(const std::string& uid, const std::string& story, int ch, int ep);
+  WriteResult OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
+                          const std::string& lang);
+
+  // Gallery.
+  std::set<std::string> UnlockedIllustrations(const std::string& uid, int ch);
+  WriteResult UnlockIllustration(const std::string& uid, int ch, const std::string& name);
+
+  // Save slots. Manual slots below the owned count only (Refused otherwise).
+  WriteResult PutSave(const std::string& uid, const SaveRecord& record);
+  std::optional<SaveRecord> GetSave(const std::string& uid, int slotIndex);
+  std::vector<SaveRecord> ListSaves(const std::string& uid);
+  // Adds one owned slot unless the player has limit or more; the new count, or nothing.
+  std::optional<int> AddSlot(const std::string& uid, int limit);
+
+  // Wardrobe.
+  std::vector<std::string> OwnedItems(const std::string& uid, int ch, const std::string& category);
+  WriteResult BuyItem(const std::string& uid, int ch, const std::string& category,
+                      const std::string& item, int64_t price);  // Refused: owned already
+
+  // Free-app rewards: granted once per player and item, coins added in the same transaction.
+  std::vector<std::string> RewardedItems(const std::string& uid);
+  WriteResult ClaimReward(const std::string& uid, const std::string& item, int64_t coins);
+
+  // Admin uid lists.
+  bool InList(UidList list, const std::string& uid);
+  std::vector<std::string> ListUids(UidList list);
+  bool AddToList(UidList list, const std::string& uid);
+  bool RemoveFromList(UidList list, const std::string& uid);
+  // Adds every uid not seeded before; a uid seeded once and removed later stays removed.
+  bool SeedList(UidList list, const std::vector<std::string>& uids);
+
+  bool AddErrorLog(const std::string& uid, const std::string& service, const std::string& text);
+  struct ErrorLog {
+    std::string uid, service, text, at;
+  };
+  std::vector<ErrorLog> ErrorLogs();
+
+  // A readable summary of one player for the admin command; nothing for an unknown uid.
+  std::optional<std::string> Describe(const std::string& uid);
+
+ private:
+  explicit Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+  std::unique_ptr<Database> db_;
+};
+
+// The current local time as the save slots show it: "2024-05-01 13:45:07".
+std::string NowText();
+
+}  // namespace server

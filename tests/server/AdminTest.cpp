@@ -1,0 +1,103 @@
+// The admin commands of velmora-server and the database they share with a running server.
+#include <sqlite3.h>
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "server/Cli.h"
+#include "server/Store.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace server::test {
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class AdminTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = (dir_.path() / "admin.db").string();
+    std::string error;
+    auto store = Store::Open(db_, &error);
+    ASSERT_TRUE(store) << error;
+    NewPlayer p;
+    p.uid = "p1";
+    p.lastName = "아가씨";
+    p.coins = 30;
+    ASSERT_EQ(store->CreatePlayer(p), WriteResult::Ok);
+  }
+  std::unique_ptr<Store> Open() { return Store::Open(db_, nullptr); }
+
+  TempDir dir_;
+  std::string db_;
+};
+
+TEST_F(AdminTest, GrantCoins) {
+  CliRun r = Cli({"grant-coins", "--db", db_, "p1", "12"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "p1: 42 coins\n");
+  EXPECT_EQ(Cli({"grant-coins", "--db", db_, "p1", "-50"}).code, 1);  // would go below zero
+  EXPECT_EQ(Cli({"grant-coins", "--db", db_, "nobody", "5"}).code, 1);
+  EXPECT_EQ(Cli({"grant-coins", "--db", db_, "p1", "lots"}).code, 2);
+  EXPECT_EQ(Open()->Coins("p1"), 42);
+}
+
+TEST_F(AdminTest, BlockAndTesterLists) {
+  EXPECT_EQ(Cli({"block", "--db", db_, "p1"}).code, 0);
+  EXPECT_EQ(Cli({"add-tester", "--db", db_, "t1"}).code, 0);
+  EXPECT_TRUE(Open()->InList(UidList::Blocked, "p1"));
+  EXPECT_TRUE(Open()->InList(UidList::Testers, "t1"));
+  EXPECT_EQ(Cli({"unblock", "--db", db_, "p1"}).code, 0);
+  EXPECT_EQ(Cli({"remove-tester", "--db", db_, "t1"}).code, 0);
+  EXPECT_FALSE(Open()->InList(UidList::Blocked, "p1"));
+  EXPECT_FALSE(Open()->InList(UidList::Testers, "t1"));
+  EXPECT_EQ(Cli({"block", "--db", db_, "bad uid'"}).code, 2);
+}
+
+TEST_F(AdminTest, ShowPlayer) {
+  CliRun r = Cli({"show-player", "--db", db_, "p1"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("name:      아가씨\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("coins:     30\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Cli({"show-player", "--db", db_, "nobody"}).code, 1);
+}
+
+TEST_F(AdminTest, UsageErrors) {
+  EXPECT_EQ(Cli({"dance"}).code, 2);
+  EXPECT_EQ(Cli({"block", "--db", db_}).code, 2);
+  EXPECT_EQ(Cli({"serve", "--port", "x", "--content", "."}).code, 2);
+  EXPECT_EQ(Cli({"serve"}).code, 2);  // no content folder
+}
+
+TEST_F(AdminTest, SeedListsAddOnlyNewUids) {
+  auto store = Open();
+  ASSERT_TRUE(store->SeedList(UidList::Blocked, {"b1", "b2"}));
+  ASSERT_TRUE(store->RemoveFromList(UidList::Blocked, "b1"));
+  ASSERT_TRUE(store->SeedList(UidList::Blocked, {"b1", "b2", "b3"}));
+  EXPECT_EQ(store->ListUids(UidList::Blocked), (std::vector<std::string>{"b2", "b3"}));
+}
+
+TEST_F(AdminTest, SchemaIsVersionedAndNewerDatabasesAreRefused) {
+  EXPECT_EQ(Open()->SchemaVersion(), 1);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
+  sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+  std::string error;
+  EXPECT_EQ(Store::Open(db_, &error), nullptr);
+  EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace server::test

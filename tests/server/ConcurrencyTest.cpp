@@ -1,0 +1,112 @@
+// Coins, slots and rewards under many clients at once: a balance never goes below zero and
+// no update is lost.
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/ServerTestSupport.h"
+
+namespace server::test {
+namespace {
+
+// Runs body(thread index) on count threads at once and waits for all of them.
+template <typename Body>
+void OnThreads(int count, Body body) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < count; ++t) threads.emplace_back(body, t);
+  for (auto& thread : threads) thread.join();
+}
+
+std::string Form(const std::vector<std::pair<std::string, std::string>>& fields) {
+  return EncodeForm(fields);
+}
+
+TEST(Concurrency, ManySpendersNeverOverdraw) {
+  TestServer srv;
+  srv.SignUp("p1");                                                               // 30 coins
+  ASSERT_EQ(srv.server().store().GrantCoins("p1", 70, "test"), WriteResult::Ok);  // 100
+
+  constexpr int kThreads = 16;
+  constexpr int kSpendsEach = 15;  // 240 attempts of 1 coin on a balance of 100
+  std::atomic<int> accepted{0};
+  std::atomic<int> refused{0};
+  OnThreads(kThreads, [&](int) {
+    httplib::Client client("127.0.0.1", srv.server().Port());
+    for (int i = 0; i < kSpendsEach; ++i) {
+      auto r = client.Post(
+          "/_API/velmora/update_coin.php",
+          Form({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "1"}}),
+          "application/x-www-form-urlencoded");
+      if (r && r->body == "ok") ++accepted;
+      if (r && r->body == "fail") ++refused;
+    }
+  });
+  EXPECT_EQ(accepted.load(), 100);
+  EXPECT_EQ(refused.load(), kThreads * kSpendsEach - 100);
+  EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "0");
+}
+
+TEST(Concurrency, GrantsAndSpendsTogetherLoseNoUpdate) {
+  TestServer srv;
+  srv.SignUp("p1");  // 30 coins
+  std::atomic<int> spent{0};
+  constexpr int kGrants = 200;
+  OnThreads(12, [&](int t) {
+    if (t < 4) {
+      for (int i = 0; i < kGrants / 4; ++i) {
+        EXPECT_EQ(srv.server().store().GrantCoins("p1", 1, "test"), WriteResult::Ok);
+      }
+      return;
+    }
+    httplib::Client client("127.0.0.1", srv.server().Port());
+    for (int i = 0; i < 40; ++i) {
+      auto r = client.Post(
+          "/_API/velmora/update_coin.php",
+          Form({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "2"}}),
+          "application/x-www-form-urlencoded");
+      if (r && r->body == "ok") ++spent;
+    }
+  });
+  auto balance = srv.server().store().Coins("p1");
+  ASSERT_TRUE(balance.has_value());
+  EXPECT_GE(*balance, 0);
+  EXPECT_EQ(*balance, 30 + kGrants - 2 * spent.load());
+}
+
+TEST(Concurrency, SlotPurchasesStopAtTheLimit) {
+  TestServer srv;
+  srv.SignUp("p1");
+  std::atomic<int> bought{0};
+  OnThreads(10, [&](int) {
+    httplib::Client client("127.0.0.1", srv.server().Port());
+    for (int i = 0; i < 4; ++i) {
+      auto r = client.Get("/_API/velmora/update_coin.php?mode=set_slot&uid=p1&service=velmora");
+      if (r && r->body != "fail") ++bought;
+    }
+  });
+  EXPECT_EQ(bought.load(), 14);  // from 2 to 16
+  EXPECT_EQ(srv.Get("set_proceed.php?mode=userSlotCheck&uid=p1").body, "16");
+}
+
+TEST(Concurrency, ARewardIsGrantedOnce) {
+  TestServer srv;
+  srv.SignUp("p1");
+  std::atomic<int> granted{0};
+  OnThreads(8, [&](int) {
+    httplib::Client client("127.0.0.1", srv.server().Port());
+    auto r = client.Post(
+        "/_API/velmora/update_coin.php",
+        Form({{"mode", "free_app_install"}, {"uid", "p1"}, {"item", "org.example.garden"}}),
+        "application/x-www-form-urlencoded");
+    if (r && r->body == "ok") ++granted;
+  });
+  EXPECT_EQ(granted.load(), 1);
+  EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "40");
+}
+
+}  // namespace
+}  // namespace server::test

@@ -1,0 +1,167 @@
+#include "tests/server/ServerTestSupport.h"
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace server::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  path_ = fs::temp_directory_path() /
+          ("velmora-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& text) const {
+  fs::path file = path_ / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+}
+
+void WriteTestContent(const TempDir& dir) {
+  dir.Write("data/settings.json", R"({ "update": "1.5", "asset_url": "" })");
+  dir.Write("data/languages.json", R"([
+    { "state": "ko", "image": "lang/ko.png" },
+    { "state": "en", "image": "https://pictures.example.org/en.png" }
+  ])");
+  dir.Write("data/news.json", R"([
+    { "note": "b1.png", "content": "https://example.org/event" },
+    { "note": "b2.png", "content": "https://example.org/sale" }
+  ])");
+  dir.Write("data/notice.txt", "공지 내용");
+  dir.Write("data/episodes.json", R"([
+    { "story": "prologue", "character": 0, "episode": 0,
+      "title": { "ko": "프롤로그", "en": "Prologue" } },
+    { "story": "main", "character": 1, "episode": 1, "title": "첫 만남",
+      "preview": "처음", "free": true },
+    { "story": "main", "character": 1, "episode": 2,
+      "title": { "ko": "두 번째", "en": "Second" },
+      "preview": { "ko": "다음 이야기", "en": "Next story" } },
+    { "story": "main", "character": 1, "episode": 3, "title": "세 번째", "preview": "끝" },
+    { "story": "main", "character": 2, "episode": 1, "title": "하늘 1", "free": "true" },
+    { "story": "side", "character": 1, "episode": 3, "title": "사이드" }
+  ])");
+  dir.Write("data/gallery.json", R"({
+    "1": [ { "illust": "ill_1_1", "title": "사이드 스토리에서" }, { "illust": "ill_1_2" } ]
+  })");
+  dir.Write("data/myvell.json", R"({
+    "0": { "background": [ { "item": "b_0", "price": 0 }, { "item": "b_1", "price": "8" } ] },
+    "1": {
+      "clothes": [ { "item": "A_1_p", "price": 0 }, { "item": "A_2_p", "price": 10 },
+                   { "item": "A_3_p", "price": 15, "isStory": true } ],
+      "accessory": [ { "item": "A_1_h", "price": 5 } ]
+    }
+  })");
+  dir.Write("data/myvell_test.json",
+            R"({ "1": { "clothes": [ { "item": "A_9_p", "price": 1 } ] } })");
+  dir.Write("data/free_apps.json", R"([
+    { "pkg": "org.example.garden", "link": "https://example.org/garden", "img": "garden.png",
+      "reward": 10, "platform": ["android"] },
+    { "pkg": "twitter", "link": "https://example.org/social", "img": "tw.png", "reward": 5 }
+  ])");
+  dir.Write("data/admin.json", R"({ "blocked": ["blocked-1"], "testers": ["tester-1"] })");
+
+  dir.Write("scripts/prologue/0/0.txt", "장소@정문\n[나]안녕\n");
+  dir.Write("scripts/prologue/0/0.en.txt", "장소@Gate\n[나]Hello\n");
+  dir.Write("scripts/main/1/1.txt", "\xEF\xBB\xBF[지석]어서 오세요, 허허 아가씨.\r\n");
+  dir.Write("scripts/main/1/1.test.txt", "테스트 대본\n");
+  dir.Write("scripts/main/1/2.txt", "둘째 날\n");
+  dir.Write("scripts/side/1/3.txt", "일러스트@ill_1_1\n");
+
+  dir.Write("asset/assets/puppet_new/a", "MODEL-A");
+  dir.Write("asset/assets_test/puppet_new/a", "TEST-MODEL-A");
+  dir.Write("asset/illust/ill_1_1.png", "\x89PNG-ill");
+  dir.Write("asset/banner/b1.png", "\x89PNG-banner");
+  dir.Write("free_img/garden.png", "\x89PNG-garden");
+  dir.Write("secret.txt", "secret");
+}
+
+std::string EncodeForm(const Form& form) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < form.size(); ++i) {
+    if (i > 0) out += '&';
+    for (const std::string* part : {&form[i].first, &form[i].second}) {
+      for (unsigned char c : *part) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+          out += static_cast<char>(c);
+        } else {
+          out += '%';
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        }
+      }
+      if (part == &form[i].first) out += '=';
+    }
+  }
+  return out;
+}
+
+TestServer::TestServer() {
+  WriteTestContent(dir_);
+  Config config;
+  config.contentDir = dir_.path().string();
+  config.dbPath = (dir_.path() / "test.db").string();
+  server_ = std::make_unique<Server>(config);
+  if (!server_->Start()) throw std::runtime_error("server did not start: " + server_->Error());
+}
+
+TestServer::~TestServer() {
+  server_->Stop();
+}
+
+namespace {
+
+std::string Target(const std::string& target) {
+  return !target.empty() && target.front() == '/' ? target : "/_API/velmora/" + target;
+}
+
+HttpResult ToResult(const httplib::Result& result) {
+  if (!result) return {};
+  return {result->status, result->body};
+}
+
+}  // namespace
+
+HttpResult TestServer::Get(const std::string& target) {
+  httplib::Client client("127.0.0.1", server_->Port());
+  client.set_url_encode(false);  // the target goes on the wire exactly as written
+  return ToResult(client.Get(Target(target).c_str()));
+}
+
+HttpResult TestServer::PostRaw(const std::string& target, const std::string& body) {
+  httplib::Client client("127.0.0.1", server_->Port());
+  client.set_url_encode(false);
+  return ToResult(client.Post(Target(target).c_str(), body, "application/x-www-form-urlencoded"));
+}
+
+void TestServer::SignUp(const std::string& uid, const std::string& name) {
+  HttpResult r = Post("signup.php", {{"uid", uid},
+                                     {"fuid", "f-" + uid},
+                                     {"gid", uid + "@example.org"},
+                                     {"service", "velmora"},
+                                     {"coin", "30"},
+                                     {"last_name", name},
+                                     {"version", "1.0"}});
+  ASSERT_EQ(r.status, 200);
+  ASSERT_NE(r.body, "fail");
+}
+
+}  // namespace server::test
