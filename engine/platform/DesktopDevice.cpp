@@ -1,0 +1,139 @@
+#include "engine/platform/DesktopDevice.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::string ReadFirstLine(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  if (in) std::getline(in, line);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+std::filesystem::path DefaultDataFolder(const std::string& appName) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / appName;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / appName;
+  return std::filesystem::temp_directory_path() / appName;
+}
+
+// Without a machine id (some containers) an installation keeps a random seed of its own.
+std::string InstallationSeed(const std::filesystem::path& folder) {
+  const auto file = folder / "installation_id";
+  std::string seed = ReadFirstLine(file);
+  if (!seed.empty()) return seed;
+  std::random_device rd;
+  std::ostringstream out;
+  for (int i = 0; i < 4; ++i) out << std::hex << rd();
+  seed = out.str();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::ofstream(file) << seed << '\n';
+  return seed;
+}
+
+}  // namespace
+
+bool IsWebLink(std::string_view url) {
+  std::string_view rest;
+  if (url.starts_with("https://"))
+    rest = url.substr(8);
+  else if (url.starts_with("http://"))
+    rest = url.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/') return false;  // no host
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::string DeriveDeviceIdentifier(std::string_view machineId, std::string_view appName) {
+  std::string mixed(appName);
+  mixed += ':';
+  mixed += machineId;
+  return Sha256Hex(mixed).substr(0, 32);
+}
+
+DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
+  dataFolder_ =
+      options_.dataFolder.empty() ? DefaultDataFolder(options_.appName) : options_.dataFolder;
+  std::string machineId = ReadFirstLine(options_.machineIdFile);
+  if (machineId.empty()) machineId = InstallationSeed(dataFolder_);
+  identifier_ = DeriveDeviceIdentifier(machineId, options_.appName);
+}
+
+bool DesktopDevice::IsInternetReachable() const {
+  if (options_.reachable) return *options_.reachable;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
+    if (!(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
+    found = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+std::string DesktopDevice::SystemLanguage() const {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string code(value);
+    code = code.substr(0, code.find_first_of("_.:@"));
+    if (code == "C" || code == "POSIX") return "en";
+    if (code.size() >= 2) return code;
+  }
+  return "en";
+}
+
+bool DesktopDevice::OpenLink(std::string_view url) {
+  if (!IsWebLink(url)) {
+    Log::Warning("refused to open a link that is not http or https");
+    return false;
+  }
+  openedLinks_.emplace_back(url);
+  if (!options_.launchBrowser) return true;
+  // No shell: the link is one argument of xdg-open.
+  std::string program = "xdg-open";
+  std::string link(url);
+  char* argv[] = {program.data(), link.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("could not start xdg-open");
+    return false;
+  }
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+bool DesktopDevice::IsAppInstalled(std::string_view packageId) const {
+  return options_.installedApps.count(std::string(packageId)) > 0;
+}
+
+void DesktopDevice::Quit() {
+  quitRequested_ = true;
+  if (options_.onQuit) options_.onQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The device on a Linux desktop.
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Device.h"
+
+namespace engine {
+
+class DesktopDevice : public Device {
+ public:
+  struct Options {
+    std::string appName = "velmora";  // mixed into the identifier, names the data folder
+    std::string version = "1.0";
+    std::filesystem::path dataFolder;  // empty: $XDG_DATA_HOME/<appName> or ~/.local/share/...
+    std::filesystem::path machineIdFile = "/etc/machine-id";
+    std::optional<bool> reachable;        // fixed answer instead of looking at the interfaces
+    bool launchBrowser = true;            // false: links are only recorded (headless runs, tests)
+    std::set<std::string> installedApps;  // package ids a desktop reports as installed
+    std::function<void()> onQuit;
+  };
+  explicit DesktopDevice(Options options);
+
+  std::string UniqueIdentifier() const override { return identifier_; }
+  bool IsInternetReachable() const override;
+  std::string AppVersion() const override { return options_.version; }
+  std::string SystemLanguage() const override;
+  std::filesystem::path DataFolder() const override { return dataFolder_; }
+  bool OpenLink(std::string_view url) override;
+  bool IsAppInstalled(std::string_view packageId) const override;
+  void Quit() override;
+
+  const std::vector<std::string>& openedLinks() const { return openedLinks_; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  Options options_;
+  std::string identifier_;
+  std::filesystem::path dataFolder_;
+  std::vector<std::string> openedLinks_;
+  bool quitRequested_ = false;
+};
+
+// The identifier derived from a machine id and an app name: hex of a SHA-256, 32 digits.
+std::string DeriveDeviceIdentifier(std::string_view machineId, std::string_view appName);
+// Hex SHA-256 of the bytes (64 digits).
+std::string Sha256Hex(std::string_view bytes);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/platform/LocalAccount.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopDevice.h"
+
+namespace engine {
+namespace {
+constexpr const char* kSessionFile = "local_account.json";
+
+std::string RandomToken() {
+  std::random_device rd;
+  std::ostringstream out;
+  for (int i = 0; i < 8; ++i) out << std::hex << rd();
+  return out.str();
+}
+}  // namespace
+
+std::string LocalAccount::OsUserName() {
+  if (const char* user = std::getenv("USER"); user && *user) return user;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
+  return "player";
+}
+
+LocalAccount::LocalAccount(std::filesystem::path dataFolder, std::string accountName)
+    : sessionFile_(std::move(dataFolder) / kSessionFile),
+      accountName_(accountName.empty() ? OsUserName() : std::move(accountName)) {
+  std::ifstream in(sessionFile_);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string()) return;
+  CloudUser user;
+  user.userId = json["userId"].get<std::string>();
+  user.email = json.value("email", "");
+  user.displayName = json.value("displayName", "");
+  if (!user.userId.empty()) current_ = user;
+}
+
+CloudUser LocalAccount::UserOfAccount() const {
+  CloudUser user;
+  user.userId = "local-" + Sha256Hex("local-account:" + accountName_).substr(0, 28);
+  user.email = accountName_ + "@localhost";
+  user.displayName = accountName_;
+  return user;
+}
+
+CompletionPtr<SignInResult> LocalAccount::SignIn(const SignInConfig& config) {
+  SignInResult result;
+  result.status = SignInResult::Status::Succeeded;
+  CloudUser user = UserOfAccount();
+  result.account.displayName = user.displayName;
+  result.account.email = config.requestEmail ? user.email : "";
+  if (config.requestIdToken) {
+    result.account.idToken = RandomToken();
+    issued_[result.account.idToken] = user;
+  }
+  return Finished(std::move(result));
+}
+
+CompletionPtr<CloudSignInResult> LocalAccount::SignInWithIdToken(const std::string& idToken) {
+  CloudSignInResult result;
+  auto it = issued_.find(idToken);
+  if (it == issued_.end()) {
+    result.error = PlatformError{17004, "The supplied credential is not valid."};
+    return Finished(std::move(result));
+  }
+  current_ = it->second;
+  issued_.erase(it);  // a token is good for one exchange
+  SaveSession();
+  result.user = current_;
+  return Finished(std::move(result));
+}
+
+void LocalAccount::SaveSession() const {
+  if (!current_) return;
+  nlohmann::json json = {{"userId", current_->userId},
+                         {"email", current_->email},
+                         {"displayName", current_->displayName}};
+  std::error_code ec;
+  std::filesystem::create_directories(sessionFile_.parent_path(), ec);
+  const auto temp = sessionFile_.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << json.dump();
+    if (!out) {
+      Log::Warning("could not keep the local sign-in session");
+      return;
+    }
+  }
+  std::filesystem::rename(temp, sessionFile_, ec);
+  if (ec) Log::Warning("could not keep the local sign-in session");
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop's sign-in: a local account (a name, by default the OS user) that plays both the
+// identity provider and the cloud auth service. Its ID tokens are random and live only in
+// memory; the signed-in user (id, email, name, no token) is kept in the data folder so that a
+// later launch finds a current user, as a cloud session would.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/platform/IdentityProvider.h"
+
+namespace engine {
+
+class LocalAccount : public IdentityProvider, public CloudAuth {
+ public:
+  // accountName empty: the OS user ($USER, else the login name, else "player").
+  LocalAccount(std::filesystem::path dataFolder, std::string accountName = {});
+
+  CompletionPtr<SignInResult> SignIn(const SignInConfig& config) override;
+  CompletionPtr<CloudSignInResult> SignInWithIdToken(const std::string& idToken) override;
+  std::optional<CloudUser> CurrentUser() const override { return current_; }
+
+  const std::string& accountName() const { return accountName_; }
+  static std::string OsUserName();
+
+ private:
+  CloudUser UserOfAccount() const;
+  void SaveSession() const;
+
+  std::filesystem::path sessionFile_;
+  std::string accountName_;
+  std::map<std::string, CloudUser> issued_;  // ID token -> user, until it is exchanged
+  std::optional<CloudUser> current_;
+};
+
+}  // namespace engine

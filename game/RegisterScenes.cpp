@@ -1,0 +1,22 @@
+#include "game/RegisterScenes.h"
+
+#include "engine/core/App.h"
+#include "game/Settings.h"
+#include "game/scenes/InitScene.h"
+#include "game/scenes/MainScene.h"
+#include "game/startup/ServerTool.h"
+
+namespace game {
+
+void RegisterScenes(engine::App& app, const Settings& settings) {
+  ServerTool::Configure(app, settings);
+  // Builders copy the settings: the app may drop its own copy.
+  auto scene = [settings](void (*build)(engine::App&, const Settings&)) {
+    return [build, settings](engine::App& a) { build(a, settings); };
+  };
+  app.scenes().Register("Init", scene(BuildInitScene));
+  app.scenes().Register("Main", scene(BuildMainScene));
+  // One line per scene: app.scenes().Register("Story", scene(BuildStoryScene));
+}
+
+}  // namespace game

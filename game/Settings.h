@@ -1,0 +1,23 @@
+#pragma once
+// Where the game's servers are and what it links to. Every base ends in "/".
+#include <string>
+
+namespace game {
+
+struct Settings {
+  std::string apiBase;            // the game API; its path is "/_API/velmora/"
+  std::string fallbackAssetBase;  // the asset/admin host; its path is "/starwick/admin/velmora/"
+  std::string sisterBase;  // the sister service's host; "quenwick/api/..." and "quenwick/free_img/"
+  std::string storePage;   // the game's store entry, opened by the update box
+  std::string faqLink;     // the notice board's FAQ page
+  std::string webClientId = "velmora-desktop";  // lets the identity provider issue an ID token
+  double requestTimeoutSeconds = 30;            // game API and image requests
+  long bundleLowSpeedBytes = 256;               // a bundle download fails when slower than this
+  long bundleLowSpeedSeconds = 30;              // ... many bytes a second for this long
+  double introSeconds = 3;                      // length of the intro clip
+};
+
+// Settings for a reference server at root (e.g. "http://127.0.0.1:8080/"): every base on it.
+Settings SettingsForServer(std::string root);
+
+}  // namespace game

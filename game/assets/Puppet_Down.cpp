@@ -1,0 +1,151 @@
+#include "game/assets/Puppet_Down.h"
+
+#include "engine/bundle/Bundle.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Slider.h"
+#include "game/lobby/PopupManager.h"
+#include "game/startup/InitManager.h"
+#include "game/startup/Init_UIManager.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+void Loading(const std::string& text) {
+  Init_UIManager::Loading(text);
+}
+}  // namespace
+
+void Puppet_Down::Awake() {
+  if (!ins) ins = this;
+}
+
+void Puppet_Down::PostErrorLog(std::string errorLog) {
+  game::PostErrorLog(*this, std::move(errorLog));
+}
+
+void Puppet_Down::Tracer(const std::string& text) {
+  processState += text + " --> ";
+}
+
+void Puppet_Down::isAdminCheck() {
+  Log::Info("isAdminCheck 시작");
+  StartTask(AdminCheckComplete());
+}
+
+engine::Task<> Puppet_Down::AdminCheckComplete() {
+  Loading("관리자체크 중...");
+  co_await engine::Until([] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; });
+  Loading("관리자체크 완료...");
+  StartDownload();
+}
+
+void Puppet_Down::StartDownload() {
+  StartTask(PuppetBundleDownCheck(kTimeLimitSeconds));
+  SettingURL();
+  CheckLiveDic();
+  StartBundleDownload();
+}
+
+void Puppet_Down::SettingURL() {
+  Loading("URL 세팅 중...");
+  if (InitManager::assetUrl.empty())
+    InitManager::assetUrl = ServerTool::settings().fallbackAssetBase;
+  assetsFolder = InitManager::isAdmin ? "assets_test" : "assets";
+  Log::Info(Cat("다운로드 폴더 : ", assetsFolder));
+  for (size_t i = 0; i < modelStr.size(); ++i) {
+    modelURL[i] = InitManager::assetUrl + assetsFolder + "/puppet_new/" + modelStr[i];
+    motionURL[i] = InitManager::assetUrl + assetsFolder + "/puppet_new/" + motionStr[i];
+  }
+  Loading("URL 세팅 완료...");
+}
+
+void Puppet_Down::CheckLiveDic() {
+  Loading("데이터 유무 파악 중...");
+  auto cached = [this](const std::string& name) {
+    auto it = live.find(name);
+    return it == live.end() ? nullptr : it->second;
+  };
+  for (size_t i = 0; i < modelStr.size(); ++i) {
+    modelBundles[i] = cached(modelStr[i]);
+    motionBundles[i] = cached(motionStr[i]);
+  }
+  Loading("데이터 유무 파악 완료...");
+}
+
+void Puppet_Down::StartBundleDownload() {
+  Loading("모델 다운로드 시작...");
+  for (size_t i = 0; i < modelStr.size(); ++i) {
+    const int slot = static_cast<int>(i);
+    if (!modelBundles[i])
+      StartTask(DownloadBundle(modelURL[i], modelStr[i], slot, Kind::Model));
+    else
+      AddProgress();
+    if (!motionBundles[i])
+      StartTask(DownloadBundle(motionURL[i], motionStr[i], slot, Kind::Motion));
+    else
+      AddProgress();
+  }
+  Loading("모델 다운로드 끝...");
+}
+
+engine::Task<> Puppet_Down::DownloadBundle(std::string url, std::string name, int slot, Kind kind) {
+  BundleReply reply = co_await FetchBundle(app(), url);
+  if (!reply.bundle) {
+    Log::Warning(Cat(LogSafeUrl(url), " ", reply.reply.error));
+    PopupManager::Keep("Error", "네트워크가 원할하지 않습니다.");
+    co_return;
+  }
+  Tracer(name + " Start");
+  Loading(name + " 다운로드 시작...");
+  (kind == Kind::Model ? modelBundles : motionBundles)[slot] = reply.bundle;
+  live[name] = reply.bundle;
+  AddProgress();
+  Loading(name + " 다운로드 완료...");
+  Tracer(name + " End");
+}
+
+void Puppet_Down::AddProgress() {
+  if (!Init_UIManager::ins || !Init_UIManager::ins->loadingBar) return;
+  engine::Slider& bar = *Init_UIManager::ins->loadingBar;
+  bar.SetValue(bar.value() + 10);
+}
+
+engine::Task<> Puppet_Down::PuppetBundleDownCheck(double limitSeconds) {
+  Log::Info("TempCheck 시작");
+  Log::Info(Cat("제한 시간 : ", limitSeconds));
+  double elapsed = 0;
+  while (elapsed < limitSeconds - 1e-9) elapsed += co_await engine::FixedStep();
+  if (CompleteCheck()) co_return;
+  Log::Warning("제한 시간내에 작업이 안끝남");
+  PostErrorLog(processState + " | " + ServerTool::version);
+}
+
+bool Puppet_Down::CompleteCheck() const {
+  for (size_t i = 0; i < modelBundles.size(); ++i)
+    if (!modelBundles[i] || !motionBundles[i]) return false;
+  return true;
+}
+
+void Puppet_Down::UnloadBundle() {
+  for (size_t i = 0; i < modelBundles.size(); ++i) {
+    if (modelBundles[i]) {
+      modelBundles[i]->Unload();
+      Log::Info(modelStr[i] + " Unload");
+      modelBundles[i].reset();
+    }
+    if (motionBundles[i]) {
+      motionBundles[i]->Unload();
+      Log::Info(motionStr[i] + " Unload");
+      motionBundles[i].reset();
+    }
+  }
+  live.clear();
+}
+
+}  // namespace game

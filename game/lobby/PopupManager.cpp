@@ -1,0 +1,99 @@
+#include "game/lobby/PopupManager.h"
+
+#include <algorithm>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "game/lobby/MainMenu.h"
+#include "game/scenes/SceneKit.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/Platform.h"
+
+namespace game {
+
+void PopupManager::Awake() {
+  ins = this;  // the newest popup layer takes over
+}
+
+void PopupManager::Prune() {
+  std::erase_if(activePopups, [](const engine::Ref<engine::Object>& p) { return !p; });
+}
+
+void PopupManager::ShowPopUP(engine::Object* popup) {
+  if (!popup) return;
+  Prune();
+  if (std::find(activePopups.begin(), activePopups.end(), engine::Ref<engine::Object>(popup)) ==
+      activePopups.end())
+    activePopups.emplace_back(popup);
+  if (popup->activeSelf()) return;
+  popup->SetActive(true);
+  if (popup != keepPopup.get()) {
+    std::string title = kit::TextOfChild(*popup, "title");
+    std::string content = kit::TextOfChild(*popup, "content");
+    app().transcript().Write(
+        "popup", title.empty() && content.empty() ? popup->name() : title + " | " + content);
+  }
+}
+
+void PopupManager::HidePopUP(engine::Object* popup) {
+  if (!popup) return;
+  std::erase_if(activePopups,
+                [popup](const engine::Ref<engine::Object>& p) { return !p || p.get() == popup; });
+  if (popup->activeSelf()) popup->SetActive(false);
+}
+
+void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& content) {
+  if (keepTitleTxt) keepTitleTxt->text = title;
+  if (keepContentTxt) keepContentTxt->text = content;
+  if (keep_L_Btn) keep_L_Btn->SetActive(false);
+  if (keep_R_Btn) keep_R_Btn->SetActive(false);
+  app().transcript().Write("popup", title + " | " + content);
+  ShowPopUP(keepPopup.get());
+}
+
+void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& content,
+                                 const std::string& leftBtnTxt, const std::string& rightBtnTxt) {
+  ShowKeepPopUP(title, content);
+  if (keep_LBtnTxt) keep_LBtnTxt->text = leftBtnTxt;
+  if (keep_RBtnTxt) keep_RBtnTxt->text = rightBtnTxt;
+  if (keep_L_Btn) keep_L_Btn->SetActive(true);
+  if (keep_R_Btn) keep_R_Btn->SetActive(true);
+}
+
+void PopupManager::OkBtn() {
+  HidePopUP(keepPopup.get());
+  if (type != "LackCoin") return;
+  type.clear();
+  if (GameManager::ins && GameManager::ins->mainMenu)
+    GameManager::ins->mainMenu->MoveScene("Shop");
+  else
+    engine::Log::Warning("no menu bar to move to the shop with");
+}
+
+void PopupManager::GameEnd() {
+  QuitApp(app());
+}
+
+void PopupManager::ShowCoinShop() {
+  ShowPopUP(coinShopPopup.get());
+}
+
+void PopupManager::Keep(const std::string& title, const std::string& content) {
+  if (ins)
+    ins->ShowKeepPopUP(title, content);
+  else
+    engine::Log::Warning(engine::Cat("no popup layer for: ", title));
+}
+
+void PopupManager::Update() {
+  if (!app().input().backDown) return;
+  Prune();
+  if (activePopups.empty())
+    ShowPopUP(gameEndPopup.get());
+  else
+    HidePopUP(activePopups.back().get());
+}
+
+}  // namespace game

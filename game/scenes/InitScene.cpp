@@ -1,0 +1,118 @@
+#include "game/scenes/InitScene.h"
+
+#include "engine/core/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/Settings.h"
+#include "game/scenes/KeepGoingObject.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/Survivors.h"
+#include "game/startup/ClipPlayer.h"
+#include "game/startup/InitManager.h"
+#include "game/startup/Init_UIManager.h"
+#include "game/startup/IntroVideo.h"
+#include "game/startup/LoginManager.h"
+
+namespace game {
+
+using engine::Object;
+
+namespace {
+
+Object* Dialog(Object* parent, std::string name, std::string title, std::string content,
+               engine::Vec2 size = {600, 460}) {
+  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
+  kit::Box(panel, "frame", kit::kCenter, {0, 0}, size, kit::kPanel);
+  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -size.y / 2 + 60},
+             {size.x - 60, 60}, 32);
+  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -size.y / 2 + 160},
+             {size.x - 60, 120}, 24);
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+void BuildInitScene(engine::App& app, const Settings& settings) {
+  EnsureGameManager(app);
+  EnsureKeepGoingObject(app);
+  EnsurePuppetDown(app);
+  EnsurePushManager(app);
+
+  Object* root = kit::CanvasRoot(app, "Init");
+  kit::Fill(root, "Background", engine::Color::Rgb(40, 28, 44));
+  Object* managers = root->CreateChild("Managers");
+  auto& boot = managers->AddComponent<InitManager>();
+  auto& ui = managers->AddComponent<Init_UIManager>();
+  auto& login = managers->AddComponent<LoginManager>();
+  login.webClientId = settings.webClientId;
+
+  // The intro clip fills the upper screen; a touch on it ends it.
+  Object* intro =
+      kit::Box(root, "IntroMovie", {0.5f, 0}, {0, 450}, {720, 900}, engine::Color::Black());
+  kit::Label(intro, "Title", "Velmora", kit::kCenter, {0, 0}, {600, 120}, 64).color =
+      engine::Color::White();
+  auto& clip = intro->AddComponent<ClipPlayer>();
+  clip.length = settings.introSeconds;
+  intro->AddComponent<IntroVideo>().m_VideoPlayer = &clip;
+  ui.introMovie = intro;
+
+  Object* social = kit::Fill(root, "SocialLogin");
+  auto& signIn = kit::PushButton(social, "SignInBtn", "Google 계정으로 로그인", {0.5f, 0},
+                                 {0, 1010}, {480, 90});
+  signIn.onClick.AddListener(&login, [&login] { login.SignIn(); });
+  login.signInBtn = &signIn;
+  social->SetActive(false);  // the sign-in decides on its first frame
+  ui.socialLoginObj = social;
+
+  Object* loading = kit::Fill(root, "Loading");
+  ui.loading = loading;
+  ui.loadingStateTxt = &kit::Label(loading, "StateText", "", {0.5f, 0}, {0, 1120}, {660, 40}, 24);
+  ui.loadingStateTxt->color = engine::Color::White();
+  ui.loadingBar = &kit::Bar(loading, "Bar", {0.5f, 0}, {0, 1170}, {660, 24});
+  auto& reload =
+      kit::PushButton(loading, "ReloadBtn", "다시 시도", {0.5f, 0}, {260, 1230}, {160, 60});
+  reload.onClick.AddListener(&boot, [&boot] { boot.ReLoading(); });
+  ui.reLoadBtn = &reload;
+
+  Object* signUp = Dialog(root, "SignUpBox", "회원가입", "아가씨의 서명을 남겨주세요.", {640, 760});
+  ui.signUpBox = signUp;
+  ui.getNameTxt = &kit::Field(signUp, "NameField", "서명", kit::kCenter, {0, -100}, {480, 70});
+  ui.serviceTgl =
+      &kit::CheckBox(signUp, "ServiceToggle", "이용약관에 동의합니다", kit::kCenter, {0, 0});
+  ui.privacyTgl = &kit::CheckBox(signUp, "PrivacyToggle", "개인정보 처리방침에 동의합니다",
+                                 kit::kCenter, {0, 80});
+  auto& submit =
+      kit::PushButton(signUp, "SubmitBtn", "서명하기", kit::kCenter, {0, 240}, {300, 90});
+  submit.onClick.AddListener(&boot, [&boot] { boot.SubmitClick(); });
+  ui.submitBtn = &submit;
+  Object* message = Dialog(signUp, "PopUp", "", "", {560, 360});
+  ui.popUp = message;
+  ui.popupTitleTxt = message->Find("title")->GetComponent<engine::Text>();
+  ui.popupContentTxt = message->Find("content")->GetComponent<engine::Text>();
+  auto& messageOk = kit::PushButton(message, "ok", "확인", kit::kCenter, {0, 110}, {200, 80});
+  messageOk.onClick.AddListener(&ui, [message] { message->SetActive(false); });
+
+  Object* update = Dialog(root, "UpdatePopUp", "업데이트",
+                          "새로운 버전이 나왔습니다.\n업데이트 후 이용해 주세요.");
+  ui.upDatePopUp = update;
+  auto& updateBtn =
+      kit::PushButton(update, "UpdateBtn", "업데이트", kit::kCenter, {0, 140}, {260, 80});
+  updateBtn.onClick.AddListener(&boot, [&boot] { boot.VersionUpdate(); });
+
+  Object* network = Dialog(root, "NetworkPopUp", "네트워크", "인터넷에 연결되어 있지 않습니다.");
+  ui.networkPopUp = network;
+  auto& retry =
+      kit::PushButton(network, "RetryBtn", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
+  retry.onClick.AddListener(&boot, [&boot, &ui, network] {
+    network->SetActive(false);
+    if (ui.loading) ui.loading->SetActive(true);
+    boot.ReLoading();
+  });
+  auto& exit = kit::PushButton(network, "ExitBtn", "종료", kit::kCenter, {130, 140}, {220, 80});
+  exit.onClick.AddListener(&boot, [&boot] { boot.Exit(); });
+}
+
+}  // namespace game

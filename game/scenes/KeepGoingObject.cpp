@@ -1,0 +1,63 @@
+#include "game/scenes/KeepGoingObject.h"
+
+#include "engine/core/App.h"
+#include "engine/ui/Button.h"
+#include "game/lobby/PopupManager.h"
+#include "game/scenes/SceneKit.h"
+#include "game/startup/GameManager.h"
+
+namespace game {
+
+using engine::Object;
+
+namespace {
+
+Object* DialogPanel(Object* parent, std::string name, std::string title, std::string content) {
+  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
+  kit::Box(panel, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
+  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -140}, {540, 60}, 34);
+  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -30}, {540, 150}, 26);
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+engine::Object* EnsureKeepGoingObject(engine::App& app) {
+  if (Object* existing = app.FindObject("KeepGoingObject")) return existing;
+  Object* root = kit::CanvasRoot(app, "KeepGoingObject", 100);
+  root->AddComponent<DontDestroy>();
+  auto& popups = root->AddComponent<PopupManager>();
+  Object* layer = kit::Fill(root, "PopUp");
+
+  Object* keep = DialogPanel(layer, "popup", "", "");
+  popups.keepPopup = keep;
+  popups.keepTitleTxt = keep->Find("title")->GetComponent<engine::Text>();
+  popups.keepContentTxt = keep->Find("content")->GetComponent<engine::Text>();
+  auto& ok = kit::PushButton(keep, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  ok.onClick.AddListener(&popups, [&popups] { popups.OkBtn(); });
+  auto& left = kit::PushButton(keep, "left", "", kit::kCenter, {-160, 140}, {220, 80});
+  auto& right = kit::PushButton(keep, "right", "", kit::kCenter, {160, 140}, {220, 80});
+  popups.keep_L_Btn = &left.object();
+  popups.keep_R_Btn = &right.object();
+  popups.keep_LBtnTxt = left.object().Find("Text")->GetComponent<engine::Text>();
+  popups.keep_RBtnTxt = right.object().Find("Text")->GetComponent<engine::Text>();
+  left.object().SetActive(false);
+  right.object().SetActive(false);
+
+  // The coin state and the shop panel are filled in by the shop's own builder.
+  kit::Fill(layer, "CoinState")->SetActive(false);
+  Object* shop = kit::Fill(layer, "Shop", kit::kDim);
+  shop->SetActive(false);
+  popups.coinShopPopup = shop;
+
+  Object* end = DialogPanel(layer, "GameEnd", "앱 종료", "아가씨 이만 저택을 소등할까요?");
+  popups.gameEndPopup = end;
+  auto& quit = kit::PushButton(end, "confirm", "종료", kit::kCenter, {-130, 140}, {220, 80});
+  quit.onClick.AddListener(&popups, [&popups] { popups.GameEnd(); });
+  auto& stay = kit::PushButton(end, "cancel", "계속하기", kit::kCenter, {130, 140}, {220, 80});
+  stay.onClick.AddListener(&popups, [&popups, end] { popups.HidePopUP(end); });
+  return root;
+}
+
+}  // namespace game

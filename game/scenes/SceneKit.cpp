@@ -1,0 +1,100 @@
+#include "game/scenes/SceneKit.h"
+
+#include "engine/core/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace game::kit {
+
+using engine::Object;
+
+engine::Object* CanvasRoot(engine::App& app, std::string name, int sortingOrder) {
+  Object* root = app.CreateObject(std::move(name));
+  root->AddComponent<engine::RectTransform>().Stretch();
+  root->AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
+engine::Object* Fill(engine::Object* parent, std::string name) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Stretch();
+  return o;
+}
+
+engine::Object* Fill(engine::Object* parent, std::string name, engine::Color color) {
+  Object* o = Fill(parent, std::move(name));
+  o->AddComponent<engine::Image>().color = color;
+  return o;
+}
+
+engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  o->AddComponent<engine::Image>().color = color;
+  return o;
+}
+
+engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size, int fontSize,
+                    engine::TextAnchor alignment) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  auto& label = o->AddComponent<engine::Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.alignment = alignment;
+  label.color = kInk;
+  return label;
+}
+
+engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
+                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+  Object* o = Box(parent, std::move(name), anchor, position, size, kButton);
+  Label(o, "Text", std::move(label), kCenter, {0, 0}, size, 28).color = engine::Color::White();
+  return o->AddComponent<engine::Button>();
+}
+
+engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
+                         engine::Vec2 anchor, engine::Vec2 position) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Place(anchor, position, {520, 56});
+  Object* box = Box(o, "Background", {0, 0.5f}, {28, 0}, {48, 48}, engine::Color::White());
+  Object* check = Box(box, "Checkmark", kCenter, {0, 0}, {32, 32}, kButton);
+  Label(o, "Label", std::move(label), {0, 0.5f}, {300, 0}, {440, 56}, 24,
+        engine::TextAnchor::MiddleLeft);
+  auto& toggle = o->AddComponent<engine::Toggle>();
+  toggle.graphic = check;
+  return toggle;
+}
+
+engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  auto& slider = o->AddComponent<engine::Slider>();
+  slider.showHandle = false;
+  slider.interactable = false;  // progress, not a control
+  return slider;
+}
+
+engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
+                          engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+  Object* o = Box(parent, std::move(name), anchor, position, size, engine::Color::White());
+  auto& field = o->AddComponent<engine::InputField>();
+  field.placeholder = std::move(placeholder);
+  return field;
+}
+
+std::string TextOfChild(const engine::Object& panel, std::string_view child) {
+  Object* o = panel.Find(child);
+  if (!o) return {};
+  auto* text = o->GetComponent<engine::Text>();
+  return text ? text->text : std::string();
+}
+
+}  // namespace game::kit

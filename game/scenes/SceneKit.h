@@ -1,0 +1,50 @@
+#pragma once
+// Small helpers the scene builders lay widgets out with (canvas 720 x 1280, y down).
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/media/Geometry.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+class App;
+class Button;
+class Slider;
+class Toggle;
+class InputField;
+}  // namespace engine
+
+namespace game::kit {
+
+// A root that fills the canvas, drawn at the given sorting order.
+engine::Object* CanvasRoot(engine::App& app, std::string name, int sortingOrder = 0);
+// An object filling its parent; with a colour it draws (and takes touches) as a plain image.
+engine::Object* Fill(engine::Object* parent, std::string name);
+engine::Object* Fill(engine::Object* parent, std::string name, engine::Color color);
+// A rectangle of the given size around a point of the parent (anchor fraction + offset).
+engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size, engine::Color color);
+engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size, int fontSize = 28,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A button with a background and a centred label child "Text".
+engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
+                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
+                         engine::Vec2 anchor, engine::Vec2 position);
+engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size);
+engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
+                          engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+
+// A panel's text child by name ("" when missing), for the transcript.
+std::string TextOfChild(const engine::Object& panel, std::string_view child);
+
+inline constexpr engine::Vec2 kCenter{0.5f, 0.5f};
+inline constexpr engine::Color kDim = engine::Color::Rgb(0, 0, 0, 0.6f);
+inline constexpr engine::Color kPanel = engine::Color::Rgb(250, 244, 236);
+inline constexpr engine::Color kButton = engine::Color::Rgb(196, 120, 150);
+inline constexpr engine::Color kInk = engine::Color::Rgb(60, 40, 50);
+
+}  // namespace game::kit

@@ -1,0 +1,65 @@
+#include "game/scenes/Survivors.h"
+
+#include "engine/core/App.h"
+#include "engine/ui/Button.h"
+#include "game/assets/Puppet_Down.h"
+#include "game/lobby/MainMenu.h"
+#include "game/scenes/SceneKit.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/PushManager.h"
+
+namespace game {
+
+using engine::Object;
+
+engine::Object* EnsureGameManager(engine::App& app) {
+  if (Object* existing = app.FindObject("GameManager")) return existing;
+  Object* root = app.CreateObject("GameManager");
+  root->AddComponent<DontDestroy>();
+  root->AddComponent<GameManager>();
+  return root;
+}
+
+engine::Object* EnsurePuppetDown(engine::App& app) {
+  if (Object* existing = app.FindObject("Puppet_Down")) return existing;
+  Object* root = app.CreateObject("Puppet_Down");
+  root->AddComponent<DontDestroy>();
+  root->AddComponent<Puppet_Down>();
+  return root;
+}
+
+engine::Object* EnsurePushManager(engine::App& app) {
+  if (Object* existing = app.FindObject("PushManager")) return existing;
+  Object* root = app.CreateObject("PushManager");
+  root->AddComponent<DontDestroy>();
+  root->AddComponent<PushManager>();
+  return root;
+}
+
+engine::Object* EnsureMenuBar(engine::App& app) {
+  if (Object* existing = app.FindObject("MenuBar")) return existing;
+  Object* root = kit::CanvasRoot(app, "MenuBar", 50);
+  root->AddComponent<DontDestroy>();
+  app.DontDestroyOnLoad(root);  // it starts hidden, so DontDestroy would wake only later
+  auto& menu = root->AddComponent<MainMenu>();
+  Object* bar = kit::Box(root, "Bar", {0.5f, 1}, {0, -60}, {720, 120}, kit::kPanel);
+  static constexpr const char* kLabels[] = {"메인", "갤러리", "마이벨", "상점"};
+  for (size_t i = 0; i < menu.menuName.size(); ++i) {
+    const std::string scene = menu.menuName[i];
+    auto& button =
+        kit::PushButton(bar, scene, kLabels[i], {0.125f + 0.25f * i, 0.5f}, {0, 0}, {170, 96});
+    menu.btnImg.emplace_back(button.object().GetComponent<engine::Image>());
+    button.onClick.AddListener(&menu, [&menu, scene] { menu.MoveScene(scene); });
+  }
+  auto& story = kit::PushButton(root, "StoryView", "스토리", {0.5f, 1}, {-150, -190}, {260, 90});
+  auto& prologue = kit::PushButton(root, "Prologue", "프롤로그", {0.5f, 1}, {150, -190}, {260, 90});
+  menu.storyViewObj = &story.object();
+  menu.prologueObj = &prologue.object();
+  menu.ChangeMenuColor("Main");
+  root->SetActive(false);  // the main screen shows it
+  if (Object* gm = EnsureGameManager(app))
+    if (auto* state = gm->GetComponent<GameManager>()) state->mainMenu = &menu;
+  return root;
+}
+
+}  // namespace game

@@ -1,0 +1,368 @@
+#include "game/startup/InitManager.h"
+
+#include <charconv>
+#include <optional>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/net/HttpClient.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/assets/Puppet_Down.h"
+#include "game/lobby/PopupManager.h"
+#include "game/startup/Init_UIManager.h"
+#include "game/startup/LoginManager.h"
+#include "game/startup/Platform.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+constexpr const char* kNetworkTitle = "네트워크";
+constexpr const char* kNetworkMessage = "네트워크가 원할하지 않습니다.";
+
+Init_UIManager* Ui() {
+  return Init_UIManager::ins.get();
+}
+
+void Loading(const std::string& text) {
+  Init_UIManager::Loading(text);
+}
+
+// A decimal such as "1.5"; nullopt unless the whole text is one.
+std::optional<double> ParseDecimal(const std::string& text) {
+  std::string trimmed = text;
+  double value = 0;
+  auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value,
+                                   std::chars_format::fixed);
+  if (ec != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+  return value;
+}
+
+// The asset base a config reply may give: an absolute http(s) URL ending in "/".
+bool UsableAssetBase(const std::string& url) {
+  return (url.starts_with("http://") || url.starts_with("https://")) && url.size() > 8 &&
+         url.back() == '/';
+}
+
+bool HasUserMembers(const nlohmann::json& record) {
+  return Member(record, "last_name") && Member(record, "fuid") && record.contains("gid") &&
+         (record["gid"].is_null() || Member(record, "gid"));
+}
+
+}  // namespace
+
+void InitManager::ResetStatics() {
+  ins = nullptr;
+  userName.clear();
+  assetUrl.clear();
+  isAdmin = false;
+}
+
+void InitManager::Awake() {
+  if (!ins) ins = this;
+}
+
+void InitManager::PostErrorLog(std::string errorLog) {
+  game::PostErrorLog(*this, std::move(errorLog));
+}
+
+void InitManager::InitStart() {
+  if (Ui() && Ui()->loading) Ui()->loading->SetActive(true);
+  Log::Info(Cat("uid ", UidForLog(ServerTool::GetUID())));
+  chainStarted_ = true;
+  StartTask(GetConfig());
+}
+
+void InitManager::ReLoading() {
+  if (!chainStarted_) {
+    Log::Info("reload before sign-in: the boot starts once signed in");
+    return;
+  }
+  if (Ui() && Ui()->loadingBar) Ui()->loadingBar->SetValue(0);
+  if (Puppet_Down::ins) {
+    Puppet_Down::ins->UnloadBundle();
+    Puppet_Down::ins->StopAllTasks();
+  }
+  StopAllTasks();
+  StartTask(GetConfig());
+}
+
+engine::Task<> InitManager::GetConfig() {
+  Loading("설정 불러오는중..");
+  Reply reply = co_await ApiGet(app(), "get_config.php");
+  if (reply.Failed()) {
+    assetUrl = ServerTool::settings().fallbackAssetBase;
+    co_return;
+  }
+  if (reply.Refused()) {
+    PostErrorLog("GetConfig Fail! : " + reply.url);
+    co_return;
+  }
+  auto record = FirstRecord(reply, "config");
+  if (!record) co_return;
+  std::string configured = Member(*record, "asset_url").value_or("");
+  if (UsableAssetBase(configured)) {
+    assetUrl = configured;
+  } else {
+    Log::Warning("config asset_url is not a usable base; the fallback asset base serves");
+    assetUrl = ServerTool::settings().fallbackAssetBase;
+  }
+  Loading("설정 체크하는중..");
+  StartTask(CheckConfigNetwork());
+}
+
+engine::Task<> InitManager::CheckConfigNetwork() {
+  Loading("서버 체크하는중..");
+  Reply reply = co_await UrlGet(app(), assetUrl);
+  Log::Info(Cat("CheckConfigNetwork Data : ", reply.text.substr(0, 200)));
+  if (!reply.Failed()) {
+    StartTask(GetBlackUser());
+    co_return;
+  }
+  PostErrorLog(assetUrl + " 연결안됨");
+  if (CheckCount < 3) {
+    assetUrl = ServerTool::settings().fallbackAssetBase;
+    ++CheckCount;
+    StartTask(CheckConfigNetwork());
+    co_return;
+  }
+  PostErrorLog("모든 서버 연결안됨");
+  PopupManager::Keep(kNetworkTitle, kNetworkMessage);
+}
+
+engine::Task<> InitManager::GetBlackUser() {
+  Loading("제한유저 체크하는중..");
+  Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=blackuser");
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    PostErrorLog("GetBlackUser Fail! : " + reply.url);
+    co_return;
+  }
+  auto record = FirstRecord(reply);
+  if (!record) co_return;
+  auto content = Member(*record, "content");
+  if (!content) co_return;
+  const std::string uid = ServerTool::GetUID();
+  bool blocked = false;
+  for (auto& line : SplitLines(*content)) {
+    blocked = blocked || line == uid;
+    BlackUserArr.push_back(std::move(line));
+  }
+  if (blocked) {
+    Log::Warning("this uid is blocked");
+    PopupManager::Keep("이용 불가", "이용이 불가한 계정입니다.\n 문의 바랍니다.");
+    StopAllTasks();
+    co_return;
+  }
+  StartTask(CheckNetwork());
+}
+
+engine::Task<> InitManager::CheckNetwork() {
+  Loading("네트워크 체크하는중..");
+  Reply reply = co_await UrlGet(app(), ServerTool::dataURL);
+  if (reply.Failed()) {
+    PopupManager::Keep(kNetworkTitle, kNetworkMessage);
+    co_return;
+  }
+  if (reply.Refused()) {
+    PostErrorLog("CheckNetwork Fail! : " + reply.url);
+    co_return;
+  }
+  StartTask(GetUserData());
+  StartTask(CheckAdmin());
+}
+
+engine::Task<> InitManager::GetUserData() {
+  Loading("유저정보 로드하는중..");
+  // (Fields are built before the co_await: a GCC 12 coroutine bug rejects them inline.)
+  engine::FormFields query = {{"uid", ServerTool::GetUID()}, {"service", ServerTool::service}};
+  Reply reply = co_await ApiGet(app(), "getuser.php", std::move(query));
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    Log::Info("new player: sign-up form");
+    if (Ui() && Ui()->signUpBox) Ui()->ShowBox(Ui()->signUpBox.get());
+    co_return;
+  }
+  auto record = FirstRecord(reply);
+  if (!record || !HasUserMembers(*record)) co_return;
+  CheckFUID(*record);
+  StartTask(CheckVersion(*record));
+}
+
+void InitManager::CheckFUID(const nlohmann::json& userRecord) {
+  const std::string serverFuid = Member(userRecord, "fuid").value_or("");
+  const std::string serverGid = userRecord.contains("gid") && userRecord["gid"].is_null()
+                                    ? std::string("null")
+                                    : Member(userRecord, "gid").value_or("");
+  const std::string fuid = LoginManager::ins ? LoginManager::ins->GetFUID() : "null";
+  const std::string gid = LoginManager::ins ? LoginManager::ins->GetEmail() : "null";
+  if (serverFuid == fuid && serverGid == gid) return;
+  Log::Info("FUID / GID 가 일치 하지 않음");
+  StartTask(UpdateUserData());
+}
+
+engine::Task<> InitManager::UpdateUserData() {
+  Loading("유저정보 업데이트..");
+  engine::FormFields form = {{"mode", "setFuid"},
+                             {"uid", ServerTool::GetUID()},
+                             {"fuid", LoginManager::ins ? LoginManager::ins->GetFUID() : "null"},
+                             {"gid", LoginManager::ins ? LoginManager::ins->GetEmail() : "null"}};
+  Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    PostErrorLog("유저정보 fuid Fail! : " + reply.url);
+    co_return;
+  }
+  Log::Info(Cat(reply.text, " 유저정보 업데이트 완료"));
+}
+
+engine::Task<> InitManager::CheckAdmin() {
+  Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=testuid");
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    PostErrorLog("CheckAdmin Fail!");
+    co_return;
+  }
+  auto record = FirstRecord(reply);
+  if (!record) co_return;
+  auto content = Member(*record, "content");
+  if (!content) co_return;
+  const std::string uid = ServerTool::GetUID();
+  for (const auto& line : SplitLines(*content))
+    if (line == uid) {
+      isAdmin = true;
+      break;
+    }
+  isAdminCheckEnd = true;
+  Log::Info(Cat("isAdmin ", isAdmin, " isAdminCheckEnd ", isAdminCheckEnd));
+}
+
+engine::Task<> InitManager::CheckVersion(nlohmann::json userRecord) {
+  Loading("버전 체크하는중..");
+  Reply reply = co_await ApiGet(app(), "init.php");
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    PostErrorLog("CheckVersion Fail : " + reply.url);
+    co_return;
+  }
+  auto json = reply.Json();
+  if (!json) co_return;
+  auto update = Member(*json, "update");
+  auto server = update ? ParseDecimal(*update) : std::nullopt;
+  auto local = ParseDecimal(ServerTool::version);
+  if (!server || !local) co_return;
+  StartTask(UpdateLogVersion());
+  if (*server > *local) {
+    Log::Info(Cat("update required: ", *update, " > ", ServerTool::version));
+    if (Ui() && Ui()->upDatePopUp) Ui()->ShowBox(Ui()->upDatePopUp.get());
+    co_return;
+  }
+  GetLastName(userRecord);
+}
+
+engine::Task<> InitManager::UpdateLogVersion() {
+  engine::FormFields form = {{"uid", ServerTool::GetUID()},
+                             {"mode", "updateVersion"},
+                             {"service", ServerTool::service},
+                             {"version", ServerTool::version}};
+  Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    PostErrorLog("UpdateLogVersion Fail! : " + reply.url);
+    co_return;
+  }
+  Log::Info(Cat("version log: ", reply.text));
+}
+
+void InitManager::SubmitClick() {
+  Init_UIManager* ui = Ui();
+  if (!ui) return;
+  const bool agreed =
+      ui->serviceTgl && ui->serviceTgl->isOn() && ui->privacyTgl && ui->privacyTgl->isOn();
+  if (!agreed) {
+    ui->PopUpTextChange("체크박스에 동의를 해주셔야합니다. 아가씨", "");
+    ui->ShowBox(ui->popUp.get());
+    return;
+  }
+  const std::string name = ui->getNameTxt ? ui->getNameTxt->text() : std::string();
+  if (name.empty()) {
+    ui->PopUpTextChange("회원가입", "서명란에 서명을 해주셔야합니다. 아가씨");
+    ui->ShowBox(ui->popUp.get());
+    return;
+  }
+  if (ui->submitBtn) ui->submitBtn->interactable = false;
+  StartTask(SignUp(name));
+}
+
+engine::Task<> InitManager::SignUp(std::string name) {
+  engine::FormFields form = {{"uid", ServerTool::GetUID()},
+                             {"fuid", LoginManager::ins ? LoginManager::ins->GetFUID() : "null"},
+                             {"gid", LoginManager::ins ? LoginManager::ins->GetEmail() : "null"},
+                             {"service", ServerTool::service},
+                             {"coin", "30"},
+                             {"last_name", name},
+                             {"version", ServerTool::version}};
+  Reply reply = co_await ApiPost(app(), "signup.php", std::move(form));
+  if (reply.Refused()) {
+    PostErrorLog("회원가입 오류 : " + reply.url);
+    Log::Warning("회원가입 오류");
+  }
+  auto record = reply.Succeeded() ? FirstRecord(reply) : std::nullopt;
+  if (!record || !Member(*record, "last_name")) {
+    EnableSubmit();  // the player may try again
+    co_return;
+  }
+  GetLastName(*record);
+}
+
+void InitManager::EnableSubmit() {
+  if (Ui() && Ui()->submitBtn) Ui()->submitBtn->interactable = true;
+}
+
+void InitManager::GetLastName(const nlohmann::json& userRecord) {
+  Loading("이름을 로드하는중..");
+  userName = Member(userRecord, "last_name").value_or("");
+  Log::Info(Cat("userName ", userName));
+  if (Ui() && Ui()->signUpBox) Ui()->signUpBox->SetActive(false);
+  // Listen before the download starts: bundles found in the cache fill the bar at once.
+  if (!barListening_ && Ui() && Ui()->loadingBar) {
+    barListening_ = true;
+    Ui()->loadingBar->onValueChanged.AddListener(this, [this](float value) {
+      if (value == 100) StartTask(WaitIntro());
+    });
+  }
+  if (Puppet_Down::ins) Puppet_Down::ins->isAdminCheck();
+  EnableSubmit();
+}
+
+engine::Task<> InitManager::WaitIntro() {
+  Log::Info("Wait Intro");
+  co_await engine::Until([] {
+    Init_UIManager* ui = Init_UIManager::ins.get();
+    return !ui || !ui->introMovie || !ui->introMovie->activeSelf();
+  });
+  Log::Info("Wait End");
+  if (mainRequested_) co_return;
+  mainRequested_ = true;
+  app().scenes().Load("Main");
+}
+
+void InitManager::VersionUpdate() {
+  OpenLink(app(), ServerTool::settings().storePage);
+}
+
+void InitManager::Exit() {
+  QuitApp(app());
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The boot controller of the start-up screen: once the sign-in has succeeded it runs the chain
+// config -> asset probe -> blocked uids -> API probe -> player read (or sign-up) with the
+// tester check beside it -> version -> name, hands over to the puppet download and opens
+// "Main" when the bar is at 100 and the intro has ended. A failed step stops the chain; the
+// reload button starts it again at the config step.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+
+namespace game {
+
+class InitManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<InitManager> ins;
+  // Live for the process, across scene changes.
+  static inline std::string userName;  // the player's name (`last_name`)
+  static inline std::string assetUrl;  // the asset server base
+  static inline bool isAdmin = false;  // a tester's uid; never cleared within a process
+
+  bool isAdminCheckEnd = false;
+  int CheckCount = 0;  // asset probe retries made by this screen; never reset
+  std::vector<std::string> BlackUserArr;
+
+  void InitStart();
+  void ReLoading();
+  void SubmitClick();
+  void VersionUpdate();
+  void Exit();
+  // Stores the name of a user record (player read or sign-up) and starts the puppet download.
+  void GetLastName(const nlohmann::json& userRecord);
+  // Compares the server's linked account with the signed-in one; updates it when they differ.
+  void CheckFUID(const nlohmann::json& userRecord);
+  engine::Task<> UpdateUserData();
+  void PostErrorLog(std::string errorLog);
+
+  static void ResetStatics();
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Task<> GetConfig();
+  engine::Task<> CheckConfigNetwork();
+  engine::Task<> GetBlackUser();
+  engine::Task<> CheckNetwork();
+  engine::Task<> GetUserData();
+  engine::Task<> CheckAdmin();
+  engine::Task<> CheckVersion(nlohmann::json userRecord);
+  engine::Task<> UpdateLogVersion();
+  engine::Task<> SignUp(std::string name);
+  engine::Task<> WaitIntro();
+  void EnableSubmit();
+
+  bool chainStarted_ = false;
+  bool barListening_ = false;
+  bool mainRequested_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// The intro movie of the start-up screen. At the end of the clip, or at a touch on it, it
+// deactivates its own object; the boot waits for that before opening "Main".
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class ClipPlayer;
+
+class IntroVideo : public engine::Behaviour {
+ public:
+  engine::Ref<ClipPlayer> m_VideoPlayer;
+
+  void EndIntro();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#include "game/startup/ServerRequest.h"
+
+#include "engine/bundle/Bundle.h"
+#include "engine/core/App.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/media/Picture.h"
+#include "engine/media/Sprite.h"
+#include "engine/net/Json.h"
+#include "engine/ui/Graphic.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/ServerTool.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+std::optional<nlohmann::json> Reply::Json() const {
+  return engine::ParseJson(body);
+}
+
+std::string LogSafeUrl(std::string_view url) {
+  return std::string(url.substr(0, url.find('?')));
+}
+
+Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool trim) {
+  Reply reply;
+  reply.url = std::move(url);
+  if (response.Failed()) {
+    reply.kind = ReplyKind::Failed;
+    reply.error = response.errorText;
+    Log::Warning(Cat(LogSafeUrl(reply.url), " : ", reply.error));
+    return reply;
+  }
+  reply.body = response.body;
+  reply.text = engine::TrimWhitespace(reply.body);
+  reply.kind = (trim ? reply.text : reply.body) == "fail" ? ReplyKind::Refused : ReplyKind::Success;
+  return reply;
+}
+
+std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json, std::string_view member) {
+  if (!json.is_object()) return std::nullopt;
+  auto it = json.find(member);
+  if (it == json.end() || !it->is_array() || it->empty()) return std::nullopt;
+  return (*it)[0];
+}
+
+std::optional<nlohmann::json> FirstRecord(const Reply& reply, std::string_view member) {
+  auto json = reply.Json();
+  if (!json) return std::nullopt;
+  return FirstRecord(*json, member);
+}
+
+std::optional<std::string> Member(const nlohmann::json& record, std::string_view name) {
+  return engine::MemberText(record, name);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string ApiUrl(std::string_view path) {
+  return ServerTool::dataURL + std::string(path);
+}
+
+engine::FormFields GlobalVariant(engine::FormFields fields) {
+  const std::string lang = GameManager::CurrentLang();
+  if (lang == "ko") return fields;
+  bool hasMode = false;
+  for (auto& [name, value] : fields)
+    if (name == "mode") {
+      value += "_global";
+      hasMode = true;
+    }
+  if (!hasMode) fields.emplace_back("mode", "global");
+  fields.emplace_back("lang", lang);
+  return fields;
+}
+
+engine::HttpOptions RequestOptions() {
+  engine::HttpOptions options;
+  options.timeoutSeconds = ServerTool::settings().requestTimeoutSeconds;
+  return options;
+}
+
+engine::HttpOptions BundleOptions() {
+  engine::HttpOptions options;
+  options.lowSpeedLimitBytes = ServerTool::settings().bundleLowSpeedBytes;
+  options.lowSpeedSeconds = ServerTool::settings().bundleLowSpeedSeconds;
+  return options;
+}
+
+engine::Task<Reply> UrlGet(engine::App& app, std::string url, engine::FormFields query) {
+  auto call = app.http().Get(std::move(url), query, RequestOptions());
+  engine::HttpResponse response = co_await call;
+  co_return ClassifyReply(response, call->Url());
+}
+
+engine::Task<Reply> ApiGet(engine::App& app, std::string path, engine::FormFields query) {
+  co_return co_await UrlGet(app, ApiUrl(path), std::move(query));
+}
+
+engine::Task<Reply> ApiPost(engine::App& app, std::string path, engine::FormFields form) {
+  auto call = app.http().Post(ApiUrl(path), form, RequestOptions());
+  engine::HttpResponse response = co_await call;
+  co_return ClassifyReply(response, call->Url());
+}
+
+engine::Task<ImageReply> FetchImage(engine::App& app, std::string url) {
+  auto call = app.http().Get(std::move(url), RequestOptions());
+  engine::HttpResponse response = co_await call;
+  ImageReply image;
+  image.reply = ClassifyReply(response, call->Url(), /*trim=*/false);
+  if (image.reply.Refused()) Log::Warning(Cat(LogSafeUrl(image.reply.url), " : fail"));
+  if (!image.reply.Succeeded()) co_return image;
+  image.sprite = engine::SpriteFromPicture(engine::DecodeImage(image.reply.body));
+  if (!image.sprite) Log::Warning(Cat(LogSafeUrl(image.reply.url), " : not a picture"));
+  co_return image;
+}
+
+engine::Task<> LoadImageInto(engine::App& app, std::string url, engine::Ref<engine::Image> target) {
+  ImageReply image = co_await FetchImage(app, std::move(url));
+  if (image.sprite && target) target->sprite = image.sprite;
+}
+
+engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url) {
+  auto call = app.http().Get(std::move(url), BundleOptions());
+  engine::HttpResponse response = co_await call;
+  BundleReply bundle;
+  bundle.reply = ClassifyReply(response, call->Url(), /*trim=*/false);
+  // A bundle is raw bytes: only the transport and the status decide; then the bytes must open.
+  if (bundle.reply.Failed()) co_return bundle;
+  std::string why;
+  bundle.bundle = engine::Bundle::FromBytes(std::move(bundle.reply.body), &why);
+  bundle.reply.body.clear();
+  bundle.reply.text.clear();
+  if (!bundle.bundle) {
+    bundle.reply.kind = ReplyKind::Failed;
+    bundle.reply.error = "not a bundle: " + why;
+    Log::Warning(Cat(LogSafeUrl(bundle.reply.url), " : ", bundle.reply.error));
+  }
+  co_return bundle;
+}
+
+namespace {
+engine::Task<> ErrorLogTask(engine::App& app, std::string errorLog) {
+  engine::FormFields form = {{"uid", ServerTool::GetUID()},
+                             {"mode", "error"},
+                             {"service", ServerTool::service},
+                             {"error_log", std::move(errorLog)}};
+  Reply reply = co_await ApiPost(app, "get_config.php", std::move(form));
+  if (!reply.Failed()) Log::Info("에러로그 전송");
+}
+}  // namespace
+
+void PostErrorLog(engine::Behaviour& owner, std::string errorLog) {
+  owner.StartTask(ErrorLogTask(owner.app(), std::move(errorLog)));
+}
+
+}  // namespace game
