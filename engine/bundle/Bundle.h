@@ -1,0 +1,74 @@
+#pragma once
+// An asset bundle opened from downloaded bytes (format: BundleFormat.h). Assets are read from
+// the archive when first asked for and kept, so two loads give the same object.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/media/AudioClip.h"
+#include "engine/media/Geometry.h"
+#include "engine/media/Sprite.h"
+
+namespace engine {
+
+struct AssetInfo {
+  std::string name;
+  std::string kind;
+  std::string file;        // path inside the archive
+  std::uint64_t size = 0;  // bytes of the file, unpacked
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+};
+
+class Bundle {
+ public:
+  // nullptr, with the reason in *error, for anything that is not a well-formed bundle within
+  // the limits. The bytes are kept and read in place.
+  static std::shared_ptr<Bundle> FromBytes(std::string bytes, std::string* error = nullptr);
+
+  ~Bundle();
+  Bundle(const Bundle&) = delete;
+  Bundle& operator=(const Bundle&) = delete;
+
+  // Names are matched exactly first, then ignoring ASCII case.
+  bool Contains(std::string_view name) const;
+  std::optional<std::string> Kind(std::string_view name) const;
+  std::optional<AssetInfo> Info(std::string_view name) const;
+  // Sorted; only assets of the given kind if one is given.
+  std::vector<std::string> AssetNames(std::optional<std::string_view> kind = std::nullopt) const;
+
+  // Each loader wants an asset of its kind and gives nothing for a missing one, another kind or
+  // a file that does not decode.
+  std::shared_ptr<Sprite> LoadSprite(std::string_view name);
+  std::shared_ptr<AudioClip> LoadAudio(std::string_view name);
+  std::optional<std::string> LoadText(std::string_view name);
+  // The file of an asset of any kind, as stored (puppet and motion assets are read this way).
+  std::optional<std::string> LoadBytes(std::string_view name);
+
+  // Closes the archive. Assets already taken stay valid; afterwards the bundle is empty.
+  void Unload();
+  bool IsLoaded() const { return archive_ != nullptr; }
+
+ private:
+  struct Archive;
+  struct Asset {
+    AssetInfo info;
+    std::uint64_t index = 0;  // entry in the archive
+  };
+
+  Bundle();
+  const Asset* Find(std::string_view name) const;
+  std::optional<std::string> ReadEntry(const Asset& asset) const;
+
+  std::unique_ptr<Archive> archive_;
+  std::map<std::string, Asset, std::less<>> assets_;
+  std::map<std::string, std::string, std::less<>> folded_;  // lower-case name -> name
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/media/Picture.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <climits>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+bool SizeFits(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
+void AppendToString(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                             static_cast<size_t>(size));
+}
+
+// The stb_image we build with does not check that a JPEG Huffman table holds at most 256 symbols
+// and writes past its tables when one claims more. Walk the marker segments the way the decoder
+// reads them and refuse such a file before it gets there.
+bool JpegHuffmanTablesFit(std::string_view b) {
+  if (b.size() < 2 || static_cast<unsigned char>(b[0]) != 0xFF ||
+      static_cast<unsigned char>(b[1]) != 0xD8) {
+    return true;  // not a JPEG
+  }
+  // The decoder reads zeros past the end of the data; so do we.
+  auto byte = [&](size_t at) -> unsigned {
+    return at < b.size() ? static_cast<unsigned char>(b[at]) : 0;
+  };
+  size_t at = 2;
+  while (at < b.size()) {
+    if (byte(at) != 0xFF) {  // entropy-coded data between markers
+      ++at;
+      continue;
+    }
+    while (at < b.size() && byte(at) == 0xFF) ++at;  // fill bytes
+    if (at >= b.size()) break;
+    const unsigned marker = byte(at++);
+    // Stuffed zero, restart markers, TEM and SOI carry no segment.
+    if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+      continue;
+    }
+    if (marker == 0xD9) break;  // end of image
+    const size_t length = byte(at) << 8 | byte(at + 1);
+    if (marker == 0xC4) {
+      long left = static_cast<long>(length) - 2;
+      size_t table = at + 2;
+      while (left > 0) {
+        unsigned symbols = 0;
+        for (size_t i = 0; i < 16; ++i) symbols += byte(table + 1 + i);
+        if (symbols > 256) return false;
+        table += 17 + symbols;
+        left -= 17 + static_cast<long>(symbols);
+      }
+    }
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> DecodeImage(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+  auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  if (!JpegHuffmanTablesFit(bytes)) return nullptr;
+  // Read the header first so an absurd size is refused before any pixel memory is taken.
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;
+  if (!SizeFits(width, height)) return nullptr;
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  if (pixels == nullptr) return nullptr;
+  std::shared_ptr<Picture> picture;
+  if (SizeFits(width, height)) {
+    picture = std::make_shared<Picture>();
+    picture->width = width;
+    picture->height = height;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    picture->rgba.assign(pixels, pixels + size);
+  }
+  stbi_image_free(pixels);
+  return picture;
+}
+
+std::shared_ptr<Picture> MakePicture(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (!SizeFits(width, height)) return nullptr;
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return nullptr;
+  auto picture = std::make_shared<Picture>();
+  picture->width = width;
+  picture->height = height;
+  picture->rgba = std::move(rgba);
+  return picture;
+}
+
+std::string EncodePng(const Picture& picture) {
+  if (!SizeFits(picture.width, picture.height)) return {};
+  if (picture.rgba.size() !=
+      static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
+    return {};
+  }
+  std::string out;
+  if (!stbi_write_png_to_func(AppendToString, &out, picture.width, picture.height, 4,
+                              picture.rgba.data(), picture.width * 4)) {
+    return {};
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/media/Picture.h"
+#include "engine/media/Sprite.h"
+
+namespace engine {
+namespace {
+
+// A 3 x 2 picture with a distinct colour and alpha in every pixel.
+std::shared_ptr<Picture> Sample() {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 6; ++i) {
+    rgba.insert(rgba.end(),
+                {static_cast<std::uint8_t>(40 * i), static_cast<std::uint8_t>(200 - i),
+                 static_cast<std::uint8_t>(7 * i), static_cast<std::uint8_t>(255 - 30 * i)});
+  }
+  return MakePicture(3, 2, std::move(rgba));
+}
+
+TEST(Picture, PngRoundTripKeepsEveryPixel) {
+  auto original = Sample();
+  ASSERT_TRUE(original);
+  const std::string png = EncodePng(*original);
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+
+  auto decoded = DecodeImage(png);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 3);
+  EXPECT_EQ(decoded->height, 2);
+  EXPECT_EQ(decoded->rgba, original->rgba);
+  EXPECT_NE(decoded->serial, original->serial);
+}
+
+// A grey 16 x 8 baseline JPEG.
+std::string Jpeg() {
+  std::vector<std::uint8_t> grey(16 * 8 * 3, 128);
+  std::string jpeg;
+  stbi_write_jpg_to_func(
+      [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+      },
+      &jpeg, 16, 8, 3, grey.data(), 90);
+  return jpeg;
+}
+
+TEST(Picture, DecodesJpegToOpaqueRgba) {
+  auto decoded = DecodeImage(Jpeg());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 16);
+  EXPECT_EQ(decoded->height, 8);
+  ASSERT_EQ(decoded->rgba.size(), 16u * 8 * 4);
+  EXPECT_NEAR(decoded->rgba[0], 128, 3);
+  EXPECT_EQ(decoded->rgba[3], 255);
+}
+
+// A PNG header claiming the given size (no pixel data behind it).
+std::string PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = EncodePng(*Sample());
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// A JPEG whose first Huffman table claims 512 symbols (a table holds at most 256).
+std::string JpegWithOversizedHuffmanTable() {
+  std::string jpeg = Jpeg();
+  const size_t dht = jpeg.find("\xFF\xC4");
+  for (size_t i = 0; i < 16; ++i) jpeg[dht + 5 + i] = 0x20;
+  return jpeg;
+}
+
+TEST(Picture, UndecodableBytesGiveNothing) {
+  const std::string png = EncodePng(*Sample());
+  const std::vector<std::string> cases = {
+      "",
+      "not a picture at all",
+      std::string("\x89PNG\r\n\x1a\n", 8),
+      png.substr(0, png.size() / 2),
+      PngHeaderClaiming(100000, 10),
+      PngHeaderClaiming(10, 8193),
+      std::string("\xFF\xD8\xFF\xE0garbage", 11),
+      JpegWithOversizedHuffmanTable(),
+      Jpeg().substr(0, 300),
+      "GIF89a\x01\x00\x01\x00",
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(DecodeImage(bytes), nullptr) << "case of " << bytes.size() << " bytes";
+  }
+}
+
+TEST(Picture, MakePictureWantsMatchingPixels) {
+  EXPECT_EQ(MakePicture(2, 2, std::vector<std::uint8_t>(15)), nullptr);
+  EXPECT_EQ(MakePicture(0, 0, {}), nullptr);
+  EXPECT_EQ(
+      MakePicture(kMaxPictureSide + 1, 1, std::vector<std::uint8_t>((kMaxPictureSide + 1) * 4)),
+      nullptr);
+  EXPECT_TRUE(EncodePng(Picture{}).empty());
+  auto a = MakePicture(1, 1, {1, 2, 3, 4});
+  auto b = MakePicture(1, 1, {1, 2, 3, 4});
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a->serial, b->serial);
+}
+
+TEST(Sprite, CoversTheWholePictureAroundItsCentre) {
+  auto picture = Sample();
+  auto sprite = SpriteFromPicture(picture, "bg_room");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->name, "bg_room");
+  EXPECT_EQ(sprite->picture, picture);
+  EXPECT_EQ(sprite->rect.width, 3);
+  EXPECT_EQ(sprite->rect.height, 2);
+  EXPECT_EQ(sprite->pivot.x, 0.5f);
+  EXPECT_EQ(sprite->pivot.y, 0.5f);
+  EXPECT_EQ(sprite->pixelsPerUnit, 100);
+  EXPECT_EQ(SpriteFromPicture(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
