@@ -1,0 +1,131 @@
+#include "engine/render/FramePlan.h"
+
+#include <bit>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/App.h"
+#include "engine/media/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+
+namespace {
+
+class Hasher {
+ public:
+  void Add(std::uint64_t v) {
+    h_ ^= v + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2);
+    h_ *= 0xff51afd7ed558ccdULL;
+  }
+  void Add(float v) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 0x5bd1e995 : 0x27d4eb2f)); }
+  void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+  void Add(const void* p) { Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+  void Add(std::string_view s) {
+    Add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
+    Add(static_cast<std::uint64_t>(s.size()));
+  }
+  void Add(const Rect& r) {
+    Add(r.x);
+    Add(r.y);
+    Add(r.width);
+    Add(r.height);
+  }
+  void Add(const Color& c) {
+    Add(c.r);
+    Add(c.g);
+    Add(c.b);
+    Add(c.a);
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
+  if (auto* image = dynamic_cast<Image*>(&c)) {
+    h.Add(1);
+    h.Add(image->color);
+    if (const Sprite* s = image->sprite.get()) {
+      h.Add(s->picture ? s->picture->serial : 0);
+      h.Add(s->rect);
+    }
+    h.Add(static_cast<int>(image->type));
+    h.Add(image->fillAmount);
+    h.Add(image->preserveAspect);
+  } else if (auto* text = dynamic_cast<Text*>(&c)) {
+    h.Add(2);
+    h.Add(text->color);
+    h.Add(std::string_view(text->text));
+    h.Add(text->fontSize);
+    h.Add(static_cast<int>(text->alignment));
+    h.Add(text->richText);
+    h.Add(text->wrap);
+    h.Add(text->bold);
+    h.Add(text->lineSpacing);
+  } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
+    h.Add(3);
+    h.Add(slider->NormalizedValue());
+    h.Add(slider->trackColor);
+    h.Add(slider->fillColor);
+    h.Add(slider->handleColor);
+    h.Add(slider->showHandle);
+  } else if (auto* field = dynamic_cast<InputField*>(&c)) {
+    h.Add(4);
+    h.Add(std::string_view(field->text()));
+    h.Add(std::string_view(field->placeholder));
+    h.Add(field->fontSize);
+    h.Add(field->textColor);
+    h.Add(field->placeholderColor);
+    h.Add(field->focused() && caretVisible);
+  } else if (auto* rt = dynamic_cast<RectTransform*>(&c)) {
+    h.Add(5);
+    h.Add(rt->rotation);
+  }
+}
+
+}  // namespace
+
+void PlanFrame(App& app, FramePlan& plan) {
+  plan.entries = CollectDrawOrder(app);
+  plan.quads.clear();
+  plan.quadRanges.clear();
+  plan.caretVisible = std::fmod(app.clock().realTime, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+  Hasher h;
+  h.Add(app.input().screenWidth);
+  h.Add(app.input().screenHeight);
+  for (const DrawEntry& e : plan.entries) {
+    h.Add(static_cast<const void*>(e.object));
+    h.Add(e.rect);
+    h.Add(e.clip.has_value());
+    if (e.clip) h.Add(*e.clip);
+    size_t begin = plan.quads.size();
+    for (auto& component : e.object->components()) {
+      if (!component->IsActiveAndEnabled()) continue;
+      if (auto* custom = dynamic_cast<CustomDrawable*>(component.get())) {
+        size_t from = plan.quads.size();
+        custom->CollectQuads(e.rect, plan.quads);
+        for (size_t i = from; i < plan.quads.size(); ++i) {
+          const TexturedQuad& q = plan.quads[i];
+          h.Add(q.picture ? q.picture->serial : 0);
+          for (const Vec2& p : q.corners) {
+            h.Add(p.x);
+            h.Add(p.y);
+          }
+          h.Add(q.tint);
+        }
+      } else {
+        HashComponent(h, *component, plan.caretVisible);
+      }
+    }
+    plan.quadRanges.emplace_back(begin, plan.quads.size());
+  }
+  plan.hash = h.value();
+}
+
+}  // namespace engine

@@ -1,0 +1,487 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <unordered_map>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/media/Sprite.h"
+#include "engine/render/TextPainter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kFieldPadding = 12;  // canvas units between an input field's edge and text
+constexpr float kCaretWidth = 2;     // canvas units
+constexpr std::uint64_t kTextUnusedFrames = 120;
+
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+SDL_Color ToSdl(const Color& c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+SDL_FRect ToF(const Rect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+// The largest 9:16 window that fits comfortably on the display.
+void DefaultWindowSize(int& width, int& height) {
+  SDL_Rect usable{0, 0, 720, 1280};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+  float scale = std::min({1.f, usable.w * 0.9f / 720, usable.h * 0.9f / 1280});
+  width = std::max(180, static_cast<int>(720 * scale));
+  height = std::max(320, static_cast<int>(1280 * scale));
+}
+
+void FillQuad(SDL_Renderer* r, const std::array<Vec2, 4>& corners, SDL_Color color,
+              SDL_Texture* texture) {
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  static const SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, color, kUv[i]};
+  SDL_RenderGeometry(r, texture, v, 4, kIndices, 6);
+}
+
+std::array<Vec2, 4> RotatedCorners(const SDL_FRect& r, double degrees) {
+  float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+  float c = static_cast<float>(std::cos(degrees * M_PI / 180)),
+        s = static_cast<float>(std::sin(degrees * M_PI / 180));
+  std::array<Vec2, 4> out;
+  const float xs[4] = {r.x, r.x + r.w, r.x + r.w, r.x}, ys[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
+  for (int i = 0; i < 4; ++i) {
+    float dx = xs[i] - cx, dy = ys[i] - cy;
+    out[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+  }
+  return out;
+}
+
+void FillRect(SDL_Renderer* r, const SDL_FRect& rect, const Color& color, double angle) {
+  if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+  SDL_Color c = ToSdl(color);
+  if (angle != 0) {
+    FillQuad(r, RotatedCorners(rect, angle), c, nullptr);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(r, &rect);
+}
+
+void FillCircle(SDL_Renderer* r, float cx, float cy, float radius, const Color& color) {
+  constexpr int kSegments = 32;
+  SDL_Color c = ToSdl(color);
+  SDL_Vertex v[kSegments + 1];
+  int indices[kSegments * 3];
+  v[0] = {{cx, cy}, c, {0, 0}};
+  for (int i = 0; i < kSegments; ++i) {
+    double a = 2 * M_PI * i / kSegments;
+    v[i + 1] = {{cx + radius * static_cast<float>(std::cos(a)),
+                 cy + radius * static_cast<float>(std::sin(a))},
+                c,
+                {0, 0}};
+    indices[i * 3] = 0;
+    indices[i * 3 + 1] = i + 1;
+    indices[i * 3 + 2] = (i + 1) % kSegments + 1;
+  }
+  SDL_RenderGeometry(r, nullptr, v, kSegments + 1, indices, kSegments * 3);
+}
+
+}  // namespace
+
+// Rasterised texts by everything that shapes them, so a text that stays the same is laid out
+// and rasterised once.
+class SdlRenderer::TextCache {
+ public:
+  struct Painted {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels
+  };
+
+  Painted Get(SDL_Renderer* renderer, TextPainter& painter, const TextPainter::Request& req) {
+    Key key{std::string(req.text),
+            req.base.size,
+            req.base.bold,
+            ToSdl(req.base.color).r,
+            ToSdl(req.base.color).g,
+            ToSdl(req.base.color).b,
+            req.richText,
+            req.wrap,
+            static_cast<int>(req.alignment),
+            req.lineSpacing,
+            static_cast<int>(std::lround(req.boxWidth * req.scale)),
+            req.scale};
+    std::uint64_t hash = key.Hash();
+    auto it = entries_.find(hash);
+    if (it != entries_.end() && it->second.key == key) {
+      it->second.lastUsed = frame_;
+      return it->second.painted;
+    }
+    Entry entry{key, {}, frame_};
+    auto painted = painter.Paint(req);
+    if (painted.surface) {
+      entry.painted.texture = SDL_CreateTextureFromSurface(renderer, painted.surface.get());
+      if (entry.painted.texture)
+        SDL_SetTextureBlendMode(entry.painted.texture, SDL_BLENDMODE_BLEND);
+      entry.painted.width = painted.pixelWidth;
+      entry.painted.height = painted.pixelHeight;
+    }
+    if (it != entries_.end()) {
+      Drop(it->second);
+      it->second = std::move(entry);
+      return it->second.painted;
+    }
+    return entries_.emplace(hash, std::move(entry)).first->second.painted;
+  }
+
+  void EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (frame_ - it->second.lastUsed > kTextUnusedFrames) {
+        Drop(it->second);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  ~TextCache() {
+    for (auto& [hash, entry] : entries_) Drop(entry);
+  }
+
+ private:
+  struct Key {
+    std::string text;
+    int size;
+    bool bold;
+    Uint8 r, g, b;
+    bool rich, wrap;
+    int alignment;
+    float lineSpacing;
+    int boxPixels;
+    float scale;
+    bool operator==(const Key&) const = default;
+    std::uint64_t Hash() const {
+      std::uint64_t h = std::hash<std::string>{}(text);
+      auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL + (h >> 29); };
+      mix(static_cast<std::uint64_t>(size));
+      mix(bold | rich << 1 | wrap << 2 | static_cast<std::uint64_t>(alignment) << 3);
+      mix(static_cast<std::uint64_t>(r) << 16 | g << 8 | b);
+      mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(lineSpacing)));
+      mix(static_cast<std::uint64_t>(boxPixels));
+      mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(scale)));
+      return h;
+    }
+  };
+  struct Entry {
+    Key key;
+    Painted painted;
+    std::uint64_t lastUsed = 0;
+  };
+  static void Drop(Entry& e) {
+    if (e.painted.texture) SDL_DestroyTexture(e.painted.texture);
+    e.painted.texture = nullptr;
+  }
+  std::unordered_map<std::uint64_t, Entry> entries_;
+  std::uint64_t frame_ = 0;
+};
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
+  std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (options.offscreen) {
+    int w = options.width > 0 ? options.width : 720, h = options.height > 0 ? options.height : 1280;
+    self->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!self->surface_) {
+      Log::Error(Cat("render: no offscreen surface: ", SDL_GetError()));
+      return nullptr;
+    }
+    self->renderer_ = SDL_CreateSoftwareRenderer(self->surface_);
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(Cat("render: no video: ", SDL_GetError()));
+      return nullptr;
+    }
+    self->videoStarted_ = true;
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
+    self->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!self->window_) {
+      Log::Error(Cat("render: no window: ", SDL_GetError()));
+      return nullptr;
+    }
+    SDL_SetWindowMinimumSize(self->window_, 180, 320);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, flags);
+    if (!self->renderer_) {
+      Log::Warning(Cat("render: no accelerated renderer (", SDL_GetError(), "), using software"));
+      self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (!self->renderer_) {
+    Log::Error(Cat("render: no renderer: ", SDL_GetError()));
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(self->renderer_, &info);
+  Log::Info(Cat("render: ", options.offscreen ? "offscreen " : "window ", "renderer ",
+                info.name ? info.name : "?"));
+  self->textures_ = std::make_unique<TextureCache>(self->renderer_);
+  self->textCache_ = std::make_unique<TextCache>();
+  self->text_ = TextPainter::Create(options.fontFamily);
+  return self;
+}
+
+SdlRenderer::~SdlRenderer() {
+  textCache_.reset();
+  textures_.reset();
+  text_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Letterbox SdlRenderer::EventLetterbox(const App& app) const {
+  int w = 720, h = 1280;
+  if (window_)
+    SDL_GetWindowSize(window_, &w, &h);
+  else if (surface_)
+    w = surface_->w, h = surface_->h;
+  return Letterbox::Fit(w, h, app.input().screenWidth, app.input().screenHeight);
+}
+
+void SdlRenderer::Render(App& app) {
+  drewLast_ = false;
+  PlanFrame(app, plan_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Letterbox box = Letterbox::Fit(w, h, app.input().screenWidth, app.input().screenHeight);
+  std::uint64_t hash =
+      plan_.hash ^ (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
+  if (!dirty_ && hash == lastHash_) return;
+  Draw(plan_, box);
+  SDL_RenderPresent(renderer_);
+  lastHash_ = hash;
+  dirty_ = false;
+  drewLast_ = true;
+  ++framesDrawn_;
+}
+
+std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
+  PlanFrame(app, plan_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Draw(plan_, Letterbox::Fit(w, h, app.input().screenWidth, app.input().screenHeight));
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+  SDL_RenderPresent(renderer_);
+  dirty_ = true;  // the window shows this frame now; let the next Render settle the hash again
+  if (!ok) {
+    Log::Error(Cat("render: cannot read the frame: ", SDL_GetError()));
+    return nullptr;
+  }
+  return MakePicture(w, h, std::move(rgba));
+}
+
+bool SdlRenderer::SaveScreenshot(App& app, const std::filesystem::path& file) {
+  auto picture = Capture(app);
+  std::string png = picture ? EncodePng(*picture) : std::string();
+  if (png.empty()) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    Log::Error(Cat("render: cannot write ", file.string()));
+    return false;
+  }
+  Log::Info(
+      Cat("render: screenshot ", file.string(), " (", picture->width, "x", picture->height, ")"));
+  return true;
+}
+
+bool SdlRenderer::SetClip(const engine::DrawEntry& entry, const Letterbox& box) {
+  Rect area = box.Viewport();
+  if (entry.clip) {
+    Rect clip = box.ToWindow(*entry.clip);
+    auto both = Intersect(area, clip);
+    if (!both || both->width <= 0 || both->height <= 0) return false;
+    area = *both;
+  }
+  clip_ = area;
+  return ApplyClip(area);
+}
+
+bool SdlRenderer::PushClip(const SDL_FRect& area) {
+  auto both = Intersect(clip_, Rect{area.x, area.y, area.w, area.h});
+  if (!both || both->width <= 0 || both->height <= 0) return false;
+  return ApplyClip(*both);
+}
+
+void SdlRenderer::PopClip() {
+  ApplyClip(clip_);
+}
+
+bool SdlRenderer::ApplyClip(const Rect& area) {
+  int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
+  int x1 = static_cast<int>(std::ceil(area.x + area.width));
+  int y1 = static_cast<int>(std::ceil(area.y + area.height));
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (r.w <= 0 || r.h <= 0) return false;
+  SDL_RenderSetClipRect(renderer_, &r);
+  return true;
+}
+
+void SdlRenderer::Draw(const FramePlan& plan, const Letterbox& box) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (size_t i = 0; i < plan.entries.size(); ++i) {
+    const auto& entry = plan.entries[i];
+    if (!SetClip(entry, box)) continue;
+    auto* rt = entry.object->GetComponent<RectTransform>();
+    DrawObject(plan, i, box, rt ? rt->rotation : 0);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  textures_->EndFrame();
+  textCache_->EndFrame();
+}
+
+void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbox& box,
+                             double angle) {
+  const engine::DrawEntry& entry = plan.entries[index];
+  SDL_FRect dst = ToF(box.ToWindow(entry.rect));
+  bool quadsDone = false;
+
+  auto paint = [&](const std::string& text, const TextStyle& style, bool rich, bool wrap,
+                   TextAnchor alignment, float lineSpacing, float boxWidth) {
+    TextCache::Painted none;
+    if (!text_ || text.empty()) return none;
+    TextPainter::Request req;
+    req.text = text;
+    req.base = style;
+    req.base.color.a = 1;  // the text's own alpha is applied when drawing
+    req.richText = rich;
+    req.wrap = wrap;
+    req.alignment = alignment;
+    req.lineSpacing = lineSpacing;
+    req.boxWidth = boxWidth / box.scale;
+    req.scale = box.scale;
+    return textCache_->Get(renderer_, *text_, req);
+  };
+  // Places painted text in an area by its alignment; returns where it went.
+  auto place = [&](const TextCache::Painted& painted, TextAnchor alignment, const SDL_FRect& area,
+                   float alpha) -> SDL_FRect {
+    int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float w = static_cast<float>(painted.width), h = static_cast<float>(painted.height);
+    float x = column == 0 ? area.x : column == 1 ? area.x + (area.w - w) / 2 : area.x + area.w - w;
+    float y = row == 0 ? area.y : row == 1 ? area.y + (area.h - h) / 2 : area.y + area.h - h;
+    SDL_FRect at{std::round(x), std::round(y), w, h};
+    if (painted.texture && alpha > 0) {
+      SDL_SetTextureAlphaMod(painted.texture, Byte(alpha));
+      SDL_RenderCopyExF(renderer_, painted.texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
+    }
+    return at;
+  };
+
+  for (auto& component : entry.object->components()) {
+    if (!component->IsActiveAndEnabled()) continue;
+    Behaviour* c = component.get();
+    if (auto* image = dynamic_cast<Image*>(c)) {
+      float fill = image->type == Image::Type::Filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1;
+      const Sprite* sprite = image->sprite.get();
+      SDL_Texture* texture = sprite ? textures_->Get(sprite->picture) : nullptr;
+      if (!texture) {
+        if (!sprite) FillRect(renderer_, {dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
+        continue;
+      }
+      const Picture& pic = *sprite->picture;
+      Rect src = sprite->rect;
+      if (src.width <= 0 || src.height <= 0) src = {0, 0, float(pic.width), float(pic.height)};
+      SDL_FRect to = dst;
+      if (image->preserveAspect && src.width > 0 && src.height > 0) {
+        float s = std::min(dst.w / src.width, dst.h / src.height);
+        to = {dst.x + (dst.w - src.width * s) / 2, dst.y + (dst.h - src.height * s) / 2,
+              src.width * s, src.height * s};
+      }
+      if (fill <= 0 || image->color.a <= 0) continue;
+      SDL_Rect from{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                    std::max(1, static_cast<int>(std::lround(src.width * fill))),
+                    std::max(1, static_cast<int>(std::lround(src.height)))};
+      to.w *= fill;
+      SDL_Color tint = ToSdl(image->color);
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      SDL_RenderCopyExF(renderer_, texture, &from, &to, angle, nullptr, SDL_FLIP_NONE);
+    } else if (auto* text = dynamic_cast<Text*>(c)) {
+      auto painted = paint(text->text, {text->fontSize, text->color, text->bold}, text->richText,
+                           text->wrap, text->alignment, text->lineSpacing, dst.w);
+      place(painted, text->alignment, dst, text->color.a);
+    } else if (auto* slider = dynamic_cast<Slider*>(c)) {
+      float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
+      float trackH = std::max(4.f * box.scale, dst.h * 0.35f);
+      SDL_FRect track{dst.x, dst.y + (dst.h - trackH) / 2, dst.w, trackH};
+      FillRect(renderer_, track, slider->trackColor, 0);
+      FillRect(renderer_, {track.x, track.y, track.w * t, track.h}, slider->fillColor, 0);
+      if (slider->showHandle)
+        FillCircle(renderer_, dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, slider->handleColor);
+    } else if (auto* field = dynamic_cast<InputField*>(c)) {
+      float pad = kFieldPadding * box.scale;
+      SDL_FRect inner{dst.x + pad, dst.y, std::max(0.f, dst.w - 2 * pad), dst.h};
+      bool empty = field->text().empty();
+      const std::string& shown = empty ? field->placeholder : field->text();
+      Color color = empty ? field->placeholderColor : field->textColor;
+      auto painted = paint(shown, {field->fontSize, color, false}, false, false,
+                           TextAnchor::MiddleLeft, 1, inner.w);
+      // A text longer than the field shows its end while editing, where the caret is.
+      bool tail = field->focused() && !empty && painted.width > inner.w;
+      SDL_FRect at{inner.x, inner.y, 0, 0};
+      if (PushClip(inner)) {
+        at =
+            place(painted, tail ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft, inner, color.a);
+        if (field->focused() && plan.caretVisible) {
+          float caretX = empty ? inner.x : std::min(at.x + at.w, inner.x + inner.w - 1);
+          float caretH = field->fontSize * 1.2f * box.scale;
+          FillRect(renderer_,
+                   {std::round(caretX), dst.y + (dst.h - caretH) / 2,
+                    std::max(1.f, kCaretWidth * box.scale), caretH},
+                   field->textColor, 0);
+        }
+        PopClip();
+      }
+    } else if (dynamic_cast<CustomDrawable*>(c) && !quadsDone) {
+      quadsDone = true;
+      auto [begin, end] = plan.quadRanges[index];
+      for (size_t q = begin; q < end; ++q) {
+        const TexturedQuad& quad = plan.quads[q];
+        SDL_Texture* texture = textures_->Get(quad.picture);
+        if (!texture || quad.tint.a <= 0) continue;
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        std::array<Vec2, 4> corners;
+        for (int k = 0; k < 4; ++k) corners[k] = box.ToWindow(quad.corners[k].x, quad.corners[k].y);
+        FillQuad(renderer_, corners, ToSdl(quad.tint), texture);
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/render/TextPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPixelSize = 400;
+constexpr int kMaxSurfaceSide = 8192;
+constexpr size_t kMaxOpenFonts = 32;
+
+// Length of the UTF-8 sequence starting at s[i] and its code point (a stray byte counts as one).
+std::pair<size_t, char32_t> NextCodePoint(std::string_view s, size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (i + len > s.size()) return {1, 0xFFFD};
+  if (len == 1) return {1, c < 0x80 ? c : 0xFFFD};
+  char32_t cp = c & (0xFF >> (len + 1));
+  for (size_t k = 1; k < len; ++k) {
+    auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return {1, 0xFFFD};
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  return {len, cp};
+}
+
+bool BreaksAnywhere(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x2FFF) || (cp >= 0x3000 && cp <= 0x30FF && cp != 0x3000) ||
+         (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+bool IsSpace(char32_t cp) {
+  return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
+
+enum class AtomKind { Word, Space, Newline };
+
+struct Atom {
+  std::string text;
+  size_t run;
+  AtomKind kind;
+};
+
+// Cuts the runs into pieces that lines may break between.
+std::vector<Atom> Atomise(const std::vector<TextRun>& runs) {
+  std::vector<Atom> atoms;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    std::string_view s = runs[r].text;
+    for (size_t i = 0; i < s.size();) {
+      auto [len, cp] = NextCodePoint(s, i);
+      std::string_view ch = s.substr(i, len);
+      i += len;
+      if (cp == '\r') continue;
+      AtomKind kind = cp == '\n'    ? AtomKind::Newline
+                      : IsSpace(cp) ? AtomKind::Space
+                                    : AtomKind::Word;
+      bool joins = kind == AtomKind::Word && !BreaksAnywhere(cp) && !atoms.empty() &&
+                   atoms.back().kind == AtomKind::Word && atoms.back().run == r &&
+                   !BreaksAnywhere(NextCodePoint(atoms.back().text, 0).second);
+      if (joins)
+        atoms.back().text.append(ch);
+      else
+        atoms.push_back({std::string(cp == '\t' ? std::string_view(" ") : ch), r, kind});
+    }
+  }
+  return atoms;
+}
+
+float TextWidth(TTF_Font* font, std::string_view text) {
+  if (!font || text.empty()) return 0;
+  int w = 0, h = 0;
+  std::string copy(text);
+  if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
+}  // namespace
+
+std::unique_ptr<TextPainter> TextPainter::Create(const std::string& family) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Error(Cat("text: SDL_ttf did not start: ", TTF_GetError()));
+    return nullptr;
+  }
+  auto regular = LocateFont(family, false);
+  if (!regular) {
+    Log::Error(Cat("text: no font with Hangul found for \"", family, "\""));
+    return nullptr;
+  }
+  auto bold = LocateFont(family, true);
+  if (bold && bold->path == regular->path && bold->index == regular->index) bold.reset();
+  Log::Info(Cat("text: font ", regular->path.string(), " #", regular->index));
+  return std::unique_ptr<TextPainter>(new TextPainter(*regular, bold));
+}
+
+TextPainter::TextPainter(FontFile regular, std::optional<FontFile> bold)
+    : regular_(std::move(regular)), bold_(std::move(bold)) {}
+
+TextPainter::~TextPainter() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* TextPainter::Font(int pixelSize, bool bold) {
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (fonts_.size() >= kMaxOpenFonts) {
+    for (auto& [k, font] : fonts_)
+      if (font) TTF_CloseFont(font);
+    fonts_.clear();
+  }
+  const FontFile& file = bold && bold_ ? *bold_ : regular_;
+  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+  if (!font) {
+    Log::Error(Cat("text: cannot open ", file.path.string(), ": ", TTF_GetError()));
+  } else if (bold && !bold_) {
+    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
+  std::vector<Line> lines;
+  auto runs = ParseRichText(request.text, request.base, request.richText);
+  if (runs.empty()) return lines;
+  float scale = request.scale > 0 ? request.scale : 1;
+  float maxWidth = request.wrap && request.boxWidth > 0 ? request.boxWidth * scale : 0;
+
+  std::vector<TTF_Font*> runFonts;
+  std::vector<SDL_Color> runColors;
+  for (const auto& run : runs) {
+    runFonts.push_back(Font(static_cast<int>(std::lround(run.style.size * scale)), run.style.bold));
+    auto byte = [](float v) {
+      return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    runColors.push_back({byte(run.style.color.r), byte(run.style.color.g), byte(run.style.color.b),
+                         byte(run.style.color.a)});
+  }
+  TTF_Font* baseFont =
+      Font(static_cast<int>(std::lround(request.base.size * scale)), request.base.bold);
+  if (!baseFont) return lines;
+
+  lines.emplace_back();
+  auto place = [&](std::string_view text, size_t run, float width) {
+    Line& line = lines.back();
+    if (!line.pieces.empty() && line.pieces.back().font == runFonts[run] &&
+        line.pieces.back().color.r == runColors[run].r &&
+        line.pieces.back().color.g == runColors[run].g &&
+        line.pieces.back().color.b == runColors[run].b &&
+        line.pieces.back().color.a == runColors[run].a) {
+      line.pieces.back().text.append(text);
+      line.pieces.back().width += width;
+    } else {
+      line.pieces.push_back(
+          {std::string(text), runFonts[run], runColors[run], line.width, width, 0});
+    }
+    line.width += width;
+  };
+  bool lineHasWord = false;
+  float pendingSpace = 0;  // spaces are placed only once a word follows them on the line
+  std::vector<std::pair<std::string, size_t>> spaces;
+  for (const Atom& atom : Atomise(runs)) {
+    TTF_Font* font = runFonts[atom.run];
+    if (!font) continue;
+    if (atom.kind == AtomKind::Newline) {
+      lines.emplace_back();
+      lineHasWord = false;
+      pendingSpace = 0;
+      spaces.clear();
+      continue;
+    }
+    float width = TextWidth(font, atom.text);
+    if (atom.kind == AtomKind::Space) {
+      if (lineHasWord) {
+        pendingSpace += width;
+        spaces.emplace_back(atom.text, atom.run);
+      }
+      continue;
+    }
+    if (maxWidth > 0 && lineHasWord && lines.back().width + pendingSpace + width > maxWidth) {
+      lines.emplace_back();
+      lineHasWord = false;
+      pendingSpace = 0;
+      spaces.clear();
+    }
+    for (auto& [text, run] : spaces) place(text, run, TextWidth(runFonts[run], text));
+    spaces.clear();
+    pendingSpace = 0;
+    if (maxWidth > 0 && lines.back().width + width > maxWidth) {
+      // Longer than what is left of the line: break between characters.
+      std::string_view rest = atom.text;
+      while (!rest.empty()) {
+        size_t take = 0;
+        float takeWidth = 0;
+        for (size_t i = 0; i < rest.size();) {
+          size_t len = NextCodePoint(rest, i).first;
+          float w = TextWidth(font, rest.substr(0, i + len));
+          if (lines.back().width + w > maxWidth && (take > 0 || lineHasWord)) break;
+          take = i + len;
+          takeWidth = w;
+          i += len;
+        }
+        if (take == 0) {  // not even one character fits after what is on the line
+          lines.emplace_back();
+          lineHasWord = false;
+          continue;
+        }
+        place(rest.substr(0, take), atom.run, takeWidth);
+        lineHasWord = true;
+        rest.remove_prefix(take);
+        if (!rest.empty()) {
+          lines.emplace_back();
+          lineHasWord = false;
+        }
+      }
+      continue;
+    }
+    place(atom.text, atom.run, width);
+    lineHasWord = true;
+  }
+
+  for (Line& line : lines) {
+    int ascent = 0, descent = 0, skip = 0;
+    auto account = [&](TTF_Font* f) {
+      ascent = std::max(ascent, TTF_FontAscent(f));
+      descent = std::max(descent, -TTF_FontDescent(f));
+      skip = std::max(skip, TTF_FontLineSkip(f));
+    };
+    if (line.pieces.empty()) account(baseFont);
+    for (Piece& p : line.pieces) {
+      account(p.font);
+      p.ascent = TTF_FontAscent(p.font);
+    }
+    line.ascent = ascent;
+    line.descent = descent;
+    line.height = std::max<float>(1, skip * request.lineSpacing);
+  }
+  return lines;
+}
+
+std::vector<TextPainter::LineBox> TextPainter::Measure(const Request& request) {
+  std::vector<LineBox> boxes;
+  for (const Line& line : Layout(request)) boxes.push_back({line.width, line.height});
+  return boxes;
+}
+
+TextPainter::Painted TextPainter::Paint(const Request& request) {
+  Painted painted;
+  auto lines = Layout(request);
+  float width = 0, height = 0;
+  bool any = false;
+  for (const Line& line : lines) {
+    width = std::max(width, line.width);
+    height += line.height;
+    any = any || !line.pieces.empty();
+  }
+  if (!any) return painted;
+  int w = std::clamp(static_cast<int>(std::ceil(width)), 1, kMaxSurfaceSide);
+  int h = std::clamp(static_cast<int>(std::ceil(height)), 1, kMaxSurfaceSide);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return painted;
+  SDL_FillRect(surface.get(), nullptr, 0);
+  float top = 0;
+  int column = static_cast<int>(request.alignment) % 3;  // 0 left, 1 centre, 2 right
+  for (const Line& line : lines) {
+    if (top >= h) break;
+    float left = column == 0 ? 0 : column == 1 ? (w - line.width) / 2 : w - line.width;
+    for (const Piece& p : line.pieces) {
+      if (p.text.find_first_not_of(' ') == std::string::npos) continue;
+      SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
+      if (!glyphs) continue;
+      SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+      // Glyphs of neighbouring pieces may overlap by a pixel; copy, don't blend, so their
+      // edges keep straight alpha.
+      SDL_Rect dst{static_cast<int>(std::lround(left + p.x)),
+                   static_cast<int>(std::lround(top + line.ascent - p.ascent)), glyphs->w,
+                   glyphs->h};
+      SDL_BlitSurface(glyphs.get(), nullptr, surface.get(), &dst);
+    }
+    top += line.height;
+  }
+  painted.surface = std::move(surface);
+  painted.pixelWidth = w;
+  painted.pixelHeight = h;
+  return painted;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Lays out and rasterises texts with SDL_ttf: rich-text runs, word wrapping (Latin and
+// Korean words break at spaces, CJK ideographs and kana between any two characters, a word
+// longer than the line between characters), per-line alignment and line spacing.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/render/FontLocator.h"
+#include "engine/render/RichText.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class TextPainter {
+ public:
+  // Null when no font with Hangul is installed (or SDL_ttf cannot start).
+  static std::unique_ptr<TextPainter> Create(const std::string& family = kDefaultFontFamily);
+  ~TextPainter();
+  TextPainter(const TextPainter&) = delete;
+  TextPainter& operator=(const TextPainter&) = delete;
+
+  struct Request {
+    std::string_view text;
+    TextStyle base;  // size in canvas units
+    bool richText = true;
+    bool wrap = true;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+    float boxWidth = 0;  // canvas units; the wrapping width
+    float scale = 1;     // output pixels per canvas unit
+  };
+  struct Painted {
+    SurfacePtr surface;  // ARGB, lines aligned inside its width; null: nothing to draw
+    int pixelWidth = 0, pixelHeight = 0;
+  };
+  Painted Paint(const Request& request);
+
+  // The laid-out lines, for measuring and tests: each line's width and height in pixels.
+  struct LineBox {
+    float width = 0, height = 0;
+  };
+  std::vector<LineBox> Measure(const Request& request);
+
+  const FontFile& regularFile() const { return regular_; }
+
+ private:
+  struct Piece {
+    std::string text;
+    TTF_Font* font;
+    SDL_Color color;
+    float x = 0, width = 0;
+    int ascent = 0;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    float width = 0;
+    int ascent = 0, descent = 0;
+    float height = 0;
+  };
+  std::vector<Line> Layout(const Request& request);
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  TextPainter(FontFile regular, std::optional<FontFile> bold);
+  FontFile regular_;
+  std::optional<FontFile> bold_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+}  // namespace engine

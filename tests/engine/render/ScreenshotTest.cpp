@@ -1,0 +1,222 @@
+// The offscreen renderer draws the UI tree: pictures, Korean text where its widget is, rich-text
+// colours, clipping, puppets; and it draws only when something visible changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/media/Sprite.h"
+#include "engine/puppet/ModelData.h"
+#include "engine/render/PuppetView.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "tests/harness/Harness.h"
+
+namespace engine {
+namespace {
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+Pixel At(const Picture& p, int x, int y) {
+  const auto* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+  return {px[0], px[1], px[2], px[3]};
+}
+
+bool IsDark(Pixel p) {
+  return p.r < 100 && p.g < 100 && p.b < 100;
+}
+bool IsWhite(Pixel p) {
+  return p.r > 245 && p.g > 245 && p.b > 245;
+}
+
+// Pixels matching `pred` in a canvas rectangle, and their bounding box.
+struct Found {
+  int count = 0;
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+};
+template <class Pred>
+Found Scan(const Picture& p, Rect r, Pred pred) {
+  Found f;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+      if (pred(At(p, x, y))) {
+        ++f.count;
+        f.minX = std::min(f.minX, x), f.maxX = std::max(f.maxX, x);
+        f.minY = std::min(f.minY, y), f.maxY = std::max(f.maxY, y);
+      }
+  return f;
+}
+
+std::shared_ptr<Picture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+  return MakePicture(w, h, std::move(rgba));
+}
+
+Object* Widget(Object* parent, const char* name, Rect r) {
+  Object* o = parent->CreateChild(name);
+  auto& rt = o->AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.pivot = {0, 0};
+  rt.anchoredPosition = {r.x, r.y};
+  rt.sizeDelta = {r.width, r.height};
+  return o;
+}
+
+class Screenshot : public testing::Test {
+ protected:
+  void SetUp() override {
+    renderer = SdlRenderer::Create({.offscreen = true});
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(renderer->HasFont()) << "the CJK font (fonts-noto-cjk) must be installed";
+    h.app().SetRenderer(renderer.get());
+    root = h.app().CreateObject("Canvas");
+    root->AddComponent<RectTransform>().Stretch();
+    root->AddComponent<Image>().color = Color::White();
+  }
+  Text& AddText(const char* name, Rect r, const char* text, int size) {
+    auto& t = Widget(root, name, r)->AddComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = Color::Black();
+    return t;
+  }
+
+  harness::Harness h;
+  std::unique_ptr<SdlRenderer> renderer;
+  Object* root = nullptr;
+};
+
+const Rect kTitle{60, 560, 600, 120};
+const Rect kPhoto{260, 200, 200, 200};
+
+TEST_F(Screenshot, ShowsThePictureAndTheKoreanTextWhereTheyAre) {
+  Widget(root, "Photo", kPhoto)->AddComponent<Image>().sprite =
+      SpriteFromPicture(Solid(8, 8, 220, 30, 30));
+  AddText("Title", kTitle, "안녕하세요, 벨모라!", 48).alignment = TextAnchor::MiddleCenter;
+  h.Step();
+  auto shot = renderer->Capture(h.app());
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, 720);
+  ASSERT_EQ(shot->height, 1280);
+
+  auto red = [](Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+  Found photo = Scan(*shot, kPhoto, red);
+  EXPECT_EQ(photo.count, 200 * 200);
+  EXPECT_EQ(Scan(*shot, {0, 0, 720, 1280}, red).count, 200 * 200);
+
+  Found text = Scan(*shot, kTitle, IsDark);
+  EXPECT_GT(text.count, 1500);  // eleven glyphs of 48 px, not a few stray pixels
+  // Centred in its box, on one line of about the font's height.
+  float middleX = (text.minX + text.maxX) / 2.f, middleY = (text.minY + text.maxY) / 2.f;
+  EXPECT_NEAR(middleX, kTitle.x + kTitle.width / 2, 12);
+  EXPECT_NEAR(middleY, kTitle.y + kTitle.height / 2, 12);
+  EXPECT_GT(text.maxX - text.minX, 300);
+  EXPECT_LT(text.maxY - text.minY, 60);
+  // Nothing dark anywhere else on the white screen.
+  EXPECT_EQ(Scan(*shot, {0, 0, 720, 1280}, IsDark).count, text.count);
+}
+
+TEST_F(Screenshot, WrapsAlignsAndColoursRichText) {
+  const Rect box{100, 300, 300, 400};
+  auto& t =
+      AddText("Story", box, "<color=#0000FF>파란</color> 하늘 아래 우리는 오래오래 걸었다", 40);
+  t.alignment = TextAnchor::UpperRight;
+  h.Step();
+  auto shot = renderer->Capture(h.app());
+  ASSERT_TRUE(shot);
+  Found blue = Scan(*shot, box, [](Pixel p) { return p.b > 200 && p.r < 80 && p.g < 80; });
+  Found dark = Scan(*shot, box, IsDark);
+  EXPECT_GT(blue.count, 200);
+  EXPECT_GT(dark.count, 1000);
+  // Wrapped into several lines inside the box, right-aligned.
+  EXPECT_GT(dark.maxY - dark.minY, 100);
+  EXPECT_GE(dark.maxX, box.x + box.width - 8);
+  EXPECT_EQ(Scan(*shot, {0, 0, 720, 1280}, IsDark).count, dark.count);
+}
+
+TEST_F(Screenshot, ClipsToMaskAndDrawsPuppetsAndFills) {
+  Object* mask = Widget(root, "List", {40, 900, 200, 100});
+  mask->AddComponent<Mask>();
+  Widget(mask, "Row", {0, 0, 600, 200})->AddComponent<Image>().color = Color::Rgb(0, 200, 0);
+
+  auto& bar = Widget(root, "Bar", {40, 1100, 400, 40})->AddComponent<Image>();
+  bar.color = Color::Rgb(0, 0, 0);
+  bar.type = Image::Type::Filled;
+  bar.fillAmount = 0.25f;
+
+  auto data = std::make_shared<puppet::ModelData>();
+  data->width = 100;
+  data->height = 200;
+  puppet::PartDef part;
+  part.id = "body";
+  data->parts.push_back(part);
+  puppet::DrawableDef body;
+  body.id = "body";
+  body.part = 0;
+  body.picture = Solid(4, 4, 200, 0, 200);
+  body.width = 50;
+  body.height = 100;
+  body.positionX = 50;
+  body.positionY = 100;
+  data->drawables.push_back(body);
+  data->BuildIndex();
+  auto& view = Widget(root, "Puppet", {400, 100, 200, 400})->AddComponent<PuppetView>();
+  view.puppet = std::make_shared<puppet::Puppet>(data);
+
+  h.Step();
+  auto shot = renderer->Capture(h.app());
+  ASSERT_TRUE(shot);
+  auto green = [](Pixel p) { return p.g > 150 && p.r < 60 && p.b < 60; };
+  EXPECT_EQ(Scan(*shot, {0, 0, 720, 1280}, green).count, 200 * 100);
+  EXPECT_EQ(Scan(*shot, {40, 900, 200, 100}, green).count, 200 * 100);
+
+  Found fill = Scan(*shot, {40, 1100, 400, 40}, IsDark);
+  EXPECT_EQ(fill.maxX - fill.minX + 1, 100);
+
+  // The model (100 x 200 units) fills the 200 x 400 rectangle at scale 2; its body is the
+  // middle 100 x 200 pixels.
+  Found magenta =
+      Scan(*shot, {0, 0, 720, 1280}, [](Pixel p) { return p.r > 150 && p.b > 150 && p.g < 60; });
+  EXPECT_NEAR(magenta.count, 100 * 200, 400);
+  EXPECT_NEAR(magenta.minX, 450, 1);
+  EXPECT_NEAR(magenta.minY, 200, 1);
+}
+
+TEST_F(Screenshot, DrawsOnlyWhenSomethingVisibleChanged) {
+  auto& t = AddText("Title", kTitle, "기다리는 중", 40);
+  h.Step();
+  std::uint64_t drawn = renderer->FramesDrawn();
+  EXPECT_TRUE(renderer->DrewLastFrame());
+  h.Frames(30);
+  EXPECT_EQ(renderer->FramesDrawn(), drawn);
+  t.text = "계속";
+  h.Step();
+  EXPECT_EQ(renderer->FramesDrawn(), drawn + 1);
+  h.Find("Canvas/Title")->SetActive(false);
+  h.Step();
+  EXPECT_EQ(renderer->FramesDrawn(), drawn + 2);
+}
+
+TEST_F(Screenshot, WritesThePngFile) {
+  AddText("Title", kTitle, "스크린샷", 40);
+  h.Step();
+  auto file = h.dataDir() / "shot.png";
+  ASSERT_TRUE(renderer->SaveScreenshot(h.app(), file));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  auto decoded = DecodeImage(bytes.str());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 720);
+  EXPECT_EQ(decoded->height, 1280);
+  EXPECT_GT(Scan(*decoded, kTitle, IsDark).count, 300);
+  EXPECT_TRUE(IsWhite(At(*decoded, 10, 10)));
+}
+
+}  // namespace
+}  // namespace engine
