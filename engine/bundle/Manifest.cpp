@@ -36,24 +36,24 @@ std::optional<std::vector<ManifestEntry>> ParseManifest(std::string_view text, b
   if (assets == manifest.end() || !assets->is_object()) return fail("no \"assets\" object");
 
   std::vector<ManifestEntry> entries;
-  for (const auto& [name, spec] : assets->items()) {
+  for (const auto& [name, fields] : assets->items()) {
     const std::string what = "asset \"" + name + "\"";
     if (name.empty()) return fail("an asset has an empty name");
-    if (!spec.is_object()) return fail(what + " is not an object");
+    if (!fields.is_object()) return fail(what + " is not an object");
     ManifestEntry entry;
     entry.name = name;
-    auto kind = spec.find("kind");
-    if (kind == spec.end() || !kind->is_string() || !IsAssetKind(kind->get<std::string>())) {
+    auto kind = fields.find("kind");
+    if (kind == fields.end() || !kind->is_string() || !IsAssetKind(kind->get<std::string>())) {
       return fail(what + " has no known \"kind\"");
     }
     entry.kind = kind->get<std::string>();
-    auto file = spec.find("file");
-    if (file == spec.end() || !file->is_string()) return fail(what + " has no \"file\"");
+    auto file = fields.find("file");
+    if (file == fields.end() || !file->is_string()) return fail(what + " has no \"file\"");
     entry.file = file->get<std::string>();
     if (!IsSafeEntryPath(entry.file) || entry.file == kManifestFile) {
       return fail(what + " has an unusable \"file\" \"" + entry.file + "\"");
     }
-    if (auto pivot = spec.find("pivot"); pivot != spec.end()) {
+    if (auto pivot = fields.find("pivot"); pivot != fields.end()) {
       std::optional<float> x, y;
       if (pivot->is_array() && pivot->size() == 2) {
         x = FloatOf((*pivot)[0]);
@@ -62,7 +62,7 @@ std::optional<std::vector<ManifestEntry>> ParseManifest(std::string_view text, b
       if (!x || !y) return fail(what + " has a \"pivot\" that is not [x, y]");
       entry.options.pivot = Vec2{*x, *y};
     }
-    if (auto ppu = spec.find("ppu"); ppu != spec.end()) {
+    if (auto ppu = fields.find("ppu"); ppu != fields.end()) {
       const std::optional<float> value = FloatOf(*ppu);
       if (!value || !(*value > 0)) return fail(what + " has a \"ppu\" that is not positive");
       entry.options.pixelsPerUnit = *value;
@@ -75,10 +75,10 @@ std::optional<std::vector<ManifestEntry>> ParseManifest(std::string_view text, b
 std::string WriteManifest(const std::vector<ManifestEntry>& entries) {
   nlohmann::json assets = nlohmann::json::object();
   for (const ManifestEntry& entry : entries) {
-    nlohmann::json spec = {{"kind", entry.kind}, {"file", entry.file}};
-    if (entry.options.pivot) spec["pivot"] = {entry.options.pivot->x, entry.options.pivot->y};
-    if (entry.options.pixelsPerUnit) spec["ppu"] = *entry.options.pixelsPerUnit;
-    assets[entry.name] = std::move(spec);
+    nlohmann::json fields = {{"kind", entry.kind}, {"file", entry.file}};
+    if (entry.options.pivot) fields["pivot"] = {entry.options.pivot->x, entry.options.pivot->y};
+    if (entry.options.pixelsPerUnit) fields["ppu"] = *entry.options.pixelsPerUnit;
+    assets[entry.name] = std::move(fields);
   }
   return nlohmann::json{{"format", kBundleFormat}, {"assets", std::move(assets)}}.dump(2) + "\n";
 }

@@ -127,7 +127,7 @@ TEST(BundleWriter, RefusesWhatWouldMakeABadBundle) {
       {"empty name", "", "text", "a.txt", "x"},
       {"unknown kind", "a", "model", "a.bin", "x"},
       {"parent path", "a", "text", "../a.txt", "x"},
-      {"absolute path", "a", "text", "/tmp/a.txt", "x"},
+      {"absolute path", "a", "text", "/a.txt", "x"},
       {"reserved file", "a", "text", "manifest.json", "x"},
       {"name taken", "first", "text", "other.txt", "x"},
       {"file taken with other bytes", "b", "text", "first.txt", "y"},
