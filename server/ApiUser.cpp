@@ -50,7 +50,7 @@ Reply Gallery(const Context& ctx, const std::string& uid, int ch) {
     if (it != ctx.content.gallery.end() && k <= it->second.size()) cell = &it->second[k - 1];
     std::string key = std::to_string(k);
     open[key] = cell != nullptr && unlocked.count(cell->illust) != 0 ? cell->illust : "0";
-    title[key] = cell != nullptr ? cell->title : "";
+    title[key] = cell != nullptr ? cell->title.Get("ko") : "";
   }
   return Reply::Json({{"open", open}, {"title", title}});
 }

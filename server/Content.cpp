@@ -246,7 +246,7 @@ void LoadGallery(Reader& r, ContentData& c) {
     for (size_t i = 0; i < it.value().size(); ++i) {
       std::string where = "route " + it.key() + " cell " + std::to_string(i + 1);
       GalleryCell cell{r.Str(it.value()[i], "illust", where),
-                       r.Str(it.value()[i], "title", where, false)};
+                       r.Local(it.value()[i], "title", where)};
       if (!r.Failed() && !IsPlainFileName(cell.illust)) r.Fail(where + ": bad illust name");
       cells.push_back(std::move(cell));
     }

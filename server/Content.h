@@ -34,7 +34,7 @@ struct Episode {
 
 struct GalleryCell {
   std::string illust;
-  std::string title;
+  LocalText title;  // the gallery request names no language: its "ko" text is sent
 };
 
 struct WardrobeItem {

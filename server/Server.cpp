@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxBody = 1 << 20;
+constexpr size_t kWorkers = 32;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -111,6 +112,7 @@ struct Server::Impl {
   std::thread thread;
   int port = 0;
   std::atomic<bool> running{false};
+  bool started = false;
 
   std::string OwnBase() const { return "http://" + config.host + ":" + std::to_string(port); }
 
@@ -204,6 +206,11 @@ Server::~Server() {
 bool Server::Start() {
   Impl& s = *impl_;
   if (s.running) return true;
+  if (s.started) {
+    s.error = "a server starts once; make a new one to serve again";
+    return false;
+  }
+  s.started = true;
   s.content = LoadContent(s.config.contentDir, &s.error);
   if (!s.content) return false;
   if (!s.store) {
@@ -231,6 +238,9 @@ bool Server::Start() {
   }
 
   s.http.set_payload_max_length(kMaxBody);
+  // An idle keep-alive connection holds a worker until it times out; a game client keeps
+  // several open while it downloads, so give it room.
+  s.http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   s.http.set_keep_alive_max_count(100);
   auto get = [&s](const httplib::Request& req, httplib::Response& res) {
     s.Handle(req, res, req.body);

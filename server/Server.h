@@ -23,7 +23,8 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   // Loads the content, opens the database and starts listening (port 0: any free port).
-  // False on any failure, with Error() saying why.
+  // False on any failure, with Error() saying why. A server starts once; after Stop() a new
+  // Server on the same database serves again.
   bool Start();
   void Stop();
   bool Running() const;
