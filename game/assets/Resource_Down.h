@@ -77,8 +77,8 @@ class Resource_Down : public engine::Behaviour {
  protected:
   void Awake() override;      // the screen is created
   void Start() override;      // its first frame
+  void Update() override;     // drops the retry offer once its popup is closed
   void OnDisable() override;  // leaving the story screen
-  void OnDestroy() override;
 
  private:
   engine::Task<> DownloadBundle(std::string url, BundleType type);

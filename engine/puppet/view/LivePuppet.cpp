@@ -1,0 +1,93 @@
+#include "engine/puppet/view/LivePuppet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+LivePuppet::LivePuppet(const LivePuppet& other)
+    : Cloneable<LivePuppet, CustomDrawable>(other),
+      lookTarget(other.lookTarget),
+      color(other.color),
+      animate(other.animate) {
+  if (other.puppet_) SetModel(other.puppet_->model.SharedData());
+}
+
+void LivePuppet::SetModel(std::shared_ptr<const puppet::ModelData> data) {
+  if (!data) {
+    puppet_.reset();
+    return;
+  }
+  puppet_ = std::make_unique<puppet::Puppet>(std::move(data));
+}
+
+float LivePuppet::RenderOpacity() const {
+  return puppet_ ? puppet_->model.renderOpacity : 0.0f;
+}
+
+void LivePuppet::SetRenderOpacity(float opacity) {
+  if (!puppet_ || !std::isfinite(opacity)) return;
+  puppet_->model.renderOpacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void LivePuppet::FollowTarget() {
+  const LookTarget* target = lookTarget.get();
+  if (!target) target = object().GetComponent<LookTarget>();
+  if (target && target->IsActive()) {
+    Vec2 at = target->GetPosition();
+    puppet_->lookAt.SetTarget(at.x, at.y);
+  } else {
+    puppet_->lookAt.ResetTarget();
+  }
+}
+
+void LivePuppet::Advance(float dt) {
+  if (!puppet_) return;
+  FollowTarget();
+  puppet_->Update(dt);
+}
+
+void LivePuppet::Animate() {
+  if (animate) Advance(static_cast<float>(app().clock().deltaTime));
+}
+
+LivePuppet::Placement LivePuppet::PlacementIn(const Rect& rect) const {
+  if (!puppet_) return {};
+  const auto& data = puppet_->model.Data();
+  if (!(data.width > 0) || !(data.height > 0)) return {};
+  float scale = std::min(rect.width / data.width, rect.height / data.height);
+  if (!(scale > 0) || !std::isfinite(scale)) return {};
+  return {
+      {rect.x + (rect.width - data.width * scale) / 2, rect.y + rect.height - data.height * scale},
+      scale};
+}
+
+void LivePuppet::CollectQuads(const Rect& rect, std::vector<TexturedQuad>& out) {
+  if (!puppet_ || color.a <= 0) return;
+  Placement place = PlacementIn(rect);
+  if (place.scale <= 0) return;
+  puppet_->model.Evaluate(scratch_);  // already carries the part and render opacities
+  for (const auto& item : scratch_) {
+    if (!item.picture) continue;
+    TexturedQuad quad;
+    quad.picture = item.picture;
+    for (size_t i = 0; i < quad.corners.size(); ++i)
+      quad.corners[i] = {place.origin.x + item.corners[i].x * place.scale,
+                         place.origin.y + item.corners[i].y * place.scale};
+    quad.tint = color;
+    quad.tint.a *= item.opacity;
+    out.push_back(std::move(quad));
+  }
+}
+
+std::vector<TexturedQuad> LivePuppet::CanvasQuads() {
+  std::vector<TexturedQuad> out;
+  CollectQuads(WorldRectOf(object()), out);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "game/assets/Resource_Down.h"
+
+#include <algorithm>
+
+#include "engine/bundle/Bundle.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/lobby/MainMenu.h"
+#include "game/lobby/PopupManager.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/InitManager.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+#include "game/story/GetScript.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+void Resource_Down::Reset() {
+  ins = nullptr;
+}
+
+void Resource_Down::Awake() {
+  ins = this;  // the newest story screen's downloader is the one the readers use
+  if (InitManager::assetUrl.empty())
+    InitManager::assetUrl = ServerTool::settings().fallbackAssetBase;
+  assetsFolder = InitManager::isAdmin ? "assets_test" : "assets";
+  const std::string& name = StoryManager::assetUrl;
+  for (BundleType type : kBundleTypes)
+    bundleURL[SlotOf(type)] = InitManager::assetUrl + assetsFolder + "/" + name + "/" + name +
+                              bundleTypeStr[SlotOf(type)];
+  if (LoadingUI) LoadingUI->SetActive(true);
+  if (Loading_progress) {
+    Loading_progress->minValue = 0;
+    Loading_progress->maxValue = 100;
+  }
+}
+
+void Resource_Down::Start() {
+  Log::Info("Resource DownStart");
+  isDownloding = true;
+  StartTask(CompleteCheck());
+  for (BundleType type : kBundleTypes)
+    if (!resourceBundle[SlotOf(type)]) StartDownload(type);
+  if (!StoryManager::isLoad) HideLoading();
+}
+
+void Resource_Down::StartDownload(BundleType type) {
+  int slot = SlotOf(type);
+  inFlight_[slot] = true;
+  StartTask(DownloadBundle(bundleURL[slot], type));
+}
+
+engine::Task<> Resource_Down::DownloadBundle(std::string url, BundleType type) {
+  int slot = SlotOf(type);
+  BundleReply got = co_await FetchBundle(app(), url);
+  inFlight_[slot] = false;
+  Log::Info(LogSafeUrl(url));
+  if (got.reply.Failed() || !got.bundle) {
+    Log::Warning(got.reply.error);
+    ShowError();
+    co_return;
+  }
+  resourceBundle[slot] = got.bundle;
+  Log::Info(Cat(StoryManager::assetUrl, bundleTypeStr[slot], " download"));
+  values[StoryManager::assetUrl + bundleTypeStr[slot]] = std::move(got.bundle);
+  if (Loading_progress) Loading_progress->SetValue(Loading_progress->value() + 25);
+}
+
+bool Resource_Down::AllLoaded() const {
+  return std::all_of(resourceBundle.begin(), resourceBundle.end(),
+                     [](const auto& bundle) { return bundle != nullptr; });
+}
+
+engine::Task<> Resource_Down::CompleteCheck() {
+  co_await engine::Until([this] { return AllLoaded(); });
+  if (GetScript::ins && GetScript::ins->WObj) GetScript::ins->WObj->SetActive(false);
+  HideLoading();
+  if (GetScript::isLoadStory && GetScript::ins) GetScript::ins->LoadSet();
+  isDownloding = false;
+}
+
+void Resource_Down::HideLoading() {
+  if (LoadingUI) LoadingUI->SetActive(false);
+}
+
+std::string Resource_Down::KeyOf(BundleType type) const {
+  return StoryManager::assetUrl + bundleTypeStr[SlotOf(type)];
+}
+
+std::shared_ptr<engine::Bundle> Resource_Down::LookUp(BundleType type) {
+  auto it = values.find(KeyOf(type));
+  resourceBundle[SlotOf(type)] = it == values.end() ? nullptr : it->second;
+  return resourceBundle[SlotOf(type)];
+}
+
+std::shared_ptr<engine::Bundle> Resource_Down::Find(BundleType type) {
+  return ins ? ins->LookUp(type) : nullptr;
+}
+
+int Resource_Down::Downloading() const {
+  return static_cast<int>(std::count(inFlight_.begin(), inFlight_.end(), true));
+}
+
+void Resource_Down::ShowError() {
+  PopupManager* popups = PopupManager::ins.get();
+  if (!popups) {
+    Log::Warning(Cat("no popup layer for: ", kErrorTitle));
+    return;
+  }
+  popups->ShowKeepPopUP(std::string(kErrorTitle), std::string(kErrorMessage),
+                        std::string(kRetryLabel), std::string(kLeaveLabel));
+  // The extra buttons act for this screen only while this popup is up.
+  offer_ = std::make_unique<Offer>();
+  if (auto* retry =
+          popups->keep_L_Btn ? popups->keep_L_Btn->GetComponent<engine::Button>() : nullptr)
+    retry->onClick.AddListener(offer_.get(), [this] {
+      if (PopupManager::ins) PopupManager::ins->HidePopUP(PopupManager::ins->keepPopup.get());
+      offer_.reset();
+      RetryMissing();
+    });
+  if (auto* leave =
+          popups->keep_R_Btn ? popups->keep_R_Btn->GetComponent<engine::Button>() : nullptr)
+    leave->onClick.AddListener(offer_.get(), [this] {
+      if (PopupManager::ins) PopupManager::ins->HidePopUP(PopupManager::ins->keepPopup.get());
+      offer_.reset();
+      LeaveToMain();
+    });
+}
+
+void Resource_Down::Update() {
+  if (!offer_) return;
+  PopupManager* popups = PopupManager::ins.get();
+  if (!popups || !popups->keepPopup || !popups->keepPopup->activeSelf()) offer_.reset();
+}
+
+int Resource_Down::RetryMissing() {
+  if (!IsActiveAndEnabled()) return 0;
+  int started = 0;
+  for (BundleType type : kBundleTypes) {
+    int slot = SlotOf(type);
+    if (resourceBundle[slot] || inFlight_[slot]) continue;
+    Log::Info(Cat("retry ", StoryManager::assetUrl, bundleTypeStr[slot]));
+    StartDownload(type);
+    ++started;
+  }
+  return started;
+}
+
+void Resource_Down::LeaveToMain() {
+  if (GameManager::ins && GameManager::ins->mainMenu)
+    GameManager::ins->mainMenu->MoveScene("Main");
+  else
+    app().scenes().Load("Main");
+}
+
+void Resource_Down::Unload() {
+  Log::Info("번들 언로드");
+  for (int slot = 0; slot < kBundleTypeCount; ++slot) {
+    if (!resourceBundle[slot]) continue;
+    resourceBundle[slot]->Unload();  // what the stage already took stays alive
+    Log::Info(Cat(bundleTypeStr[slot], " Unload"));
+  }
+  for (auto& [key, bundle] : values)
+    if (bundle) bundle->Unload();
+  resourceBundle = {};
+  values.clear();
+}
+
+void Resource_Down::OnDisable() {
+  // A download that lands after this must not store into an unloaded screen.
+  StopAllTasks();
+  inFlight_ = {};
+  offer_.reset();
+  Unload();
+}
+
+}  // namespace game
