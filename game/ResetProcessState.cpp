@@ -1,7 +1,15 @@
 #include "game/ResetProcessState.h"
 
 #include "game/assets/Puppet_Down.h"
+#include "game/assets/Resource_Down.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/SoundManager.h"
+#include "game/story/FadeAni.h"
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
+#include "game/puppet/RenderLastUpdate.h"
+#include "game/puppet/W_MotionPlayer.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
@@ -18,6 +26,14 @@ void ResetProcessState() {
   Init_UIManager::ins = nullptr;
   LoginManager::ins = nullptr;
   Puppet_Down::ins = nullptr;
+  StoryManager::ResetStatics();
+  GetScript::ResetStatics();
+  FadeAni::ins = nullptr;
+  SoundManager::ins = nullptr;
+  ResetSharedStoryFlags();
+  Resource_Down::Reset();
+  W_MotionPlayer::ins = nullptr;
+  RenderLastUpdate::ins = nullptr;
 }
 
 }  // namespace game
