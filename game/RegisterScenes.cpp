@@ -4,6 +4,7 @@
 #include "game/Settings.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/StoryScene.h"
 #include "game/startup/ServerTool.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterScenes(engine::App& app, const Settings& settings) {
   };
   app.scenes().Register("Init", scene(BuildInitScene));
   app.scenes().Register("Main", scene(BuildMainScene));
+  app.scenes().Register("Story", scene(BuildStoryScene));
   // One line per scene: app.scenes().Register("Story", scene(BuildStoryScene));
 }
 

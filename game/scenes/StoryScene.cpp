@@ -1,0 +1,210 @@
+#include "game/scenes/StoryScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/media/Picture.h"
+#include "engine/media/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/assets/Resource_Down.h"
+#include "game/puppet/CharacterPuppet.h"
+#include "game/scenes/KeepGoingObject.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/Survivors.h"
+#include "game/settings/SoundManager.h"
+#include "game/story/FadeAni.h"
+#include "game/story/GetScript.h"
+#include "game/story/SelectStory.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Object;
+
+namespace {
+
+// A small plain picture for the auto toggle's two looks.
+std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 4; ++i) {
+    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
+  }
+  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
+}
+
+}  // namespace
+
+void BuildStoryScene(engine::App& app, const Settings&) {
+  EnsureGameManager(app);
+  EnsureKeepGoingObject(app);
+  EnsureMenuBar(app);
+  SoundManager::Ensure(app);
+
+  // Stage: the background that fades in, behind the puppets and the sub image.
+  Object* back = kit::CanvasRoot(app, "BackCanvas", 0);
+  kit::Fill(back, "Backdrop", Color::Black())->GetComponent<engine::Image>()->raycastTarget = false;
+  Object* bgObject = kit::Fill(back, "bg", Color::Clear());
+  auto* bg = bgObject->GetComponent<engine::Image>();
+  bg->raycastTarget = false;
+  bg->preserveAspect = true;
+  bgObject->AddComponent<FadeAni>();
+
+  Object* puppets = kit::CanvasRoot(app, "Puppet Canvas", 1);
+  Object* puppetBox =
+      kit::Box(puppets, "PuppetBox", {0.5f, 0}, {0, 650}, {720, 1000}, Color::Clear());
+  puppetBox->GetComponent<engine::Image>()->raycastTarget = false;
+  // The built-in puppet "W" from the app's own resources (none when the app carries none).
+  Object* wPuppet = CreateBuiltInPuppet(app, puppetBox, "W");
+  if (wPuppet) wPuppet->SetActive(false);
+  Object* subImg = kit::Box(puppets, "subImg", {0.5f, 0}, {0, 560}, {560, 720}, Color::White());
+  subImg->GetComponent<engine::Image>()->raycastTarget = false;
+  subImg->GetComponent<engine::Image>()->preserveAspect = true;
+  subImg->SetActive(false);
+
+  // Text layer: the full-screen touch button lies under everything else on it.
+  Object* front = kit::CanvasRoot(app, "frontCanvas", 2);
+  Object* touchObject = kit::Fill(front, "TouchButton", Color::Clear());
+  auto& touch = touchObject->AddComponent<engine::Button>();
+
+  Object* placeBox =
+      kit::Box(front, "placeBox", {0, 0}, {190, 170}, {340, 64}, Color::Rgb(40, 28, 44, 0.8f));
+  placeBox->GetComponent<engine::Image>()->raycastTarget = false;
+  auto& placeText = kit::Label(placeBox, "placeText", "", kit::kCenter, {0, 0}, {320, 56}, 26);
+  placeText.color = Color::White();
+
+  Object* progressBox =
+      kit::Box(front, "progressBox", {0.5f, 0}, {0, 40}, {720, 16}, Color::Rgb(40, 28, 44, 0.5f));
+  progressBox->GetComponent<engine::Image>()->raycastTarget = false;
+  auto& progress = kit::Bar(progressBox, "Progressbar", kit::kCenter, {0, 0}, {680, 10});
+
+  auto autoOn = PlainSprite("auto_on", Color::Rgb(240, 150, 180));
+  auto autoOff = PlainSprite("auto_off", Color::Rgb(120, 110, 120));
+  Object* autoObject = kit::Box(front, "autoBtn", {1, 0}, {-80, 100}, {120, 64}, Color::White());
+  autoObject->GetComponent<engine::Image>()->sprite = autoOff;
+  kit::Label(autoObject, "Text", "AUTO", kit::kCenter, {0, 0}, {120, 64}, 24).color =
+      Color::White();
+  auto& autoToggle = autoObject->AddComponent<engine::Toggle>();
+
+  Object* scriptBox = kit::Box(front, "ScriptBox", {0.5f, 1}, {0, -170}, {700, 320}, kit::kPanel);
+  scriptBox->GetComponent<engine::Image>()->raycastTarget = false;
+  auto& who = kit::Label(scriptBox, "whoText", "", {0, 0}, {130, 36}, {240, 52}, 30,
+                         engine::TextAnchor::MiddleLeft);
+  who.bold = true;
+  auto& scriptText = kit::Label(scriptBox, "ScriptText", "", kit::kCenter, {0, 24}, {640, 220}, 28,
+                                engine::TextAnchor::UpperLeft);
+  Object* blink = kit::Box(scriptBox, "blinkButton", {1, 1}, {-40, -30}, {28, 28}, kit::kButton);
+  blink->GetComponent<engine::Image>()->raycastTarget = false;
+
+  Object* nextArea = front->CreateChild("nextBtnArea");
+  nextArea->AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0, -380}, {320, 90});
+  auto& nextButton =
+      kit::PushButton(nextArea, "NextBtn", "다음 이야기", kit::kCenter, {0, 0}, {320, 90});
+
+  // Questions: the backdrop and up to five answers.
+  Object* selectBg = kit::Fill(front, "viewSelectbg", kit::kDim);
+  selectBg->SetActive(false);
+  Object* selectBox = front->CreateChild("SelectBox");
+  selectBox->AddComponent<engine::RectTransform>().Stretch();
+  std::vector<engine::Ref<engine::Object>> answerBoxes;
+  std::vector<engine::Ref<engine::Text>> answers;
+  std::vector<engine::Button*> answerButtons;
+  for (int i = 0; i < 5; ++i) {
+    auto& button = kit::PushButton(selectBox, "Answer" + std::to_string(i), "", kit::kCenter,
+                                   {0, -300.0f + 130.0f * i}, {620, 110});
+    answerBoxes.emplace_back(&button.object());
+    answers.emplace_back(button.object().Find("Text")->GetComponent<engine::Text>());
+    answerButtons.push_back(&button);
+    button.object().SetActive(false);
+  }
+  selectBox->SetActive(false);
+
+  // The side story's illustration popup.
+  Object* illustPopup = kit::Fill(front, "sideStoryIllustPopup", kit::kDim);
+  kit::Box(illustPopup, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
+  kit::Label(illustPopup, "content", "갤러리에 새 일러스트가 추가되었습니다.", kit::kCenter,
+             {0, -80}, {540, 120}, 26);
+  auto& galleryButton =
+      kit::PushButton(illustPopup, "GalleryBtn", "갤러리", kit::kCenter, {-130, 110}, {220, 80});
+  auto& closeIllust =
+      kit::PushButton(illustPopup, "CloseBtn", "닫기", kit::kCenter, {130, 110}, {220, 80});
+  illustPopup->SetActive(false);
+
+  // The preview screen between episodes; its preview puppets wait in NextStoryPuppet.
+  Object* nextStory = kit::CanvasRoot(app, "NextStoryCanvas", 3);
+  kit::Fill(nextStory, "Background", Color::Rgb(40, 28, 44));
+  Object* previewPuppets =
+      kit::Box(nextStory, "NextStoryPuppet", {0.5f, 0}, {0, 560}, {600, 800}, Color::Clear());
+  previewPuppets->GetComponent<engine::Image>()->raycastTarget = false;
+
+  // The loading view of a resumed game, above everything.
+  Object* loadingCanvas = kit::CanvasRoot(app, "LoadingCanvas", 10);
+  Object* loadingUI = kit::Fill(loadingCanvas, "LoadingUI", Color::Rgb(40, 28, 44));
+  kit::Label(loadingUI, "Text", "불러오는 중...", kit::kCenter, {0, -60}, {500, 60}, 30).color =
+      Color::White();
+  auto& loadingBar = kit::Bar(loadingUI, "Loading_progress", kit::kCenter, {0, 20}, {500, 20});
+  Object* puppetLoading =
+      kit::Box(loadingCanvas, "loding", {0.5f, 0}, {0, 120}, {200, 40}, Color::Clear());
+  puppetLoading->GetComponent<engine::Image>()->raycastTarget = false;
+  puppetLoading->SetActive(false);
+
+  // The controllers.
+  Object* managers = app.CreateObject("StoryManager");
+  auto& story = managers->AddComponent<StoryManager>();
+  story.BackCanvas = back;
+  story.FrontCanvas = front;
+  story.NextStoryCanvas = nextStory;
+
+  auto& script = managers->AddComponent<GetScript>();
+  script.ScriptText = &scriptText;
+  script.whoText = &who;
+  script.placeText = &placeText;
+  script.placeBox = placeBox;
+  script.ScriptBox = scriptBox;
+  script.blinkButton = blink;
+  script.progressBox = progressBox;
+  script.Progressbar = &progress;
+  script.nextBtnArea = nextArea;
+  script.WObj = wPuppet;
+  script.TouchButton = &touch;
+  script.autoBtn = &autoToggle;
+  script.auto_on = autoOn;
+  script.auto_off = autoOff;
+  script.bg = bg;
+  script.subImg = subImg;
+  script.PuppetBox = puppetBox;
+  script.sideStoryIllustPopup = illustPopup;
+  script.SelectBox = selectBox;
+  script.viewSelectbg = selectBg;
+  script.Answer = answers;
+  script.AnswerBox = answerBoxes;
+
+  auto& downloader = managers->AddComponent<Resource_Down>();
+  downloader.LoadingUI = loadingUI;
+  downloader.Loading_progress = &loadingBar;
+
+  auto& placer = managers->AddComponent<SelectStory>();
+  placer.loding = puppetLoading;
+  placer.parent = puppetBox;
+  placer.prePos = previewPuppets;
+
+  // Bindings.
+  GetScript* player = &script;
+  touch.onClick.AddListener(player, [player] { player->TouchScript(); });
+  nextButton.onClick.AddListener(player, [player] { player->TouchScript(); });
+  autoToggle.onValueChanged.AddListener(player, [player](bool) { player->Click_AutoBtn(); });
+  for (int i = 0; i < 5; ++i)
+    answerButtons[i]->onClick.AddListener(player, [player, i] { player->SelectedBtn(i); });
+  galleryButton.onClick.AddListener(player, [player] { player->SideIllust(); });
+  Object* popup = illustPopup;
+  closeIllust.onClick.AddListener(player, [popup] { popup->SetActive(false); });
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#include "game/story/EpisodeScript.h"
+
+#include "engine/net/Json.h"
+#include "game/story/ScriptLine.h"
+
+namespace game {
+
+std::vector<std::string> SplitScriptLines(std::string_view content) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t cut = content.find('\n', start);
+    if (cut == std::string_view::npos) {
+      lines.emplace_back(content.substr(start));
+      return lines;
+    }
+    lines.emplace_back(content.substr(start, cut - start));
+    start = cut + 1;
+  }
+}
+
+std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {
+  auto json = engine::ParseJson(body);
+  if (!json || !json->is_object()) return std::nullopt;
+  auto data = json->find("data");
+  if (data == json->end() || !data->is_array() || data->empty()) return std::nullopt;
+  const nlohmann::json& record = (*data)[0];
+  auto content = engine::MemberText(record, "content");
+  auto story = engine::MemberText(record, "story");
+  auto character = engine::MemberText(record, "character");
+  auto episode = engine::MemberText(record, "episode");
+  auto title = engine::MemberText(record, "title");
+  if (!content || !story || !character || !episode || !title) return std::nullopt;
+
+  EpisodeScript script;
+  script.story = std::move(*story);
+  script.character = std::move(*character);
+  script.episode = std::move(*episode);
+  script.title = std::move(*title);
+  script.content = std::move(*content);
+  script.lines = SplitScriptLines(script.content);
+  for (const std::string& line : script.lines)
+    if (StartsWith(line, "일러스트@")) script.illustrationLine = line;
+  return script;
+}
+
+}  // namespace game

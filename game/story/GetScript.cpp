@@ -1,0 +1,576 @@
+#include "game/story/GetScript.h"
+
+#include <algorithm>
+
+#include "engine/bundle/Bundle.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/net/HttpClient.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/assets/Resource_Down.h"
+#include "game/settings/SoundManager.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/InitManager.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+#include "game/story/EpisodeScript.h"
+#include "game/story/FadeAni.h"
+#include "game/story/ReplaceName.h"
+#include "game/story/ScriptLine.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StagePuppets.h"
+#include "game/story/StoryManager.h"
+#include "game/story/TextUnits.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+  if (engine::Object* o = object.get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::Ref<engine::Object>& object) {
+  engine::Object* o = object.get();
+  return o && o->activeSelf();
+}
+
+}  // namespace
+
+void GetScript::ResetStatics() {
+  ins = nullptr;
+  curLine = 0;
+  SelectBoxCount = 0;
+  curPlace.clear();
+  curBg.clear();
+  curSound.clear();
+  curSub.clear();
+  curCh.clear();
+  curClothes.clear();
+  isLoadStory = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation, script request and parsing
+
+void GetScript::Awake() {
+  if (!ins) ins = this;
+  Show(blinkButton, false);
+  Show(nextBtnArea, false);
+  if (Progressbar) {
+    Progressbar->minValue = 0;
+    Progressbar->maxValue = 100;
+  }
+  orignText.clear();
+  Log::Info(Cat("ep", StoryManager::ep));
+  Log::Info(Cat("스토리씬 관리자 체크 : ", InitManager::isAdmin ? "True" : "False"));
+  // A touch before the first line is shown would find no lines and end the episode.
+  SetTouchBlocked(true);
+  StartTask(GetStory(StoryManager::story, StoryManager::ch, StoryManager::ep,
+                     GameManager::CurrentLang() != "ko"));
+}
+
+void GetScript::Start() {
+  if (WObj) PuppetBundle.push_back(WObj);
+  Log::Info(Cat("현재 캐랙터 ", StoryManager::ch));
+  Show(viewSelectbg, false);
+  Show(placeBox, false);
+  StoryStartTakesNewGame();
+  ScriptSpeed() = app().prefs().HasKey("scriptspeed") ? app().prefs().GetString("scriptspeed")
+                                                      : std::string("normal");
+  Show(PuppetBox, false);
+  int route = GameManager::ins ? GameManager::ins->mainSelChar : 1;
+  curPuppet = std::clamp(route - 1, 0, 4);
+}
+
+engine::Task<> GetScript::GetStory(std::string story, std::string ch, std::string ep, bool global) {
+  using engine::PercentEncode;
+  std::string path = InitManager::isAdmin ? "get_script_test.php" : "get_script.php";
+  if (global) {
+    path +=
+        Cat("?mode=get_global&story=", PercentEncode(story), "&character=", PercentEncode(ch),
+            "&episode=", PercentEncode(ep), "&lang=", PercentEncode(GameManager::CurrentLang()));
+  } else {
+    path += Cat("?&story=", PercentEncode(story), "&character=", PercentEncode(ch),
+                "&episode=", PercentEncode(ep));
+  }
+  Reply reply = co_await ApiGet(app(), path);
+  Log::Info(Cat("GetStory URL : ", reply.url));
+  if (reply.Failed()) {
+    Log::Warning(Cat("GetStory : ", reply.error));
+    co_return;
+  }
+  Log::Info(Cat("GetStory Data : ", reply.body));
+  if (reply.body == "fail") co_return;  // compared as sent, not trimmed
+  GetContents(reply.body);
+}
+
+void GetScript::GetContents(const std::string& jsonString) {
+  auto script = ParseEpisodeScript(jsonString);
+  if (!script) {
+    Log::Warning("GetContents : not an episode record");
+    return;
+  }
+  Log::Info(Cat("GetContents : Data", script->content));
+  StoryManager::story = script->story;
+  StoryManager::ch = script->character;
+  StoryManager::ep = script->episode;
+  StoryManager::title = script->title;
+  tBuf = std::move(script->lines);
+
+  if (StoryManager::story == "side" && script->illustrationLine) {
+    StartTask(PostGallery(UnitsFrom(*script->illustrationLine, 5)));
+    Show(sideStoryIllustPopup, true);
+  }
+  Log::Info(Cat("StoryManager.isEnd : ", StoryManager::isEnd ? "True" : "False"));
+  if (StoryManager::isEnd) {
+    StoryManager::isEnd = false;
+    Log::Info("End");
+    StartTask(WaitLoad());
+  }
+  StartTask(WaitResourceDown());
+  if (Progressbar) Progressbar->maxValue = static_cast<float>(tBuf.size());
+}
+
+engine::Task<> GetScript::WaitResourceDown() {
+  Log::Info("리소스 다운로드중...");
+  co_await engine::Until([] { return !Resource_Down::ins || !Resource_Down::ins->isDownloding; });
+  co_await engine::RealSeconds(0.3);
+  Log::Info("리소스 다운로드 완료 TouchScript 실행");
+  SetTouchBlocked(false);
+  TouchScript();
+}
+
+engine::Task<> GetScript::WaitLoad() {
+  Log::Info("WaitLoad Start");
+  co_await engine::Until([] { return !StoryManager::isLoad; });
+  Log::Info("WaitLoad End");
+  curLine = static_cast<int>(tBuf.size());
+  Show(nextBtnArea, true);
+}
+
+void GetScript::SetTouchBlocked(bool blocked) {
+  if (TouchButton) TouchButton->interactable = !blocked;
+  if (autoBtn) autoBtn->interactable = !blocked;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps
+
+void GetScript::TouchScript() {
+  Log::Info("TouchScript Start");
+  if (isPrintText && printRoutine != 0) {
+    StopTyping();
+    Show(blinkButton, true);
+    isPrintText = false;
+    if (ScriptText) ScriptText->text = orignText;
+    TextShownWhole();
+    return;
+  }
+  if (RunSteps() == StepEnd::ShowText) ShowText();
+}
+
+// One touch: every command line up to the next text line (or question end), one progress unit
+// per line passed. Written as a loop; each pass is what one nested step of the script does.
+GetScript::StepEnd GetScript::RunSteps() {
+  bool outermost = true;
+  for (;; outermost = false) {
+    if (!outermost) Log::Info("TouchScript Start");
+    if (ScriptText) ScriptText->text.clear();
+    textCount = 0;
+    AddProgress(1);
+
+    const int lines = static_cast<int>(tBuf.size());
+    if (curLine < 0) curLine = 0;
+    if (curLine >= lines) {
+      // A resumed game saved past the end of a changed script ends here too.
+      curLine = lines;
+      Log::Info("스크립트 끝!");
+      CancelInvoke();
+      if (StoryManager* manager = StoryManager::ins.get()) manager->endEpisode();
+      return outermost ? StepEnd::Ended : StepEnd::ShowText;
+    }
+
+    ScriptLine line = ClassifyLine(tBuf[curLine]);
+    switch (line.kind) {
+      case LineKind::PlayerLine:
+        if (whoText) whoText->text = InitManager::userName;
+        orignText = std::move(line.payload);
+        spokenText_ = true;
+        textLine_ = curLine++;
+        return StepEnd::ShowText;
+      case LineKind::SpeakerLine:
+        if (whoText) whoText->text = line.speaker;
+        orignText = ReplaceName(line.payload, InitManager::userName);
+        spokenText_ = true;
+        textLine_ = curLine++;
+        return StepEnd::ShowText;
+      case LineKind::Narration:
+        if (whoText) whoText->text.clear();
+        orignText = std::move(line.payload);
+        spokenText_ = false;
+        textLine_ = curLine++;
+        return StepEnd::ShowText;
+
+      case LineKind::Puppet:
+        curCh = line.payload;
+        ShowPuppetLine(line.payload);
+        break;
+      case LineKind::Place:
+        curPlace = line.payload;
+        Show(placeBox, true);
+        if (placeText) placeText->text = line.payload;
+        app().transcript().Write("place", line.payload);
+        break;
+      case LineKind::Background:
+        curBg = line.payload;
+        GetBackground(line.payload);
+        break;
+      case LineKind::SubImage:
+        curSub = line.payload;
+        Show(PuppetBox, false);
+        Show(subImg, true);
+        GetSubImg(line.payload);
+        break;
+      case LineKind::EffectSound:
+        GetEffectsound(line.payload);
+        break;
+      case LineKind::Music:
+        curSound = line.payload;
+        GetBacksound(line.payload);
+        break;
+      case LineKind::Illustration:
+        curBg = line.payload;
+        GetBackground(line.payload);
+        StartTask(PostGallery(line.payload));
+        break;
+      case LineKind::Costume:
+        curClothes = line.payload;
+        ApplyCostume(line.payload);
+        break;
+      case LineKind::QuestionStart:
+        OpenQuestion();
+        break;
+
+      case LineKind::Answer:
+        if (selectOn) {
+          EndBranch("답 끝");
+        } else {
+          answerIndex.push_back(curLine);
+          PlaceAnswer(line.payload);
+          GetAnswerScript();
+        }
+        continue;  // the next step starts where curLine now stands
+      case LineKind::QuestionEnd:
+        if (selectOn) {
+          EndBranch("질문 끝");
+          continue;
+        }
+        CloseQuestion();
+        return StepEnd::ShowText;
+      case LineKind::Leave:
+        app().scenes().Load("Main");
+        return StepEnd::ShowText;
+    }
+    ++curLine;  // a command that continues with the next line
+  }
+}
+
+void GetScript::ShowText() {
+  if (ScriptSpeed() == "fast") {
+    Show(blinkButton, false);
+    if (ScriptText) ScriptText->text = orignText;
+    TextShownWhole();
+  } else if (!orignText.empty() && isTouch && !isPrintText) {
+    printRoutine = ++nextRun_;
+    StartTask(PrintRoutine(printRoutine));
+  }
+}
+
+engine::Task<> GetScript::PrintRoutine(int run) {
+  Show(blinkButton, false);
+  isPrintText = true;
+  delay = ScriptSpeed() == "slow" ? 0.04 : 0.02;
+  const std::u16string units = ToUnits(orignText);
+  co_await engine::Seconds(delay);
+  for (;;) {
+    if (printRoutine != run) co_return;  // stopped by a touch
+    if (textCount >= static_cast<int>(units.size())) {
+      Show(blinkButton, true);
+      isPrintText = false;
+      printRoutine = 0;
+      TextShownWhole();
+      co_return;
+    }
+    // A character outside the basic plane takes two steps and appears whole on the second.
+    char16_t unit = units[textCount];
+    bool pairStart = IsHighSurrogate(unit) && textCount + 1 < static_cast<int>(units.size()) &&
+                     IsLowSurrogate(units[textCount + 1]);
+    bool pairEnd = IsLowSurrogate(unit) && textCount > 0 && IsHighSurrogate(units[textCount - 1]);
+    if (ScriptText && !pairStart) {
+      std::u16string_view piece(units.data() + textCount - (pairEnd ? 1 : 0), pairEnd ? 2 : 1);
+      ScriptText->text += FromUnits(piece);
+    }
+    ++textCount;
+    co_await engine::Seconds(delay);
+  }
+}
+
+void GetScript::StopTyping() {
+  printRoutine = 0;  // the run ends at its next wait
+}
+
+// The whole text is on screen: one transcript line per text line reached.
+void GetScript::TextShownWhole() {
+  if (!isTouch || orignText.empty() || textLine_ == transcribedLine_) return;
+  transcribedLine_ = textLine_;
+  if (spokenText_)
+    app().transcript().Write("say", Cat(whoText ? whoText->text : std::string(), " | ", orignText));
+  else
+    app().transcript().Write("narrate", orignText);
+}
+
+void GetScript::AddProgress(float amount) {
+  if (Progressbar) Progressbar->SetValue(Progressbar->value() + amount);
+}
+
+void GetScript::Click_AutoBtn() {
+  auto_toggle = !auto_toggle;
+  engine::Image* image = autoBtn ? autoBtn->object().GetComponent<engine::Image>() : nullptr;
+  if (!auto_toggle) {
+    if (image) image->sprite = auto_off;
+    CancelInvoke();
+    return;
+  }
+  if (image) image->sprite = auto_on;
+  double every = ScriptSpeed() == "fast" ? 1 : 2;
+  InvokeRepeating(
+      "TouchScript", [this] { TouchScript(); }, 2, every);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Questions
+
+void GetScript::OpenQuestion() {
+  Show(ScriptBox, false);
+  Show(blinkButton, false);
+  Show(progressBox, false);
+  for (size_t i = 0; i < 5 && i < AnswerBox.size(); ++i) Show(AnswerBox[i], false);
+  Show(viewSelectbg, true);
+  SelectBoxCount = curLine;
+}
+
+void GetScript::PlaceAnswer(const std::string& label) {
+  // The choice box has five places; further answers are not shown.
+  if (answerCount >= 5 || answerCount >= static_cast<int>(AnswerBox.size())) return;
+  if (answerCount < static_cast<int>(Answer.size()) && Answer[answerCount])
+    Answer[answerCount]->text = label;
+  Show(AnswerBox[answerCount], true);
+  ++answerCount;
+  app().transcript().Write("choice", Cat(answerCount, " | ", label));
+}
+
+void GetScript::GetAnswerScript() {
+  const int lines = static_cast<int>(tBuf.size());
+  do {
+    ++curLine;
+  } while (curLine < lines && !StartsWith(tBuf[curLine], "답@") &&
+           !StartsWith(tBuf[curLine], "질문끝@"));
+}
+
+void GetScript::CloseQuestion() {
+  Show(SelectBox, true);
+  answerCount = 0;
+  endAnswerPoint = curLine;
+  if (autoBtn && autoBtn->isOn()) autoBtn->SetIsOn(false);  // its listener stops auto mode
+  if (autoBtn) autoBtn->object().SetActive(false);
+  isTouch = false;
+  if (TouchButton) TouchButton->interactable = false;
+}
+
+void GetScript::SelectedBtn(int n) {
+  if (n < 0 || n >= static_cast<int>(answerIndex.size()) || !Shown(SelectBox)) return;
+  if (StoryManager::story == "prologue") StoryManager::Choice_Ch_Prologue = std::to_string(n + 1);
+  curLine = answerIndex[n] + 1;
+  selectOn = true;
+  SelectIng = true;
+  Show(SelectBox, false);
+  Show(viewSelectbg, false);
+  Show(ScriptBox, true);
+  Show(blinkButton, true);
+  Show(progressBox, true);
+  if (autoBtn) autoBtn->object().SetActive(true);
+  isTouch = true;
+  if (TouchButton) TouchButton->interactable = true;
+  app().transcript().Write("chose", std::to_string(n + 1));
+  TouchScript();
+}
+
+void GetScript::EndBranch(const char* logText) {
+  Log::Info(logText);
+  curLine = endAnswerPoint + 1;
+  selectOn = false;
+  SelectIng = false;
+  answerIndex.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage
+
+std::shared_ptr<engine::Bundle> GetScript::ResourceBundle(int slot, const std::string& name) {
+  std::shared_ptr<engine::Bundle> bundle;
+  if (auto type = BundleTypeAt(slot)) bundle = Resource_Down::Find(*type);
+  if (!bundle) Log::Warning(Cat(name, " NULL!!!!"));
+  return bundle;
+}
+
+void GetScript::GetBackground(const std::string& name) {
+  Log::Info("GetBackGround Start");
+  auto bundle = ResourceBundle(SlotOf(BundleType::BackGround), name);
+  if (!bundle) return;
+  auto sprite = bundle->LoadSprite(name);
+  if (bg) bg->sprite = sprite;
+  if (sprite) app().transcript().Write("background", name);
+  if (FadeAni* fade = FadeAni::ins.get()) fade->StartFadeAnim();
+}
+
+void GetScript::GetSubImg(const std::string& name) {
+  auto bundle = ResourceBundle(SlotOf(BundleType::SubImg), name);
+  if (!bundle) return;
+  auto sprite = bundle->LoadSprite(name);
+  engine::Image* image = subImg ? subImg->GetComponent<engine::Image>() : nullptr;
+  if (image) image->sprite = sprite;
+}
+
+void GetScript::GetEffectsound(const std::string& name) {
+  auto bundle = ResourceBundle(SlotOf(BundleType::EffectSound), name);
+  if (!bundle) return;
+  auto clip = bundle->LoadAudio(name);
+  if (clip && SoundManager::ins) SoundManager::ins->PlayEffect(clip);
+}
+
+void GetScript::GetBacksound(const std::string& name) {
+  auto bundle = ResourceBundle(SlotOf(BundleType::BackSound), name);
+  if (!bundle) return;
+  auto clip = bundle->LoadAudio(name);
+  if (clip && SoundManager::ins) SoundManager::ins->PlayBGM(clip);
+}
+
+void GetScript::HideAllPuppets() {
+  for (auto& puppet : PuppetBundle) Show(puppet, false);
+}
+
+void GetScript::ShowPuppetLine(const std::string& payload) {
+  auto order = ParsePuppetPayload(payload);
+  if (!order) {
+    Log::Warning(Cat("puppet line without \"_\" skipped: ", payload));
+    return;
+  }
+  if (order->clearAll) {
+    HideAllPuppets();
+    return;
+  }
+  if (auto slot = PuppetSlot(order->name)) curPuppet = *slot;
+  Show(subImg, false);
+  Show(PuppetBox, true);
+  GetPuppet(order->name, order->motion);
+}
+
+void GetScript::GetPuppet(const std::string& name, const std::string& motion) {
+  Log::Info(Cat("GetPuppet ", name, " ", motion));
+  bool shown = false;
+  for (auto& puppet : PuppetBundle) {
+    engine::Object* o = puppet.get();
+    if (!o) continue;
+    o->SetActive(o->name() == name);
+    shown = shown || o->name() == name;
+  }
+  PlayPuppetMotion(curPuppet, name, motion);
+  if (shown) app().transcript().Write("puppet", Cat(name, " ", motion));
+}
+
+void GetScript::ApplyCostume(const std::string& payload) {
+  auto order = ParseCostumePayload(payload);
+  if (!order) {
+    Log::Warning(Cat("costume line without \"_\" skipped: ", payload));
+    return;
+  }
+  Log::Info(Cat("의상바꾸어질 캐릭터: ", order->puppet));
+  Log::Info(Cat("의상바꾸어질 아이디: ", order->costume));
+  ChangePuppetCostume(curPuppet, payload, order->costume == "1");
+}
+
+void GetScript::SideIllust() {
+  app().scenes().Load("Gallery");
+}
+
+void GetScript::Illust(const std::string& name) {
+  StartTask(PostGallery(name));
+}
+
+engine::Task<> GetScript::PostGallery(std::string name) {
+  engine::FormFields form = {{"mode", "setGallery"},
+                             {"uid", ServerTool::GetUID()},
+                             {"service", ServerTool::service},
+                             {"illustration", name},
+                             {"ch", StoryManager::ch}};
+  Reply reply = co_await ApiPost(app(), "set_proceed.php", std::move(form));
+  if (reply.Failed())
+    Log::Warning(Cat("setGallery : ", reply.error));
+  else if (reply.text == "ok")
+    Log::Info("illust save ok");
+  else
+    Log::Info("fail");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resumed game
+
+void GetScript::LoadSet() {
+  Log::Info("Load Set Start");
+  if (!curBg.empty()) GetBackground(curBg);
+  if (!curSub.empty()) GetSubImg(curSub);
+  if (!curSound.empty()) GetBacksound(curSound);
+  if (!curPlace.empty()) {
+    Show(placeBox, true);
+    if (placeText) placeText->text = curPlace;
+    app().transcript().Write("place", curPlace);
+  }
+  if (!curCh.empty()) {
+    Log::Info(curCh);
+    if (curCh == "99") {
+      HideAllPuppets();
+    } else if (auto order = ParsePuppetPayload(curCh)) {
+      if (auto slot = PuppetSlot(order->name)) curPuppet = *slot;
+      Show(subImg, false);
+      Show(PuppetBox, true);
+      GetPuppet(order->name, order->motion);
+    } else {
+      Log::Warning(Cat("saved puppet without \"_\" skipped: ", curCh));
+    }
+  } else {
+    HideAllPuppets();
+  }
+  if (!curClothes.empty()) {
+    if (auto order = ParseCostumePayload(curClothes)) {
+      Log::Info(Cat("의상바꾸어질 캐릭터: ", order->puppet));
+      Log::Info(Cat("의상바꾸어질 아이디: ", order->costume));
+      ChangePuppetCostume(curPuppet, curClothes, order->costume == "1");
+    } else {
+      Log::Warning(Cat("saved costume without \"_\" skipped: ", curClothes));
+    }
+    Log::Info(Cat(curLine));
+    if (curLine != 0) curLine -= 1;
+    if (Progressbar) Progressbar->SetValue(static_cast<float>(curLine));
+  }
+  isLoadStory = false;
+}
+
+}  // namespace game

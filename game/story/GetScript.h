@@ -1,0 +1,128 @@
+#pragma once
+// The script player of the story screen: fetches the episode's script, waits for its resource
+// bundles, and advances one touch at a time. A touch completes the text being typed or carries
+// out every command line up to the next text line. It also runs the stage (background, sub
+// image, puppets, place label, sound) and the questions of the script.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class Bundle;
+class Button;
+class Image;
+class Object;
+class Slider;
+class Text;
+class Toggle;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+struct ScriptLine;
+
+class GetScript : public engine::Behaviour {
+ public:
+  static inline engine::Ref<GetScript> ins;
+
+  // Stage state: lives for the process; a resumed game rebuilds the stage from it.
+  static inline int curLine = 0;  // the next line to process
+  static inline int SelectBoxCount = 0;
+  static inline std::string curPlace, curBg, curSound, curSub, curCh, curClothes;
+  static inline bool isLoadStory = false;
+  static void ResetStatics();
+
+  // --- player ---
+  std::vector<std::string> tBuf;  // the script lines
+  std::string orignText;          // the text of the last text line reached
+  int textCount = 0;              // 16-bit units of orignText typed so far
+  double delay = 0.04;            // seconds between typed characters
+  bool isPrintText = false;
+  int printRoutine = 0;  // the typing run in progress (0: none)
+  bool isTouch = true;
+  bool auto_toggle = false;
+  int curPuppet = 0;  // character slot 0..4 that motion and costume lines address
+
+  // --- choices ---
+  std::vector<int> answerIndex;
+  int answerCount = 0;
+  int endAnswerPoint = 0;
+  bool selectOn = false;
+  bool SelectIng = false;
+
+  // --- widgets ---
+  engine::Ref<engine::Text> ScriptText, whoText, placeText;
+  engine::Ref<engine::Object> placeBox, ScriptBox, blinkButton, progressBox, nextBtnArea, WObj;
+  engine::Ref<engine::Button> TouchButton;
+  engine::Ref<engine::Slider> Progressbar;
+  engine::Ref<engine::Toggle> autoBtn;
+  std::shared_ptr<engine::Sprite> auto_on, auto_off;
+  // stage
+  engine::Ref<engine::Image> bg;
+  engine::Ref<engine::Object> subImg, PuppetBox, sideStoryIllustPopup;
+  std::vector<engine::Ref<engine::Object>> PuppetBundle;
+  // questions
+  engine::Ref<engine::Object> SelectBox, viewSelectbg;
+  std::vector<engine::Ref<engine::Text>> Answer;
+  std::vector<engine::Ref<engine::Object>> AnswerBox;
+
+  // One step of the script (the touch button, the auto-mode timer, the first line).
+  void TouchScript();
+  void Click_AutoBtn();
+  // The chosen answer (0-based) of the open question.
+  void SelectedBtn(int n);
+  // Rebuilds the stage from the stage state (a resumed game, once the resources are in).
+  void LoadSet();
+  void GetContents(const std::string& jsonString);
+
+  // Stage operations, one per kind of command line.
+  void GetPuppet(const std::string& name, const std::string& motion);
+  void GetBackground(const std::string& name);
+  void GetSubImg(const std::string& name);
+  void GetEffectsound(const std::string& name);
+  void GetBacksound(const std::string& name);
+  void SideIllust();
+  void Illust(const std::string& name);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  enum class StepEnd { ShowText, Ended };
+
+  engine::Task<> GetStory(std::string story, std::string ch, std::string ep, bool global);
+  engine::Task<> PrintRoutine(int run);
+  engine::Task<> WaitResourceDown();
+  engine::Task<> WaitLoad();
+  engine::Task<> PostGallery(std::string name);
+
+  StepEnd RunSteps();
+  void ShowText();
+  void StopTyping();
+  void TextShownWhole();
+  void AddProgress(float amount);
+  void HideAllPuppets();
+  void ShowPuppetLine(const std::string& payload);
+  void ApplyCostume(const std::string& payload);
+  void OpenQuestion();
+  void PlaceAnswer(const std::string& label);
+  void GetAnswerScript();
+  void CloseQuestion();
+  void EndBranch(const char* logText);
+  void SetTouchBlocked(bool blocked);
+  std::shared_ptr<engine::Bundle> ResourceBundle(int slot, const std::string& name);
+
+  bool spokenText_ = false;   // orignText belongs to a spoken line (not narration)
+  int textLine_ = -1;         // the line orignText came from
+  int transcribedLine_ = -1;  // the last text line written to the transcript
+  int nextRun_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The grammar of one script line: its kind, found by testing the prefixes in a fixed order,
+// and its payload, cut at a fixed 16-bit unit position.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+enum class LineKind {
+  PlayerLine,     // "[나]"
+  SpeakerLine,    // "[" name "]" text
+  Puppet,         // "캐릭터@"
+  Place,          // "장소@"
+  Background,     // "배경@"
+  SubImage,       // "조연" (third character skipped) or "이미지@"
+  EffectSound,    // "효과음@" or "사운드@"
+  Music,          // "배경음악@"
+  QuestionStart,  // "질문@"
+  Answer,         // "답@"
+  QuestionEnd,    // "질문끝@"
+  Illustration,   // "일러스트@"
+  Leave,          // "체포@"
+  Costume,        // "의상@"
+  Narration,      // anything else, including a "[" line without "]"
+};
+
+struct ScriptLine {
+  LineKind kind = LineKind::Narration;
+  // A text line's text (before the name replacement), an answer's label, or a command's
+  // payload; empty for the kinds whose payload is ignored.
+  std::string payload;
+  std::string speaker;  // SpeakerLine only
+};
+
+ScriptLine ClassifyLine(std::string_view line);
+
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The pieces of a payload cut at every "_".
+std::vector<std::string> SplitPieces(std::string_view payload);
+
+// A puppet line's order: "99" takes every puppet off; otherwise name and motion, further
+// pieces ignored. Nothing for a payload without "_".
+struct PuppetOrder {
+  bool clearAll = false;
+  std::string name;
+  std::string motion;
+};
+std::optional<PuppetOrder> ParsePuppetPayload(std::string_view payload);
+
+// A costume payload's puppet name and costume id; nothing without "_".
+struct CostumeOrder {
+  std::string puppet;
+  std::string costume;
+};
+std::optional<CostumeOrder> ParseCostumePayload(std::string_view payload);
+
+// Character slot 0..4 of a puppet name "A".."E" (by its first letter); nothing for others.
+std::optional<int> PuppetSlot(std::string_view name);
+
+}  // namespace game

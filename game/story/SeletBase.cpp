@@ -1,0 +1,59 @@
+#include "game/story/SeletBase.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "game/assets/Puppet_Down.h"
+#include "game/puppet/MasterSetting.h"
+#include "game/puppet/PuppetModels.h"
+#include "game/story/PuppetPlacing.h"
+
+namespace game {
+
+using engine::Log;
+
+void SeletBase::Start() {
+  StartTask(CompleteLoad());
+  Puppet_Down* down = Puppet_Down::ins.get();
+  if (!down) {
+    Log::Warning("no puppet bundles: the puppets cannot be placed");
+    return;
+  }
+  for (int m = 0; m < static_cast<int>(down->modelBundles.size()); ++m)
+    StartTask(SetPuppet(m, down->modelBundles[m]));
+}
+
+engine::Task<> SeletBase::CompleteLoad() {
+  isLoding = true;
+  if (loding) loding->SetActive(true);
+  bool logged = false;
+  for (;;) {
+    Puppet_Down* down = Puppet_Down::ins.get();
+    bool all = down != nullptr;
+    if (down)
+      for (const auto& placed : down->character) all = all && placed;
+    if (all) break;
+    // A puppet that can never be placed keeps the screen waiting; say so once, not per step.
+    if (!logged) Log::Info("로딩중");
+    logged = true;
+    co_await engine::FixedStep();
+  }
+  isLoding = false;
+  Log::Info("로딩 끝");
+  if (loding) loding->SetActive(false);
+  Work();
+}
+
+engine::Task<> SeletBase::SetPuppet(int modelType, std::shared_ptr<engine::Bundle> bundle) {
+  Puppet_Down* down = Puppet_Down::ins.get();
+  engine::Object* copy =
+      down && parent ? PlacePuppetCopy(*parent, *down, modelType, bundle, pos, size) : nullptr;
+  if (copy) {
+    down->character[modelType] = copy->GetComponent<MasterSetting>();
+    copy->SetActive(true);
+  }
+  co_await engine::NextFrame();
+}
+
+}  // namespace game

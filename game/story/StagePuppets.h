@@ -1,0 +1,13 @@
+#pragma once
+// The script's motion and costume orders, handed to the character slot's controllers.
+#include <string>
+
+namespace game {
+
+// "W" plays a built-in motion; any other name plays the clip on character slot `slot`.
+void PlayPuppetMotion(int slot, const std::string& name, const std::string& motion);
+// The costume payload (letter + "_" + n) on character slot `slot`; origin: back to the
+// model's own costume.
+void ChangePuppetCostume(int slot, const std::string& payload, bool origin);
+
+}  // namespace game

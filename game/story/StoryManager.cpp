@@ -1,0 +1,60 @@
+#include "game/story/StoryManager.h"
+
+#include <charconv>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/settings/SoundManager.h"
+#include "game/story/GetScript.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+void StoryManager::ResetStatics() {
+  ins = nullptr;
+  story = "main";
+  ch = "1";
+  ep = "1";
+  title.clear();
+  assetUrl.clear();
+  isEnd = false;
+  isLoad = false;
+  Choice_Ch_Prologue = "1";
+}
+
+void StoryManager::Awake() {
+  if (!ins) ins = this;
+}
+
+void StoryManager::Start() {
+  if (SoundManager* sound = SoundManager::ins.get()) sound->PlayerStop();
+  if (BackCanvas) BackCanvas->SetActive(true);
+  if (FrontCanvas) FrontCanvas->SetActive(true);
+  if (NextStoryCanvas) NextStoryCanvas->SetActive(false);
+}
+
+void StoryManager::endEpisode() {
+  std::string nextRoute;
+  if (story == "prologue") {
+    nextRoute = Choice_Ch_Prologue;
+    Log::Info("이것은 프롤로그에서 선택한 캐릭");
+  } else if (story == "side") {
+    Log::Info("이것은 사이트스토리");
+    app().scenes().Load("MyVell");
+    return;
+  } else {
+    nextRoute = ch;
+    Log::Info("이것은 메인에서 진행중인 캐릭");
+  }
+  int episode = 0;
+  std::from_chars(ep.data(), ep.data() + ep.size(), episode);
+  NextTempCh = nextRoute;
+  NextTempStory = "main";
+  NextTempEp = episode + 1;
+  Log::Info(Cat("next episode: ", NextTempStory, " ", NextTempCh, " ", NextTempEp));
+}
+
+}  // namespace game

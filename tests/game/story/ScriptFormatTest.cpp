@@ -1,0 +1,132 @@
+// The line grammar of episode scripts: kinds, payloads and the name replacement.
+#include <gtest/gtest.h>
+
+#include "game/story/EpisodeScript.h"
+#include "game/story/ReplaceName.h"
+#include "game/story/ScriptLine.h"
+#include "game/story/TextUnits.h"
+
+namespace game {
+namespace {
+
+struct LineCase {
+  std::string line;
+  LineKind kind;
+  std::string payload;
+  std::string speaker = "";
+};
+
+class ClassifyLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ClassifyLineTest, KindAndPayload) {
+  const LineCase& c = GetParam();
+  ScriptLine got = ClassifyLine(c.line);
+  EXPECT_EQ(got.kind, c.kind) << c.line;
+  EXPECT_EQ(got.payload, c.payload) << c.line;
+  EXPECT_EQ(got.speaker, c.speaker) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClassifyLineTest,
+    ::testing::Values(
+        LineCase{"[나]변호사님, 정말요?", LineKind::PlayerLine, "변호사님, 정말요?"},
+        LineCase{"[지석]어서 오십시오.", LineKind::SpeakerLine, "어서 오십시오.", "지석"},
+        LineCase{"[허허]허허 님]!", LineKind::SpeakerLine, "허허 님]!", "허허"},
+        LineCase{"[]빈 이름", LineKind::SpeakerLine, "빈 이름", ""},
+        LineCase{"[닫히지 않은 괄호", LineKind::Narration, "[닫히지 않은 괄호"},
+        LineCase{"캐릭터@A_2", LineKind::Puppet, "A_2"},
+        LineCase{"캐릭터@A_3_x", LineKind::Puppet, "A_3_x"},
+        LineCase{"캐릭터@99", LineKind::Puppet, "99"},
+        LineCase{"장소@현관 홀", LineKind::Place, "현관 홀"},
+        LineCase{"장소@", LineKind::Place, ""},
+        LineCase{"배경@bg_hall", LineKind::Background, "bg_hall"},
+        LineCase{"배경@bg_hall\r", LineKind::Background, "bg_hall\r"},
+        LineCase{"조연@sub_lawyer", LineKind::SubImage, "sub_lawyer"},
+        LineCase{"조연!sub_lawyer", LineKind::SubImage, "sub_lawyer"},
+        LineCase{"조연 sub_lawyer", LineKind::SubImage, "sub_lawyer"},
+        LineCase{"조연들이 모였다.", LineKind::SubImage, "이 모였다."},
+        LineCase{"조연", LineKind::SubImage, ""},
+        LineCase{"이미지@sub_letter", LineKind::SubImage, "sub_letter"},
+        LineCase{"효과음@se_door", LineKind::EffectSound, "se_door"},
+        LineCase{"사운드@se_door", LineKind::EffectSound, "se_door"},
+        LineCase{"배경음악@bgm_road", LineKind::Music, "bgm_road"},
+        LineCase{"질문@무엇을 할까", LineKind::QuestionStart, ""},
+        LineCase{"답@따뜻한 차를 부탁해요.", LineKind::Answer, "따뜻한 차를 부탁해요."},
+        LineCase{"질문끝@", LineKind::QuestionEnd, ""},
+        LineCase{"일러스트@ill_1_1", LineKind::Illustration, "ill_1_1"},
+        LineCase{"체포@", LineKind::Leave, ""}, LineCase{"의상@A_2", LineKind::Costume, "A_2"},
+        LineCase{"", LineKind::Narration, ""},
+        LineCase{"그저 서술.\r", LineKind::Narration, "그저 서술.\r"},
+        // A character outside the basic plane is two units: "조연" skips one unit of it.
+        LineCase{"조연\xF0\x9F\x98\x80x", LineKind::SubImage, "\xEF\xBF\xBDx"},
+        LineCase{"장소@\xF0\x9F\x8C\x99 밤", LineKind::Place, "\xF0\x9F\x8C\x99 밤"}));
+
+TEST(ScriptPayloadTest, PuppetAndCostumePieces) {
+  auto three = ParsePuppetPayload("A_3_x");
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->name, "A");
+  EXPECT_EQ(three->motion, "3");
+  auto clear = ParsePuppetPayload("99");
+  ASSERT_TRUE(clear);
+  EXPECT_TRUE(clear->clearAll);
+  EXPECT_FALSE(ParsePuppetPayload("A"));
+  EXPECT_FALSE(ParseCostumePayload("B"));
+  auto costume = ParseCostumePayload("B_1");
+  ASSERT_TRUE(costume);
+  EXPECT_EQ(costume->puppet, "B");
+  EXPECT_EQ(costume->costume, "1");
+}
+
+TEST(ScriptPayloadTest, UnitPositions) {
+  EXPECT_EQ(UnitCount("가나다"), 3u);
+  EXPECT_EQ(UnitCount("a\xF0\x9F\x98\x80"), 3u);
+  EXPECT_EQ(UnitsFrom("가나", 5), "");
+  EXPECT_EQ(UnitsFrom("가나", 2), "");
+  EXPECT_EQ(FromUnits(ToUnits("허허 \xF0\x9F\x98\x80")), "허허 \xF0\x9F\x98\x80");
+  EXPECT_EQ(ValidUtf8("a\xFF"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
+}
+
+TEST(ReplaceNameTest, FirstPlaceholderFoundIsReplacedEverywhere) {
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {"허허 님, 허허 님!", "레나 님, 레나 님!"},
+      {"heoheo and Heo Heo", "레나 and Heo Heo"},
+      {"Heo Heo, huhhuh", "레나, huhhuh"},
+      {"Xeo xo and Хо Хео", "레나 and Хо Хео"},
+      {"Хо Хео!", "레나!"},
+      {"HEOHEO stays", "HEOHEO stays"},
+      {"no name", "no name"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceName(c.text, "레나"), c.expected) << c.text;
+}
+
+TEST(EpisodeScriptTest, CutsAtLineFeedsOnly) {
+  auto script = ParseEpisodeScript(
+      R"({"data":[{"content":"a\r\n\nb\n","story":"main","character":2,"episode":"5","title":"T"}]})");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->character, "2");
+  EXPECT_EQ(script->episode, "5");
+  EXPECT_EQ(script->lines, (std::vector<std::string>{"a\r", "", "b", ""}));
+  EXPECT_FALSE(script->illustrationLine);
+}
+
+TEST(EpisodeScriptTest, KeepsTheLastIllustrationLine) {
+  auto script = ParseEpisodeScript(
+      R"({"data":[{"content":"일러스트@ill_1\nx\n일러스트@ill_2","story":"side","character":"1","episode":"3","title":""}]})");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->illustrationLine, "일러스트@ill_2");
+}
+
+TEST(EpisodeScriptTest, RejectsMalformedReplies) {
+  for (const char* body : {"fail", "{}", R"({"data":[]})", R"({"data":{}})",
+                           R"({"data":[{"content":"x","story":"main"}]})", "[1,2]"})
+    EXPECT_FALSE(ParseEpisodeScript(body)) << body;
+}
+
+}  // namespace
+}  // namespace game
