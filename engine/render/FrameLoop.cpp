@@ -23,6 +23,7 @@ void RunFrameLoop(App& app, SdlRenderer& renderer, SdlInput& input,
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    if (options.beforeStep) options.beforeStep();
     app.Step(std::min(dt, options.maxStepSeconds));
     next += frame;
     now = Clock::now();

@@ -12,8 +12,9 @@ class SdlInput;
 
 struct FrameLoopOptions {
   double framesPerSecond = 60;
-  double maxStepSeconds = 0.1;  // a longer stall is not caught up at once
-  std::function<bool()> stop;   // checked once per frame; true ends the loop
+  double maxStepSeconds = 0.1;       // a longer stall is not caught up at once
+  std::function<bool()> stop;        // checked once per frame; true ends the loop
+  std::function<void()> beforeStep;  // queues scripted input before each step
 };
 
 // Runs until the window closes, the app asks to quit, or `stop` says so.

@@ -7,7 +7,7 @@
 
 #include "engine/media/Sprite.h"
 #include "engine/puppet/ModelData.h"
-#include "engine/render/PuppetView.h"
+#include "engine/puppet/view/LivePuppet.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -165,8 +165,7 @@ TEST_F(Screenshot, ClipsToMaskAndDrawsPuppetsAndFills) {
   body.positionY = 100;
   data->drawables.push_back(body);
   data->BuildIndex();
-  auto& view = Widget(root, "Puppet", {400, 100, 200, 400})->AddComponent<PuppetView>();
-  view.puppet = std::make_shared<puppet::Puppet>(data);
+  Widget(root, "Puppet", {400, 100, 200, 400})->AddComponent<LivePuppet>(data);
 
   h.Step();
   auto shot = renderer->Capture(h.app());

@@ -1,0 +1,178 @@
+#include "app/Autoplay.h"
+
+#include <charconv>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/TouchButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+
+namespace velmora {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+constexpr double kTouchEvery = 0.5;  // game seconds between touches on the touch button
+constexpr double kPickRetry = 0.5;   // game seconds before an answer is tried (again)
+constexpr double kQuiet = 1.0;       // game seconds without news before a form action
+constexpr int kTapsBeforeClick = 3;  // taps that did not land before the button is clicked
+
+bool IsInside(const engine::Object* ancestor, const engine::Object* node) {
+  for (; node; node = node->parent())
+    if (node == ancestor) return true;
+  return false;
+}
+
+engine::PointerPosition CentreOf(const engine::Object& o) {
+  engine::Rect r = engine::WorldRectOf(o);
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// Whether a touch at the object's centre reaches it (nothing lies on top).
+bool TakesTouch(engine::App& app, const engine::Object& o) {
+  engine::PointerPosition c = CentreOf(o);
+  engine::Object* hit = engine::EventSystem::Raycast(app, c.x, c.y);
+  return hit && IsInside(&o, hit);
+}
+
+engine::InputEvent Pointer(engine::InputEvent::Kind kind, engine::PointerPosition at) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.position = at;
+  return e;
+}
+
+}  // namespace
+
+void Autoplay::Tap(engine::PointerPosition at) {
+  queued_.push_back({Pointer(engine::InputEvent::Kind::PointerPress, at)});
+  queued_.push_back({Pointer(engine::InputEvent::Kind::PointerRelease, at)});
+}
+
+void Autoplay::ReadTranscript(engine::App& app) {
+  const auto& lines = app.transcript().Lines();
+  if (lines.size() < linesRead_) linesRead_ = 0;  // the transcript was cleared
+  for (; linesRead_ < lines.size(); ++linesRead_) {
+    lastLine_ = app.clock().time;
+    const std::string& line = lines[linesRead_];
+    if (line.starts_with("choice ")) {
+      size_t bar = line.find(" | ");
+      int n = 0;
+      if (bar == std::string::npos || bar <= 7 ||
+          std::from_chars(line.data() + 7, line.data() + bar, n).ec != std::errc())
+        continue;
+      if (n == 1) choices_.clear();  // a new question
+      choices_.push_back({n, line.substr(bar + 3)});
+      pickAttempts_ = 0;
+      // Answers are placed one by one: pick once they have all been shown.
+      nextPick_ = app.clock().time + kPickRetry;
+    } else if (line.starts_with("chose ")) {
+      if (!choices_.empty()) ++answered_;
+      choices_.clear();
+    } else if (line.starts_with("scene ")) {
+      choices_.clear();
+    }
+  }
+}
+
+bool Autoplay::PickAnswer(engine::App& app) {
+  if (choices_.empty()) return false;
+  if (app.clock().time < nextPick_) return true;
+  nextPick_ = app.clock().time + kPickRetry;
+  int wanted = answered_ < static_cast<int>(answers_.size()) ? answers_[answered_] : 1;
+  if (wanted > static_cast<int>(choices_.size())) wanted = 1;
+  const std::string& label = choices_[wanted - 1].label;
+  // The button that shows the label: a shown Text with exactly that text, inside a button.
+  for (const auto& entry : engine::CollectDrawOrder(app)) {
+    auto* text = entry.object->GetComponent<engine::Text>();
+    if (!text || text->text != label || !text->IsActiveAndEnabled()) continue;
+    auto* button = entry.object->GetComponentInParent<engine::Button>();
+    if (!button || !button->IsInteractable()) continue;
+    if (++pickAttempts_ > kTapsBeforeClick) {
+      Log::Warning(Cat("autoplay: answer ", wanted, " does not take touches; clicking it"));
+      button->Click();
+    } else if (TakesTouch(app, button->object())) {
+      Tap(CentreOf(button->object()));
+    } else {
+      continue;
+    }
+    Log::Info(Cat("autoplay: answer ", wanted));
+    return true;
+  }
+  return true;  // the answers are not on screen yet; wait for them
+}
+
+bool Autoplay::FillForm(engine::App& app) {
+  auto order = engine::CollectDrawOrder(app);
+  for (const auto& entry : order) {
+    auto* field = entry.object->GetComponent<engine::InputField>();
+    if (!field || !field->IsInteractable() || !field->text().empty()) continue;
+    if (!TakesTouch(app, entry.object->GetComponent<engine::InputField>()->object())) continue;
+    Tap(CentreOf(*entry.object));
+    engine::InputEvent text;
+    text.kind = engine::InputEvent::Kind::Text;
+    text.text = kAutoplayName;
+    engine::InputEvent submit;
+    submit.kind = engine::InputEvent::Kind::Key;
+    submit.key = engine::InputKey::Submit;
+    queued_.push_back({text, submit});
+    Log::Info(Cat("autoplay: types into ", entry.object->Path()));
+    return true;
+  }
+  for (const auto& entry : order) {
+    auto* toggle = entry.object->GetComponent<engine::Toggle>();
+    if (!toggle || !toggle->IsInteractable() || toggle->isOn() || toggle->group) continue;
+    if (!TakesTouch(app, *entry.object)) continue;
+    Tap(CentreOf(*entry.object));
+    Log::Info(Cat("autoplay: ticks ", entry.object->Path()));
+    return true;
+  }
+  // Buttons in turn: the one pressed least so far, the topmost of those; a screen that did
+  // not change after a press gets its next button the next time.
+  engine::Object* best = nullptr;
+  int bestCount = 0;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    auto* button = it->object->GetComponent<engine::Button>();
+    if (!button || !button->IsInteractable() || !TakesTouch(app, *it->object)) continue;
+    int count = presses_[it->object->Path()];
+    if (!best || count < bestCount) best = it->object, bestCount = count;
+  }
+  if (!best) return false;
+  ++presses_[best->Path()];
+  Tap(CentreOf(*best));
+  Log::Info(Cat("autoplay: presses ", best->Path()));
+  return true;
+  return false;
+}
+
+void Autoplay::BeforeFrame(engine::App& app) {
+  if (!queued_.empty()) {
+    for (auto& e : queued_.front()) app.QueueInput(e);
+    queued_.pop_front();
+    return;
+  }
+  ReadTranscript(app);
+  if (PickAnswer(app)) return;
+  const double now = app.clock().time;
+  if (now >= nextTouch_) {
+    nextTouch_ = now + kTouchEvery;
+    if (auto target = engine::FindTouchButton(app)) {
+      Tap(target->point);
+      ++touches_;
+      return;
+    }
+  }
+  if (now - lastLine_ < kQuiet || now < nextForm_ || app.HasPendingWork()) return;
+  nextForm_ = now + kQuiet;
+  FillForm(app);
+}
+
+}  // namespace velmora

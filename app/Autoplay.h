@@ -1,0 +1,61 @@
+#pragma once
+// Scripted play for headless runs and tests, as an agreeable player would play:
+//  - answers: when answers are shown (the "choice N | LABEL" lines of the transcript) it
+//    touches the button that carries the label of the next listed answer (then always the
+//    first);
+//  - touch on: it touches the screen's full-screen touch button every half second;
+//  - forms, once the screen has been quiet for a second (no new transcript line, no request in
+//    flight): it types kAutoplayName into an empty input field, ticks an unticked check box
+//    that is in no group, or else touches a button: of the buttons that take touches, the one
+//    pressed least so far, the topmost of those (so a press that changed nothing is followed
+//    by the next button).
+// Every touch is a real press and release through the input queue, one frame apart.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+
+namespace engine {
+class App;
+}
+
+namespace velmora {
+
+inline constexpr const char* kAutoplayName = "플레이어";
+
+class Autoplay {
+ public:
+  explicit Autoplay(std::vector<int> answers = {}) : answers_(std::move(answers)) {}
+
+  // Queues this frame's input; call before each App::Step.
+  void BeforeFrame(engine::App& app);
+
+  int touches() const { return touches_; }
+  int answered() const { return answered_; }
+
+ private:
+  void ReadTranscript(engine::App& app);
+  bool PickAnswer(engine::App& app);
+  bool FillForm(engine::App& app);
+  void Tap(engine::PointerPosition at);
+
+  struct Choice {
+    int number;
+    std::string label;
+  };
+  std::vector<int> answers_;
+  std::vector<Choice> choices_;                         // the question being asked; empty: none
+  std::deque<std::vector<engine::InputEvent>> queued_;  // input for the coming frames
+  size_t linesRead_ = 0;
+  double lastLine_ = 0;                 // game time of the newest transcript line
+  double nextTouch_ = 0;                // game time of the next touch on the touch button
+  double nextPick_ = 0;                 // game time of the next attempt at an answer
+  double nextForm_ = 0;                 // game time of the next form action
+  std::map<std::string, int> presses_;  // form buttons pressed so far, by path
+  int pickAttempts_ = 0;
+  int touches_ = 0, answered_ = 0;
+};
+
+}  // namespace velmora

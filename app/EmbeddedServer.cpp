@@ -1,0 +1,79 @@
+#include "app/EmbeddedServer.h"
+
+#include <system_error>
+
+#include "server/Server.h"
+
+#ifndef VELMORA_CONTENT_DIR
+#define VELMORA_CONTENT_DIR ""
+#endif
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool LooksLikeContent(const fs::path& dir) {
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(dir / "data", ec);
+}
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path();
+}
+
+}  // namespace
+
+std::optional<fs::path> FindContent(const fs::path& configured) {
+  if (!configured.empty()) {
+    if (LooksLikeContent(configured)) return configured;
+    return std::nullopt;
+  }
+  std::vector<fs::path> candidates{VELMORA_CONTENT_DIR};
+  if (fs::path exe = ExecutableDir(); !exe.empty()) {
+    candidates.push_back(exe / "content");
+    candidates.push_back(exe.parent_path() / "content");
+    candidates.push_back(exe.parent_path() / "share/velmora/content");
+  }
+  for (const auto& dir : candidates)
+    if (LooksLikeContent(dir)) return dir;
+  return std::nullopt;
+}
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const fs::path& contentDir,
+                                                      const fs::path& dataDir, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  server::Config config;
+  config.contentDir = contentDir.string();
+  config.dbPath = (dataDir / "server.sqlite").string();
+  config.host = "127.0.0.1";
+  config.port = 0;
+  config.journalCapacity = 1000;  // a long play session must not grow it without end
+  auto srv = std::make_unique<server::Server>(config);
+  if (!srv->Start()) {
+    error = srv->Error();
+    return nullptr;
+  }
+  return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(srv)));
+}
+
+EmbeddedServer::EmbeddedServer(std::unique_ptr<server::Server> server)
+    : server_(std::move(server)) {}
+
+EmbeddedServer::~EmbeddedServer() {
+  if (server_) server_->Stop();
+}
+
+EmbeddedServer::Bases EmbeddedServer::bases() const {
+  return {server_->ApiUrl(), server_->AssetUrl(), server_->SisterUrl()};
+}
+
+int EmbeddedServer::port() const {
+  return server_->Port();
+}
+
+}  // namespace velmora

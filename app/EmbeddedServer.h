@@ -1,0 +1,40 @@
+#pragma once
+// The reference server run inside the program on 127.0.0.1 (an ephemeral port), with its
+// SQLite file in the player's data folder and the built sample content. It serves until the
+// object goes.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace server {
+class Server;
+}
+
+namespace velmora {
+
+class EmbeddedServer {
+ public:
+  struct Bases {
+    std::string api, asset, sister;
+  };
+  // Null, with `error` saying why, when the content is missing or the server cannot start.
+  static std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& contentDir,
+                                               const std::filesystem::path& dataDir,
+                                               std::string& error);
+  ~EmbeddedServer();
+
+  Bases bases() const;
+  int port() const;
+  server::Server& server() { return *server_; }
+
+ private:
+  explicit EmbeddedServer(std::unique_ptr<server::Server> server);
+  std::unique_ptr<server::Server> server_;
+};
+
+// Where the built sample content is: the configured folder if any, else the one this build
+// made, else "content" next to or above the executable. Nullopt if none has content data.
+std::optional<std::filesystem::path> FindContent(const std::filesystem::path& configured);
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#include "app/GameSetup.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/NullAudioDevice.h"
+#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/LocalAccount.h"
+#include "engine/platform/PushService.h"
+#include "engine/ui/EventSystem.h"
+#include "game/RegisterScenes.h"
+#include "game/Settings.h"
+#include "game/puppet/BuiltInResources.h"
+
+namespace velmora {
+
+namespace {
+
+// The desktop device with the language of --lang instead of the system's.
+class ChosenLanguageDevice : public engine::DesktopDevice {
+ public:
+  ChosenLanguageDevice(Options options, std::string lang)
+      : DesktopDevice(std::move(options)), lang_(std::move(lang)) {}
+  std::string SystemLanguage() const override {
+    return lang_.empty() ? DesktopDevice::SystemLanguage() : lang_;
+  }
+
+ private:
+  std::string lang_;
+};
+
+}  // namespace
+
+std::string ServerRootOf(const std::string& apiBase) {
+  const std::string path = "_API/velmora/";
+  if (apiBase.size() > path.size() && apiBase.ends_with(path))
+    return apiBase.substr(0, apiBase.size() - path.size());
+  size_t scheme = apiBase.find("://");
+  size_t slash = scheme == std::string::npos ? std::string::npos : apiBase.find('/', scheme + 3);
+  return slash == std::string::npos ? apiBase : apiBase.substr(0, slash + 1);
+}
+
+void InstallGame(engine::App& app, const GameSetup& setup) {
+  engine::EventSystem::Install(app);
+
+  engine::DesktopDevice::Options device;
+  device.dataFolder = app.dataDir();
+  device.launchBrowser = setup.openLinksInBrowser;
+  device.onQuit = [&app] { app.Quit(); };
+  app.services().Provide<engine::Device>(
+      std::make_shared<ChosenLanguageDevice>(device, setup.lang));
+  auto account = std::make_shared<engine::LocalAccount>(app.dataDir());
+  app.services().Provide<engine::IdentityProvider>(account);
+  app.services().Provide<engine::CloudAuth>(account);
+  app.services().Provide<engine::PushService>(
+      std::make_shared<engine::DesktopPushService>(app.dataDir()));
+  app.services().Provide<engine::AudioDevice>(
+      setup.audio ? setup.audio : std::make_shared<engine::NullAudioDevice>());
+
+  if (!setup.builtInPuppet.empty()) {
+    std::ifstream in(setup.builtInPuppet, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || !game::ProvideBuiltInResources(app, bytes.str()))
+      engine::Log::Warning(engine::Cat("no built-in puppet from ", setup.builtInPuppet.string()));
+  }
+
+  game::Settings settings = game::SettingsForServer(ServerRootOf(setup.apiBase));
+  settings.apiBase = setup.apiBase;
+  settings.fallbackAssetBase = setup.assetBase;
+  settings.sisterBase = setup.sisterBase;
+  game::RegisterScenes(app, settings);
+  app.scenes().Load("Init");
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+// Puts the game into an App: the desktop's platform services (device, local account, push,
+// audio), the built-in resources, the game's scenes with their server settings, and the
+// first scene.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class App;
+class AudioDevice;
+}  // namespace engine
+
+namespace velmora {
+
+struct GameSetup {
+  std::string apiBase, assetBase, sisterBase;  // each ending in "/"
+  std::string lang;                            // empty: the system's
+  std::filesystem::path builtInPuppet;         // the "W" bundle file; empty: none
+  bool openLinksInBrowser = true;              // off for headless runs
+  std::shared_ptr<engine::AudioDevice> audio;  // null: silence
+};
+
+void InstallGame(engine::App& app, const GameSetup& setup);
+
+// The server root of a game API base: "http://h:1/_API/velmora/" -> "http://h:1/".
+std::string ServerRootOf(const std::string& apiBase);
+
+}  // namespace velmora

@@ -1,0 +1,240 @@
+#include "app/Runner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "app/AppConfig.h"
+#include "app/Autoplay.h"
+#include "app/EmbeddedServer.h"
+#include "app/GameSetup.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/media/NullAudioDevice.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/render/SdlAudioDevice.h"
+#include "engine/render/SdlInput.h"
+#include "engine/render/SdlRenderer.h"
+
+#ifndef VELMORA_W_BUNDLE
+#define VELMORA_W_BUNDLE ""
+#endif
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kNetworkWaitSeconds = 30;    // wall-clock seconds a frozen frame waits for replies
+constexpr double kScriptedRunSeconds = 1800;  // game seconds a scripted run takes at most
+
+std::atomic<bool> gStopSignal{false};
+
+void OnSignal(int) {
+  gStopSignal = true;
+}
+
+enum class RunEnd { Finished, Quit, TimeLimit, Signal };
+
+// Steps frames of 1/60 s as fast as the network allows: while a request is in flight, time
+// stands still (as in the test harness), so a run's game time does not depend on the machine.
+RunEnd RunScripted(engine::App& app, Autoplay* autoplay, int maxFrames, double maxSeconds,
+                   const std::function<bool()>& done) {
+  for (int frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
+    if (gStopSignal) return RunEnd::Signal;
+    if (app.QuitRequested()) return RunEnd::Quit;
+    if (done()) return RunEnd::Finished;
+    if (app.clock().time >= maxSeconds) return RunEnd::TimeLimit;
+    if (autoplay) autoplay->BeforeFrame(app);
+    app.Step(kFrame);
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(kNetworkWaitSeconds * 1000));
+    while (app.HasPendingWork() && !done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        Log::Warning("the network did not answer in time; going on");
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app.Step(0);
+    }
+  }
+  return RunEnd::Finished;
+}
+
+// Real-time frames for a headless run without scripted input.
+RunEnd RunRealTime(engine::App& app, double maxSeconds, const std::function<bool()>& done) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now(), next = last;
+  while (true) {
+    if (gStopSignal) return RunEnd::Signal;
+    if (app.QuitRequested()) return RunEnd::Quit;
+    if (done()) return RunEnd::Finished;
+    if (app.clock().time >= maxSeconds) return RunEnd::TimeLimit;
+    auto now = Clock::now();
+    app.Step(std::min(0.1, std::chrono::duration<double>(now - last).count()));
+    last = now;
+    next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    if (next < Clock::now()) next = Clock::now();
+    std::this_thread::sleep_until(next);
+  }
+}
+
+fs::path BuiltInPuppetFile(const AppConfig& config) {
+  std::error_code ec;
+  if (auto content = FindContent(config.contentDir); content && fs::exists(*content / "app/w", ec))
+    return *content / "app/w";
+  if (fs::path built = VELMORA_W_BUNDLE; !built.empty() && fs::exists(built, ec)) return built;
+  return {};
+}
+
+}  // namespace
+
+int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Environment& env) {
+  ConfigResult loaded = LoadConfig(args, env);
+  if (!loaded.error.empty()) {
+    err << "velmora: " << loaded.error << "\nTry velmora --help.\n";
+    return 2;
+  }
+  AppConfig config = loaded.config;
+  if (config.help) {
+    out << UsageText();
+    return 0;
+  }
+
+  std::error_code ec;
+  Log::SetStderr(true);
+  fs::create_directories(config.logFile.parent_path(), ec);
+  if (!Log::SetFile(config.logFile))
+    Log::Warning(Cat("cannot write the log file ", config.logFile.string()));
+  for (const auto& note : loaded.notes) Log::Info(note);
+  fs::create_directories(config.dataDir, ec);
+  if (ec) {
+    err << "velmora: cannot make the data folder " << config.dataDir.string() << "\n";
+    return 1;
+  }
+  Log::Info(Cat("data folder ", config.dataDir.string()));
+
+  std::unique_ptr<EmbeddedServer> embedded;
+  if (config.apiBase.empty()) {
+    auto content = FindContent(config.contentDir);
+    if (!content) {
+      err << "velmora: no game API base is configured and no built sample content was found "
+             "for the embedded server; build the project (scripts/play does) or pass --content "
+             "DIR or --api-base URL\n";
+      return 1;
+    }
+    std::string error;
+    embedded = EmbeddedServer::Start(*content, config.dataDir, error);
+    if (!embedded) {
+      err << "velmora: the embedded server did not start: " << error << "\n";
+      return 1;
+    }
+    auto bases = embedded->bases();
+    config.apiBase = bases.api;
+    if (config.assetBase.empty()) config.assetBase = bases.asset;
+    if (config.sisterBase.empty()) config.sisterBase = bases.sister;
+    Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
+                  content->string()));
+  } else {
+    std::string root = ServerRootOf(config.apiBase);
+    if (config.assetBase.empty()) config.assetBase = root + "starwick/admin/velmora/";
+    if (config.sisterBase.empty()) config.sisterBase = root;
+  }
+  Log::Info(Cat("game API ", config.apiBase, ", assets ", config.assetBase, ", sister ",
+                config.sisterBase));
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  gStopSignal = false;
+
+  const bool offscreen = !config.screenshot.empty();
+  const bool windowed = !config.headless && !offscreen;
+  std::unique_ptr<engine::SdlRenderer> renderer;
+  if (!config.headless) {
+    engine::SdlRenderer::Options options;
+    options.offscreen = offscreen;
+    options.width = offscreen ? 0 : config.windowWidth;
+    options.height = offscreen ? 0 : config.windowHeight;
+    renderer = engine::SdlRenderer::Create(options);
+    if (!renderer) {
+      err << "velmora: no window could be opened (is there a display? try xvfb-run, "
+             "--headless or --screenshot)\n";
+      return 1;
+    }
+  }
+  std::shared_ptr<engine::AudioDevice> audio;
+  if (windowed) audio = engine::SdlAudioDevice::Open();
+  if (!audio) audio = std::make_shared<engine::NullAudioDevice>();
+
+  int code = 0;
+  {
+    engine::App app(engine::App::Options{config.dataDir});
+    if (config.headless) {
+      app.transcript().SetPrinter([&out](const std::string& line) { out << line << std::endl; });
+    }
+    bool reachedExitScene = false;
+    if (!config.exitOnScene.empty()) {
+      app.scenes().onSceneLoaded.AddListener([&](const std::string& name) {
+        if (name == config.exitOnScene) reachedExitScene = true;
+      });
+    }
+    auto done = [&] { return reachedExitScene; };
+    if (renderer) app.SetRenderer(renderer.get());
+
+    GameSetup setup;
+    setup.apiBase = config.apiBase;
+    setup.assetBase = config.assetBase;
+    setup.sisterBase = config.sisterBase;
+    setup.lang = config.lang;
+    setup.builtInPuppet = BuiltInPuppetFile(config);
+    setup.openLinksInBrowser = windowed;
+    setup.audio = audio;
+    InstallGame(app, setup);
+
+    std::optional<Autoplay> autoplay;
+    if (config.autoplay) autoplay.emplace(config.answers);
+    double maxSeconds = config.maxSeconds > 0            ? config.maxSeconds
+                        : (config.autoplay || offscreen) ? kScriptedRunSeconds
+                                                         : 1e300;
+    RunEnd end = RunEnd::Finished;
+    if (offscreen) {
+      end = RunScripted(app, autoplay ? &*autoplay : nullptr, config.frames, maxSeconds, done);
+      if (!renderer->SaveScreenshot(app, config.screenshot)) {
+        err << "velmora: could not write " << config.screenshot.string() << "\n";
+        code = 1;
+      }
+    } else if (config.headless) {
+      end = autoplay ? RunScripted(app, &*autoplay, 0, maxSeconds, done)
+                     : RunRealTime(app, maxSeconds, done);
+    } else {
+      engine::SdlInput input;
+      engine::FrameLoopOptions loop;
+      loop.stop = [&] { return gStopSignal || done() || app.clock().time >= maxSeconds; };
+      if (autoplay) loop.beforeStep = [&] { autoplay->BeforeFrame(app); };
+      engine::RunFrameLoop(app, *renderer, input, loop);
+      end = done() ? RunEnd::Finished : RunEnd::Quit;
+    }
+    if (!config.exitOnScene.empty() && !reachedExitScene && code == 0) {
+      Log::Warning(Cat("the scene ", config.exitOnScene, " did not open"));
+      code = 3;
+    }
+    if (end == RunEnd::TimeLimit) Log::Info("the run reached its time limit");
+    app.prefs().Save();
+  }
+  renderer.reset();
+  audio.reset();
+  embedded.reset();
+  Log::Info("bye");
+  Log::SetFile({});
+  return code;
+}
+
+}  // namespace velmora
