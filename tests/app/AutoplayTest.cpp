@@ -1,0 +1,101 @@
+// Scripted play picks the listed answers in order and touches on through real input.
+#include "app/Autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/harness/Harness.h"
+
+namespace velmora {
+namespace {
+
+// A story screen: a full-screen touch area that advances the line, and a question box whose
+// answer buttons are placed with their labels (as the story player does).
+struct StoryScreen {
+  explicit StoryScreen(engine::App& app) : app(app) {
+    root = app.CreateObject("Story");
+    root->AddComponent<engine::RectTransform>().Stretch();
+    auto* touch = root->CreateChild("TouchButton");
+    touch->AddComponent<engine::RectTransform>().Stretch();
+    touch->AddComponent<engine::Image>().color = engine::Color::Clear();
+    touchButton = &touch->AddComponent<engine::Button>();
+    touchButton->onClick.AddListener([this] { ++touches; });
+    box = root->CreateChild("SelectBox");
+    box->AddComponent<engine::RectTransform>().Stretch();
+    for (int i = 0; i < 3; ++i) {
+      auto* answer = box->CreateChild("Answer" + std::to_string(i));
+      answer->AddComponent<engine::RectTransform>().Place({0.5f, 0.3f + 0.15f * i}, {0, 0},
+                                                          {500, 100});
+      answer->AddComponent<engine::Image>();
+      answer->AddComponent<engine::Button>().onClick.AddListener([this, i] { Chose(i + 1); });
+      auto* label = answer->CreateChild("Text");
+      label->AddComponent<engine::RectTransform>().Stretch();
+      labels.push_back(&label->AddComponent<engine::Text>());
+    }
+    box->SetActive(false);
+  }
+  void Ask(const std::vector<std::string>& answers) {
+    touchButton->interactable = false;
+    box->SetActive(true);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      labels[i]->object().SetActive(i < answers.size());
+      labels[i]->object().parent()->SetActive(i < answers.size());
+      if (i < answers.size()) {
+        labels[i]->text = answers[i];
+        app.transcript().Write("choice", std::to_string(i + 1) + " | " + answers[i]);
+      }
+    }
+  }
+  void Chose(int n) {
+    chosen.push_back(n);
+    touchesWhenChosen.push_back(touches);
+    app.transcript().Write("chose", std::to_string(n));
+    box->SetActive(false);
+    touchButton->interactable = true;
+  }
+  engine::App& app;
+  engine::Object* root;
+  engine::Object* box;
+  engine::Button* touchButton;
+  std::vector<engine::Text*> labels;
+  std::vector<int> chosen;
+  std::vector<int> touchesWhenChosen;
+  int touches = 0;
+};
+
+void Play(harness::Harness& h, Autoplay& autoplay, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+    autoplay.BeforeFrame(h.app());
+    h.Step();
+  }
+}
+
+TEST(Autoplay, TouchesOnAndPicksTheListedAnswersInOrderThenTheFirst) {
+  harness::Harness h;
+  StoryScreen screen(h.app());
+  Autoplay autoplay({2, 3});
+  Play(h, autoplay, 3);
+  EXPECT_GE(screen.touches, 4);  // every half second
+  EXPECT_TRUE(screen.chosen.empty());
+
+  for (const auto& question : {std::vector<std::string>{"문을 연다", "기다린다", "돌아간다"},
+                               std::vector<std::string>{"네", "아니요", "글쎄요"},
+                               std::vector<std::string>{"좋아", "싫어"}}) {
+    int touchesBefore = screen.touches;
+    screen.Ask(question);
+    Play(h, autoplay, 2);
+    // No touch reached the screen while it asked.
+    ASSERT_FALSE(screen.touchesWhenChosen.empty());
+    EXPECT_EQ(screen.touchesWhenChosen.back(), touchesBefore);
+  }
+  EXPECT_EQ(screen.chosen, (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(autoplay.answered(), 3);
+  int touchesAfter = screen.touches;
+  Play(h, autoplay, 1);
+  EXPECT_GT(screen.touches, touchesAfter);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,143 @@
+// The velmora program as a player or a script runs it: headless autoplay against the embedded
+// server, an offscreen screenshot, and its command line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/media/Picture.h"
+#include "tests/harness/Harness.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the program with a fresh home and XDG folders under `home`; stdout and stderr are
+// collected in files.
+ProgramRun RunVelmora(const std::filesystem::path& home, std::vector<std::string> args) {
+  std::vector<std::string> env = {"HOME=" + home.string(),
+                                  "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                  "XDG_DATA_HOME=" + (home / "data").string(),
+                                  "XDG_STATE_HOME=" + (home / "state").string(),
+                                  "SDL_AUDIODRIVER=dummy",
+                                  "SDL_VIDEODRIVER=offscreen"};
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.starts_with("PATH=") || v.starts_with("ASAN_") || v.starts_with("UBSAN_") ||
+        v.starts_with("LSAN_"))
+      env.push_back(v);
+  }
+  args.insert(args.begin(), VELMORA_PROGRAM);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  auto outFile = home / "stdout.txt", errFile = home / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  ProgramRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  run.out = slurp(outFile);
+  run.err = slurp(errFile);
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
+  harness::Harness h;
+  ProgramRun run = RunVelmora(
+      h.dataDir(), {"--headless", "--autoplay", "--exit-on-scene", "Main", "--max-seconds", "600"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  auto lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "scene Init");
+  EXPECT_EQ(lines.back(), "scene Main");
+  // stdout is the transcript only: every line starts with one of its words.
+  const std::set<std::string> words = {"scene",  "loading",    "popup",  "say",    "narrate",
+                                       "place",  "background", "music",  "effect", "puppet",
+                                       "choice", "chose",      "preview"};
+  for (const auto& line : lines) EXPECT_TRUE(words.count(line.substr(0, line.find(' ')))) << line;
+  // The player's data, the server's database and the log are where the settings say.
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "data/velmora/server.sqlite"));
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "data/velmora/prefs.json"));
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "state/velmora/velmora.log"));
+  EXPECT_NE(run.err.find("embedded server on 127.0.0.1:"), std::string::npos);
+}
+
+TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
+  harness::Harness h;
+  auto file = h.dataDir() / "init.png";
+  ProgramRun run = RunVelmora(h.dataDir(), {"--screenshot", file.string(), "--frames", "30"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  auto picture = engine::DecodeImage(bytes.str());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 720);
+  EXPECT_EQ(picture->height, 1280);
+  // Not blank: the start screen has its title, its panels and buttons.
+  std::set<std::uint32_t> colours;
+  for (size_t i = 0; i < picture->rgba.size(); i += 4 * 97)
+    colours.insert(picture->rgba[i] << 16 | picture->rgba[i + 1] << 8 | picture->rgba[i + 2]);
+  EXPECT_GT(colours.size(), 5u);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(VelmoraProgram, ExplainsItsCommandLine) {
+  harness::Harness h;
+  ProgramRun help = RunVelmora(h.dataDir(), {"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* flag :
+       {"--api-base", "--asset-base", "--sister-base", "--data-dir", "--lang", "--headless",
+        "--screenshot", "--frames", "--autoplay", "--exit-on-scene"})
+    EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+  ProgramRun bad = RunVelmora(h.dataDir(), {"--frames", "none"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("--frames"), std::string::npos);
+  EXPECT_EQ(bad.out, "");
+}
+
+TEST(VelmoraProgram, SaysWhenTheExitSceneNeverOpens) {
+  harness::Harness h;
+  // Without autoplay nobody signs in, so the lobby never opens within the time limit.
+  ProgramRun run =
+      RunVelmora(h.dataDir(), {"--headless", "--exit-on-scene", "Main", "--max-seconds", "1"});
+  EXPECT_EQ(run.code, 3);
+  EXPECT_EQ(Lines(run.out).front(), "scene Init");
+}
+
+}  // namespace
