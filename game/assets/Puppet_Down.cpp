@@ -40,7 +40,8 @@ void Puppet_Down::isAdminCheck() {
 
 engine::Task<> Puppet_Down::AdminCheckComplete() {
   Loading("관리자체크 중...");
-  co_await engine::Until([] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; });
+  engine::Until checked([] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; });
+  co_await checked;
   Loading("관리자체크 완료...");
   StartDownload();
 }

@@ -347,10 +347,11 @@ void InitManager::GetLastName(const nlohmann::json& userRecord) {
 
 engine::Task<> InitManager::WaitIntro() {
   Log::Info("Wait Intro");
-  co_await engine::Until([] {
+  engine::Until introEnded([] {
     Init_UIManager* ui = Init_UIManager::ins.get();
     return !ui || !ui->introMovie || !ui->introMovie->activeSelf();
   });
+  co_await introEnded;
   Log::Info("Wait End");
   if (mainRequested_) co_return;
   mainRequested_ = true;

@@ -76,7 +76,9 @@ engine::Task<> LoginManager::SignInFlow() {
     co_return;
   }
   auto signIn = provider->SignIn(conf);
-  co_await engine::Until([signIn] { return signIn->Done(); });
+  // Named awaiters: GCC 12 destroys the captures of a co_await temporary twice.
+  engine::Until signedIn([signIn] { return signIn->Done(); });
+  co_await signedIn;
   const engine::SignInResult& result = signIn->Result();
   if (result.status == engine::SignInResult::Status::Faulted) {
     if (result.error)
@@ -97,7 +99,8 @@ engine::Task<> LoginManager::SignInFlow() {
 
   // The ID token goes straight to the cloud auth service; it is kept nowhere.
   auto exchange = auth->SignInWithIdToken(result.account.idToken);
-  co_await engine::Until([exchange] { return exchange->Done(); });
+  engine::Until exchanged([exchange] { return exchange->Done(); });
+  co_await exchanged;
   const engine::CloudSignInResult& cloud = exchange->Result();
   signingIn_ = false;
   if (!cloud.user) {

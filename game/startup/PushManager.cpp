@@ -23,7 +23,9 @@ void PushManager::Start() {
 
 engine::Task<> PushManager::CheckDependencies() {
   auto check = service_->CheckDependencies();
-  co_await engine::Until([check] { return check->Done(); });
+  // A named awaiter: GCC 12 destroys the captures of a co_await temporary twice.
+  engine::Until checked([check] { return check->Done(); });
+  co_await checked;
   Log::Info(check->Result() ? "push: dependencies available" : "push: dependencies missing");
 }
 

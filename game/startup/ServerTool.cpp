@@ -45,7 +45,8 @@ bool WriteUidFile(const std::string& json) {
   return static_cast<bool>(out);
 }
 
-// The file's uid; nullopt when the file is not a JSON object with a non-empty string `uid`.
+// The file's uid ("" when it is empty); nullopt when the file is not a JSON object with a
+// string `uid`.
 std::optional<std::string> ReadUidFile() {
   std::ifstream in(UidPath(), std::ios::binary);
   std::stringstream text;
@@ -54,9 +55,7 @@ std::optional<std::string> ReadUidFile() {
   if (!json.is_object()) return std::nullopt;
   auto it = json.find("uid");
   if (it == json.end() || !it->is_string()) return std::nullopt;
-  std::string uid = it->get<std::string>();
-  if (uid.empty()) return std::nullopt;
-  return uid;
+  return it->get<std::string>();
 }
 
 // A damaged file is moved aside, not lost: someone may want to see what was in it.
@@ -103,12 +102,14 @@ std::string ServerTool::LoadUID() {
   Log::Info(Cat("uid file ", UidPath().string()));
   std::error_code ec;
   if (std::filesystem::exists(UidPath(), ec)) {
-    if (auto uid = ReadUidFile()) {
+    auto uid = ReadUidFile();
+    if (uid && !uid->empty()) {
       LocalUID = *uid;
       Log::Info(Cat("load id ", UidForLog(LocalUID)));
       return LocalUID;
     }
-    KeepAside();
+    // An empty uid would make every such device one account: it is written anew.
+    if (!uid) KeepAside();
   }
   SaveUID();
   return LocalUID;

@@ -1,0 +1,128 @@
+// The desktop's device, local account and push token.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/LocalAccount.h"
+#include "engine/platform/PushService.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ =
+        fs::temp_directory_path() /
+        ("velmora-platform-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(Sha256, KnownDigests) {
+  EXPECT_EQ(engine::Sha256Hex(""),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(engine::Sha256Hex("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(engine::Sha256Hex(std::string(1000, 'a')),
+            "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}
+
+TEST(DesktopDevice, TheIdentifierIsStableAndRevealsNoMachineId) {
+  TempFolder dir;
+  const std::string machineId = "4f1c0a9e2b7d4c3f8e6a5b4c3d2e1f00";
+  std::ofstream(dir.path() / "machine-id") << machineId << "\n";
+  engine::DesktopDevice::Options options;
+  options.dataFolder = dir.path();
+  options.machineIdFile = dir.path() / "machine-id";
+  const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
+
+  EXPECT_EQ(id, engine::DesktopDevice(options).UniqueIdentifier());
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(id.find(machineId.substr(0, 8)), std::string::npos);
+  options.appName = "another-app";
+  EXPECT_NE(engine::DesktopDevice(options).UniqueIdentifier(), id);
+}
+
+TEST(DesktopDevice, WithoutAMachineIdAnInstallationKeepsItsOwn) {
+  TempFolder dir;
+  engine::DesktopDevice::Options options;
+  options.dataFolder = dir.path();
+  options.machineIdFile = dir.path() / "missing";
+  const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);
+}
+
+TEST(DesktopDevice, OpensOnlyWebLinks) {
+  TempFolder dir;
+  engine::DesktopDevice::Options options;
+  options.dataFolder = dir.path();
+  options.launchBrowser = false;
+  engine::DesktopDevice device(options);
+  for (const char* bad :
+       {"javascript:alert(1)", "file:///etc/passwd", "http://", "https:///x", "ftp://example.org/",
+        "https://example.org/a b", "https://example.org/\n; rm -rf ~", "market://details?id=x", ""})
+    EXPECT_FALSE(device.OpenLink(bad)) << bad;
+  EXPECT_TRUE(device.OpenLink("https://example.org/faq?id=1&a=b"));
+  EXPECT_TRUE(device.OpenLink("http://127.0.0.1:8080/store"));
+  EXPECT_EQ(device.openedLinks(), (std::vector<std::string>{"https://example.org/faq?id=1&a=b",
+                                                            "http://127.0.0.1:8080/store"}));
+}
+
+TEST(LocalAccount, SignsInOnceAndKeepsTheSessionForTheNextLaunch) {
+  TempFolder dir;
+  engine::CloudUser user;
+  {
+    engine::LocalAccount account(dir.path(), "miri");
+    EXPECT_FALSE(account.CurrentUser());
+    auto signIn = account.SignIn({});
+    ASSERT_TRUE(signIn->Done());
+    const auto& result = signIn->Result();
+    ASSERT_EQ(result.status, engine::SignInResult::Status::Succeeded);
+    EXPECT_EQ(result.account.email, "miri@localhost");
+    auto exchange = account.SignInWithIdToken(result.account.idToken);
+    ASSERT_TRUE(exchange->Result().user);
+    user = *exchange->Result().user;
+    // A token is good for one exchange only.
+    EXPECT_TRUE(account.SignInWithIdToken(result.account.idToken)->Result().error);
+    EXPECT_FALSE(account.SignInWithIdToken("made-up")->Result().user);
+  }
+  engine::LocalAccount later(dir.path(), "miri");
+  ASSERT_TRUE(later.CurrentUser());
+  EXPECT_EQ(later.CurrentUser()->userId, user.userId);
+  EXPECT_EQ(later.CurrentUser()->email, "miri@localhost");
+  // The session file holds no token.
+  std::ifstream in(dir.path() / "local_account.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text.find("oken"), std::string::npos);
+}
+
+TEST(DesktopPushService, HandsOutOneStableTokenPerInstallation) {
+  TempFolder dir;
+  engine::DesktopPushService first(dir.path());
+  EXPECT_TRUE(first.TakeEvents().empty());
+  first.Connect();
+  auto events = first.TakeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events[0].kind, engine::PushEvent::Kind::Token);
+  EXPECT_FALSE(events[0].token.empty());
+
+  engine::DesktopPushService second(dir.path());
+  second.Connect();
+  auto again = second.TakeEvents();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].token, events[0].token);
+}
+
+}  // namespace
