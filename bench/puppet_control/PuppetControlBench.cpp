@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/bundle/Bundle.h"
@@ -23,7 +25,6 @@
 #include "game/puppet/MasterLastUpdate.h"
 #include "game/puppet/MasterSetting.h"
 #include "game/puppet/PuppetModels.h"
-#include "tests/harness/Harness.h"
 
 namespace {
 
@@ -42,9 +43,11 @@ std::string PuppetBundleBytes(const std::string& name) {
 
 // Six models (A to E, and a second A) on a stage of the given scene, idle motions playing.
 struct Stage {
-  explicit Stage(const std::string& scene) {
+  explicit Stage(const std::string& scene)
+      : dataDir(fs::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()))),
+        app(engine::App::Options{dataDir}) {
     game::ResetProcessState();
-    h.app().scenes().Register(scene, [this](engine::App& app) {
+    app.scenes().Register(scene, [this](engine::App& app) {
       engine::Object* root = app.CreateObject("Stage");
       root->AddComponent<engine::RectTransform>().Stretch();
       auto& down = root->AddComponent<game::Puppet_Down>();
@@ -63,9 +66,13 @@ struct Stage {
                                         std::string(1, letters[i]), *game::PuppetTypeAt(i));
       }
     });
-    h.app().scenes().Load(scene);
-    h.Step();
-    h.Step();
+    app.scenes().Load(scene);
+    app.Step(1.0 / 60);
+    app.Step(1.0 / 60);
+  }
+  ~Stage() {
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
   }
 
   bool Ready() const {
@@ -78,16 +85,16 @@ struct Stage {
     return *puppets[m]->GetComponent<game::MasterSetting>()->lastUpdate;
   }
 
-  harness::Harness h;
+  fs::path dataDir;
+  engine::App app;
   std::array<engine::Object*, 6> puppets{};
 };
 
 void StoryStage(Stage& stage) {
   for (int c = 1; c <= 5; ++c) {
-    stage.h.app().prefs().SetString("clothes_" + std::to_string(c),
-                                    std::string(1, 'A' + c - 1) + "_2_p");
-    stage.h.app().prefs().SetString("hair_" + std::to_string(c),
-                                    std::string(1, 'A' + c - 1) + "_1_h");
+    stage.app.prefs().SetString("clothes_" + std::to_string(c),
+                                std::string(1, 'A' + c - 1) + "_2_p");
+    stage.app.prefs().SetString("hair_" + std::to_string(c), std::string(1, 'A' + c - 1) + "_1_h");
   }
   for (int m = 0; m < 6; ++m) stage.Story(m).ViewrSetting(std::to_string(m % 5 + 1));
   stage.Story(2).ChangeCostume("c_3");  // lower case: found by its upper-case form
@@ -96,10 +103,10 @@ void StoryStage(Stage& stage) {
 void WardrobeStage(Stage& stage) {
   for (int c = 1; c <= 5; ++c) {
     std::string L(1, 'A' + c - 1), n = std::to_string(c);
-    stage.h.app().prefs().SetString("clothes_" + n, L + "_2_p");
-    stage.h.app().prefs().SetString("clothesTest_" + n, L + "_3_p");
-    stage.h.app().prefs().SetString("hair_" + n, L + "_1_h");
-    stage.h.app().prefs().SetString("face_" + n, L + "_2_f");
+    stage.app.prefs().SetString("clothes_" + n, L + "_2_p");
+    stage.app.prefs().SetString("clothesTest_" + n, L + "_3_p");
+    stage.app.prefs().SetString("hair_" + n, L + "_1_h");
+    stage.app.prefs().SetString("face_" + n, L + "_2_f");
   }
 }
 
@@ -107,7 +114,7 @@ void BM_FrameSixModelsStory(benchmark::State& state) {
   Stage stage("Story");
   if (!stage.Ready()) return state.SkipWithError("no built content");
   StoryStage(stage);
-  for (auto _ : state) stage.h.Step(1.0 / 60);
+  for (auto _ : state) stage.app.Step(1.0 / 60);
 }
 BENCHMARK(BM_FrameSixModelsStory)->Unit(benchmark::kMicrosecond);
 
@@ -115,7 +122,7 @@ void BM_FrameSixModelsWardrobe(benchmark::State& state) {
   Stage stage("MyVell");
   if (!stage.Ready()) return state.SkipWithError("no built content");
   WardrobeStage(stage);
-  for (auto _ : state) stage.h.Step(1.0 / 60);
+  for (auto _ : state) stage.app.Step(1.0 / 60);
 }
 BENCHMARK(BM_FrameSixModelsWardrobe)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +132,7 @@ void BM_FrameSixModelsStoryWithDrawLists(benchmark::State& state) {
   StoryStage(stage);
   std::vector<engine::TexturedQuad> quads;
   for (auto _ : state) {
-    stage.h.Step(1.0 / 60);
+    stage.app.Step(1.0 / 60);
     quads.clear();
     for (int m = 0; m < 6; ++m) stage.Live(m).CollectQuads({0, 0, 720, 1280}, quads);
     benchmark::DoNotOptimize(quads.data());
