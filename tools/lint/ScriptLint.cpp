@@ -146,9 +146,10 @@ class Linter {
     Add(n, Severity::Error, std::move(message));
   }
 
-  void Check(int n, const std::string& line) {
+  void Check(int n, std::string line) {
     if (!line.empty() && line.back() == '\r') {
       Add(n, Severity::Error, "line ends with a carriage return, which becomes part of the line");
+      line.pop_back();  // said once; the rest of the line is checked as meant
     }
     const Prefix* prefix = Classify(line);
     if (inQuestion_ && answersSinceQuestion_ == 0 && (!prefix || prefix->kind != Kind::Answer)) {
