@@ -873,25 +873,21 @@ Canvas Artist::Outfit(const OutfitLook& o) const {
       break;
     }
     case OutfitStyle::Sailor: {
-      Field collar = F(Shape({{218, 436, true},
-                              {282, 436, true},
-                              {350, 472},
-                              {346, 540, true},
-                              {272, 548},
-                              {250, 576, true},
-                              {228, 548},
-                              {154, 540, true},
-                              {150, 472}}));
+      // The collar lies on the shoulders and comes down both sides of the V to the knot.
+      Field collar = F(Shape({{282, 434, true},
+                              {250, 566, true},
+                              {218, 434, true},
+                              {150, 470},
+                              {152, 540, true},
+                              {226, 548},
+                              {250, 580, true},
+                              {274, 548},
+                              {348, 540, true},
+                              {350, 470}}));
       c.Outlined(collar, Paint::Solid(o.accent), Outline(o.accent), 2);
-      c.Draw(S(Shape({{226, 446, true},
-                      {274, 446, true},
-                      {338, 478},
-                      {336, 530, true},
-                      {270, 538},
-                      {250, 562, true},
-                      {230, 538},
-                      {164, 530, true},
-                      {162, 478}}),
+      c.Draw(S(Shape({{162, 480}, {164, 530, true}, {230, 538}, {250, 566, true}, {270, 538},
+                      {336, 530, true}, {338, 480}},
+                     false),
                2.5f, 2.5f),
              Paint::Solid(Hex(0xffffff)), 0, &collar, -2);
       Field knot = F(Shape({{236, 560}, {264, 560}, {258, 584}, {242, 584}}));
