@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -152,6 +153,10 @@ struct BadBundle {
   int status;
   std::string body;
 };
+
+void PrintTo(const BadBundle& b, std::ostream* out) {
+  *out << b.name;
+}
 
 // A zip that holds files but no manifest: the manifest entry renamed in place.
 std::string ZipWithoutManifest() {

@@ -1,6 +1,7 @@
 // Costume control of a placed model, frame by frame, on the real model of character 1 ("a"):
 // what its parameters hold after the frame's animation and the costume controllers ran.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,10 @@ struct Case {
   const char* scene;
   std::vector<Frame> frames;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 void Nothing(Stage&) {}
 
