@@ -70,6 +70,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
 
   settings_ = game::SettingsForServer(server_->BaseUrl() + "/");
   settings_.introSeconds = options_.introSeconds;
+  settings_.requestTimeoutSeconds = options_.requestTimeoutSeconds;
 
   WriteFile(root_ / "machine-id", "machine-" + root_.filename().string() + "\n");
   engine::DesktopDevice::Options device;

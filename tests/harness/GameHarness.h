@@ -34,6 +34,7 @@ class GameHarness {
     std::string serverAssetUrl;          // what get_config.php reports; empty: the server's own
     bool reachable = true;               // the device's internet reachability
     double introSeconds = 3;             // the intro clip's length
+    double requestTimeoutSeconds = 30;   // the game API requests' time limit
     bool fakeIdentity = false;           // fakes instead of the desktop local account
     std::string accountName = "tester";  // the local account
   };

@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         StepCase{"UserReadFails", "getuser.php", "", 500, "", "유저정보 로드하는중..", "", "",
                  false},
+        // Replies of the wrong shape end their step quietly.
+        StepCase{"UserReadNotJson", "getuser.php", "", 200, "<html>", "유저정보 로드하는중..", "",
+                 "", false},
+        StepCase{"UserReadEmptyList", "getuser.php", "", 200, R"({"data":[]})",
+                 "유저정보 로드하는중..", "", "", false},
+        StepCase{"ConfigWithoutList", "get_config.php", "", 200, R"({"config":"x"})",
+                 "설정 불러오는중..", "", "", false},
         StepCase{"TesterListFails", "get_script_test.php", "testuid", 500, "", "관리자체크 중...",
                  "", "", false},
         StepCase{"TesterListRefused", "get_script_test.php", "testuid", 200, "fail",
@@ -163,6 +170,21 @@ TEST(BootChain, AProbeTriesTheConfiguredBaseOnceAndTheFallbackThreeTimes) {
       ::testing::UnorderedElementsAre(options.serverAssetUrl + " 연결안됨", "모든 서버 연결안됨"));
   EXPECT_EQ(g.Lines("popup").size(), 2u);
   EXPECT_EQ(game::InitManager::ins->CheckCount, 3);
+}
+
+TEST(BootChain, ARequestPastTheTimeLimitIsAFailedRequest) {
+  GameHarness::Options options;
+  options.requestTimeoutSeconds = 0.3;
+  GameHarness g(options);
+  g.AddSignedInPlayer();
+  g.server().SetOverride(
+      server::Override{"get_script_test.php", "blackuser", 200, R"({"data":[{"content":""}]})",
+                       "text/plain; charset=utf-8", -1, std::chrono::milliseconds(2000)});
+  g.Launch();
+  SignInAndBoot(g);
+  EXPECT_EQ(g.LastLoading(), "제한유저 체크하는중..");
+  EXPECT_TRUE(g.Requests(kApiBase).empty());  // the chain stopped there
+  EXPECT_TRUE(g.ErrorLogs().empty());
 }
 
 TEST(BootChain, ABlockedUidStopsWithThePopup) {
