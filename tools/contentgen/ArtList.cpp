@@ -1,8 +1,8 @@
 #include "tools/contentgen/ArtList.h"
 
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace contentgen {
 namespace {
@@ -15,7 +15,9 @@ std::optional<json> ReadJson(const std::string& path, std::vector<std::string>& 
     errors.push_back(path + ": cannot be read");
     return std::nullopt;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
   json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) {
     errors.push_back(path + ": not valid JSON");

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace contentgen {
@@ -68,7 +68,10 @@ TextPainter::TextPainter() {
       auto font = std::make_unique<Font>();
       font->file = reinterpret_cast<const char*>(file);
       std::ifstream in(font->file, std::ios::binary);
-      font->data.assign(std::istreambuf_iterator<char>(in), {});
+      std::ostringstream buffer;
+      buffer << in.rdbuf();
+      const std::string bytes = buffer.str();
+      font->data.assign(bytes.begin(), bytes.end());
       const int offset =
           font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), index);
       if (offset >= 0 && stbtt_InitFont(&font->info, font->data.data(), offset) &&

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,8 +58,9 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes, int& written
   std::error_code ec;
   if (fs::exists(path, ec) && fs::file_size(path, ec) == bytes.size()) {
     std::ifstream in(path, std::ios::binary);
-    const std::string old{std::istreambuf_iterator<char>(in), {}};
-    if (old == bytes) return true;
+    std::ostringstream old;
+    old << in.rdbuf();
+    if (old.str() == bytes) return true;
   }
   fs::create_directories(path.parent_path(), ec);
   const fs::path temp = path.string() + ".tmp";

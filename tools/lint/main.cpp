@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
         Print(file, {0, lint::Severity::Error, "cannot be read"}, errors, warnings);
         continue;
       }
-      const std::string text{std::istreambuf_iterator<char>(in), {}};
+      std::ostringstream buffer;
+      buffer << in.rdbuf();
+      const std::string text = buffer.str();
       for (const lint::Issue& issue : lint::LintScript(text, ctx))
         Print(file, issue, errors, warnings);
     }
