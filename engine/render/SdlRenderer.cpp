@@ -46,6 +46,15 @@ void DefaultWindowSize(int& width, int& height) {
   height = std::max(320, static_cast<int>(1280 * scale));
 }
 
+// Unrotated copies take the plain path, which the software renderer does much faster.
+void Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to,
+          double angle) {
+  if (angle == 0)
+    SDL_RenderCopyF(r, texture, from, &to);
+  else
+    SDL_RenderCopyExF(r, texture, from, &to, angle, nullptr, SDL_FLIP_NONE);
+}
+
 void FillQuad(SDL_Renderer* r, const std::array<Vec2, 4>& corners, SDL_Color color,
               SDL_Texture* texture) {
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -397,7 +406,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     SDL_FRect at{std::round(x), std::round(y), w, h};
     if (painted.texture && alpha > 0) {
       SDL_SetTextureAlphaMod(painted.texture, Byte(alpha));
-      SDL_RenderCopyExF(renderer_, painted.texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
+      Copy(renderer_, painted.texture, nullptr, at, angle);
     }
     return at;
   };
@@ -408,7 +417,8 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     if (auto* image = dynamic_cast<Image*>(c)) {
       float fill = image->type == Image::Type::Filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1;
       const Sprite* sprite = image->sprite.get();
-      SDL_Texture* texture = sprite ? textures_->Get(sprite->picture) : nullptr;
+      bool opaque = false;
+      SDL_Texture* texture = sprite ? textures_->Get(sprite->picture, &opaque) : nullptr;
       if (!texture) {
         if (!sprite) FillRect(renderer_, {dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
         continue;
@@ -430,7 +440,9 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       SDL_Color tint = ToSdl(image->color);
       SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(texture, tint.a);
-      SDL_RenderCopyExF(renderer_, texture, &from, &to, angle, nullptr, SDL_FLIP_NONE);
+      SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 && angle == 0 ? SDL_BLENDMODE_NONE
+                                                                             : SDL_BLENDMODE_BLEND);
+      Copy(renderer_, texture, &from, to, angle);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
       auto painted = paint(text->text, {text->fontSize, text->color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w);
@@ -473,6 +485,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       for (size_t q = begin; q < end; ++q) {
         const TexturedQuad& quad = plan.quads[q];
         SDL_Texture* texture = textures_->Get(quad.picture);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         if (!texture || quad.tint.a <= 0) continue;
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);

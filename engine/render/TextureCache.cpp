@@ -8,13 +8,14 @@ namespace {
 constexpr std::uint64_t kUnusedFrames = 300;  // drawn frames a texture may sit unused
 }
 
-SDL_Texture* TextureCache::Get(const std::shared_ptr<Picture>& picture) {
+SDL_Texture* TextureCache::Get(const std::shared_ptr<Picture>& picture, bool* opaque) {
   if (!picture || picture->width <= 0 || picture->height <= 0 ||
       picture->rgba.size() != static_cast<size_t>(picture->width) * picture->height * 4)
     return nullptr;
   auto it = entries_.find(picture->serial);
   if (it != entries_.end() && !it->second.picture.expired()) {
     it->second.lastUsed = frame_;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.texture;
   }
   if (it != entries_.end()) {
@@ -30,8 +31,12 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Picture>& picture) {
     Log::Warning(Cat("render: no texture for a ", picture->width, "x", picture->height,
                      " picture: ", SDL_GetError()));
   }
+  bool allOpaque = true;
+  for (size_t i = 3; i < picture->rgba.size() && allOpaque; i += 4)
+    allOpaque = picture->rgba[i] == 255;
+  if (opaque) *opaque = allOpaque;
   // A failed texture is remembered too, so it is not retried every frame.
-  entries_[picture->serial] = {texture, picture, frame_};
+  entries_[picture->serial] = {texture, picture, frame_, allOpaque};
   return texture;
 }
 

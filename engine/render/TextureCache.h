@@ -18,8 +18,9 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The picture's texture (blended), made on first use; null if it cannot be made.
-  SDL_Texture* Get(const std::shared_ptr<Picture>& picture);
+  // The picture's texture, made on first use; null if it cannot be made. `opaque` tells
+  // whether every pixel of the picture is opaque (it may then be copied without blending).
+  SDL_Texture* Get(const std::shared_ptr<Picture>& picture, bool* opaque = nullptr);
   // Called once per drawn frame: drops textures of dead or long-unused pictures.
   void EndFrame();
   void Clear();
@@ -30,6 +31,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<Picture> picture;
     std::uint64_t lastUsed = 0;
+    bool opaque = false;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<std::uint64_t, Entry> entries_;
