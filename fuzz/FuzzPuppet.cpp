@@ -1,0 +1,16 @@
+// Puppet models and motions arrive inside downloaded bundles.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/media/Picture.h"
+#include "engine/puppet/ModelParser.h"
+#include "engine/puppet/MotionParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto texture = engine::MakePicture(2, 2, std::vector<std::uint8_t>(16, 255));
+  engine::puppet::ParseModel(text, [&](std::string_view) { return texture; });
+  engine::puppet::ParseMotion(text);
+  return 0;
+}
