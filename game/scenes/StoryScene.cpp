@@ -64,10 +64,10 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   // The built-in puppet "W" from the app's own resources (none when the app carries none).
   Object* wPuppet = CreateBuiltInPuppet(app, puppetBox, "W");
   if (wPuppet) wPuppet->SetActive(false);
-  Object* subImg = kit::Box(puppets, "subImg", {0.5f, 0}, {0, 560}, {560, 720}, Color::White());
+  // Shown from the start, but empty (transparent) until a sub-image line gives it a picture.
+  Object* subImg = kit::Box(puppets, "subImg", {0.5f, 0}, {0, 560}, {560, 720}, Color::Clear());
   subImg->GetComponent<engine::Image>()->raycastTarget = false;
   subImg->GetComponent<engine::Image>()->preserveAspect = true;
-  subImg->SetActive(false);
 
   // Text layer: the full-screen touch button lies under everything else on it.
   Object* front = kit::CanvasRoot(app, "frontCanvas", 2);

@@ -141,7 +141,9 @@ void GetScript::GetContents(const std::string& jsonString) {
 
 engine::Task<> GetScript::WaitResourceDown() {
   Log::Info("리소스 다운로드중...");
-  co_await engine::Until([] { return !Resource_Down::ins || !Resource_Down::ins->isDownloding; });
+  // A resumed game's first line also waits for its stage.
+  co_await engine::Until(
+      [] { return (!Resource_Down::ins || !Resource_Down::ins->isDownloding) && !isLoadStory; });
   co_await engine::RealSeconds(0.3);
   Log::Info("리소스 다운로드 완료 TouchScript 실행");
   SetTouchBlocked(false);
@@ -446,7 +448,10 @@ void GetScript::GetSubImg(const std::string& name) {
   if (!bundle) return;
   auto sprite = bundle->LoadSprite(name);
   engine::Image* image = subImg ? subImg->GetComponent<engine::Image>() : nullptr;
-  if (image) image->sprite = sprite;
+  if (!image) return;
+  image->sprite = sprite;
+  // Without a picture the sub image shows nothing rather than a plain box.
+  image->color = sprite ? engine::Color::White() : engine::Color::Clear();
 }
 
 void GetScript::GetEffectsound(const std::string& name) {
@@ -534,6 +539,21 @@ engine::Task<> GetScript::PostGallery(std::string name) {
 // Resumed game
 
 void GetScript::LoadSet() {
+  // The placer hides every stage puppet once it is done; rebuilding before that would lose
+  // the saved puppet, so the rebuild waits for it.
+  if (StoryManager::isLoad) {
+    StartTask(LoadSetWhenPlaced());
+    return;
+  }
+  RebuildStage();
+}
+
+engine::Task<> GetScript::LoadSetWhenPlaced() {
+  co_await engine::Until([] { return !StoryManager::isLoad; });
+  RebuildStage();
+}
+
+void GetScript::RebuildStage() {
   Log::Info("Load Set Start");
   if (!curBg.empty()) GetBackground(curBg);
   if (!curSub.empty()) GetSubImg(curSub);

@@ -102,6 +102,8 @@ class GetScript : public engine::Behaviour {
   engine::Task<> WaitResourceDown();
   engine::Task<> WaitLoad();
   engine::Task<> PostGallery(std::string name);
+  engine::Task<> LoadSetWhenPlaced();
+  void RebuildStage();
 
   StepEnd RunSteps();
   void ShowText();

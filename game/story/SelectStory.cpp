@@ -29,6 +29,7 @@ engine::Task<> SelectStory::SetPuppet(int modelType, std::shared_ptr<engine::Bun
     if (master && master->lastUpdate)
       master->lastUpdate->ViewrSetting(std::to_string(modelType + 1));
   }
+  if (!stage) MarkUnplaceable(modelType);
   if (preview) preview->SetActive(false);
   co_await engine::NextFrame();
 }

@@ -3,10 +3,8 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/ui/RectTransform.h"
 #include "game/assets/Puppet_Down.h"
 #include "game/puppet/MasterSetting.h"
-#include "game/puppet/PuppetModels.h"
 #include "game/story/PuppetPlacing.h"
 
 namespace game {
@@ -18,6 +16,7 @@ void SeletBase::Start() {
   Puppet_Down* down = Puppet_Down::ins.get();
   if (!down) {
     Log::Warning("no puppet bundles: the puppets cannot be placed");
+    unplaceable_.fill(true);
     return;
   }
   for (int m = 0; m < static_cast<int>(down->modelBundles.size()); ++m)
@@ -30,11 +29,11 @@ engine::Task<> SeletBase::CompleteLoad() {
   bool logged = false;
   for (;;) {
     Puppet_Down* down = Puppet_Down::ins.get();
-    bool all = down != nullptr;
-    if (down)
-      for (const auto& placed : down->character) all = all && placed;
+    bool all = true;
+    for (size_t m = 0; m < unplaceable_.size(); ++m)
+      all = all && (unplaceable_[m] || (down && down->character[m]));
     if (all) break;
-    // A puppet that can never be placed keeps the screen waiting; say so once, not per step.
+    // Said once, not at every step of the wait.
     if (!logged) Log::Info("로딩중");
     logged = true;
     co_await engine::FixedStep();
@@ -52,8 +51,15 @@ engine::Task<> SeletBase::SetPuppet(int modelType, std::shared_ptr<engine::Bundl
   if (copy) {
     down->character[modelType] = copy->GetComponent<MasterSetting>();
     copy->SetActive(true);
+  } else {
+    MarkUnplaceable(modelType);
   }
   co_await engine::NextFrame();
+}
+
+void SeletBase::MarkUnplaceable(int modelType) {
+  if (modelType >= 0 && modelType < static_cast<int>(unplaceable_.size()))
+    unplaceable_[modelType] = true;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Places the five character puppets from the model bundles downloaded at start-up, waits until
 // every one is in place and then runs the screen's own work. The selection panel, the story
 // screen and the wardrobe are built on it.
+#include <array>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -32,6 +33,12 @@ class SeletBase : public engine::Behaviour {
   // Places the puppet of one model from its bundle.
   virtual engine::Task<> SetPuppet(int modelType, std::shared_ptr<engine::Bundle> bundle);
   engine::Task<> CompleteLoad();
+  // A model that cannot be placed (no bundle, no model in it) does not keep the screen
+  // waiting for ever: the screen goes on without that puppet.
+  void MarkUnplaceable(int modelType);
+
+ private:
+  std::array<bool, 5> unplaceable_ = {};
 };
 
 }  // namespace game

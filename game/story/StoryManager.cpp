@@ -5,8 +5,11 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/lobby/MainMenu.h"
 #include "game/settings/SoundManager.h"
+#include "game/startup/GameManager.h"
 #include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
 
 namespace game {
 
@@ -27,10 +30,20 @@ void StoryManager::ResetStatics() {
 
 void StoryManager::Awake() {
   if (!ins) ins = this;
+  if (NewStart()) {
+    // A new game always begins with the prologue.
+    story = "prologue";
+    ch = "0";
+    ep = "0";
+    assetUrl = "prologue";
+    GetScript::curLine = 0;
+  }
 }
 
 void StoryManager::Start() {
   if (SoundManager* sound = SoundManager::ins.get()) sound->PlayerStop();
+  if (GameManager* game = GameManager::ins.get(); game && game->mainMenu)
+    game->mainMenu->object().SetActive(false);
   if (BackCanvas) BackCanvas->SetActive(true);
   if (FrontCanvas) FrontCanvas->SetActive(true);
   if (NextStoryCanvas) NextStoryCanvas->SetActive(false);

@@ -15,6 +15,9 @@ struct LineCase {
   std::string payload;
   std::string speaker = "";
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.line;
+}
 
 class ClassifyLineTest : public ::testing::TestWithParam<LineCase> {};
 

@@ -1,0 +1,126 @@
+// The story screen's hot paths against a plain split of the script into lines:
+//   - GetContents on a 10,000-line script (JSON reply parsed, lines cut, illustration lines
+//     noted, the player prepared);
+//   - one touch that carries out 200 command lines before its text line.
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "game/ResetProcessState.h"
+#include "game/story/EpisodeScript.h"
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+// A script of the sample's mix: spoken lines, narration and commands.
+std::string Script(int lines) {
+  static const char* kinds[] = {"[지석]허허 아가씨, 오늘 일정은 서재 정리와 정원 산책입니다.",
+                                "낡은 철문 너머로 저택이 저녁노을에 잠겨 있었다.",
+                                "캐릭터@A_2",
+                                "[나]네, 알겠어요.",
+                                "배경@bg_hall",
+                                "효과음@se_door",
+                                "장소@현관 홀",
+                                "[하늘]아가씨! 온실에 꽃이 피었어요!"};
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    text += kinds[i % 8];
+    if (i + 1 < lines) text += '\n';
+  }
+  return text;
+}
+
+std::string Reply(const std::string& content) {
+  nlohmann::json record = {{"content", content},
+                           {"story", "main"},
+                           {"character", "1"},
+                           {"episode", "1"},
+                           {"title", "벤치"}};
+  return nlohmann::json{{"data", nlohmann::json::array({record})}}.dump();
+}
+
+// A script player with the widgets a step writes to, outside any scene.
+struct Player {
+  harness::Harness h;
+  game::GetScript* script = nullptr;
+
+  Player() {
+    engine::Log::SetStderr(false);
+    game::ResetProcessState();
+    game::ScriptSpeed() = "fast";  // no typing task per touch
+    engine::Object* root = h.app().CreateObject("Story");
+    auto& text = root->CreateChild("ScriptText")->AddComponent<engine::Text>();
+    auto& who = root->CreateChild("whoText")->AddComponent<engine::Text>();
+    auto& place = root->CreateChild("placeText")->AddComponent<engine::Text>();
+    auto& bar = root->CreateChild("Progressbar")->AddComponent<engine::Slider>();
+    engine::Object* placeBox = root->CreateChild("placeBox");
+    engine::Object* controller = root->CreateChild("GetScript");
+    controller->SetActive(false);  // wired before it wakes, as a scene build does
+    script = &controller->AddComponent<game::GetScript>();
+    script->ScriptText = &text;
+    script->whoText = &who;
+    script->placeText = &place;
+    script->placeBox = placeBox;
+    script->Progressbar = &bar;
+    controller->SetActive(true);
+  }
+};
+
+void BM_SplitLines10k(benchmark::State& state) {
+  std::string content = Script(10000);
+  for (auto _ : state) benchmark::DoNotOptimize(game::SplitScriptLines(content));
+}
+BENCHMARK(BM_SplitLines10k)->Unit(benchmark::kMicrosecond);
+
+void BM_GetContents10k(benchmark::State& state) {
+  Player player;
+  std::string reply = Reply(Script(10000));
+  for (auto _ : state) {
+    player.script->GetContents(reply);
+    player.script->StopAllTasks();
+  }
+  state.counters["lines"] = static_cast<double>(player.script->tBuf.size());
+}
+BENCHMARK(BM_GetContents10k)->Unit(benchmark::kMicrosecond);
+
+std::string CommandsThenText(int commands) {
+  static const char* kinds[] = {"장소@현관 홀", "캐릭터@99", "배경@bg_hall", "효과음@se_door",
+                                "배경음악@bgm_manor", "조연@sub_lawyer", "의상@A_2",
+                                "캐릭터@A_2"};
+  std::string text;
+  for (int i = 0; i < commands; ++i) text += std::string(kinds[i % 8]) + "\n";
+  return text + "[지석]허허 아가씨, 어서 오십시오.";
+}
+
+void BM_SplitLines201(benchmark::State& state) {
+  std::string content = CommandsThenText(200);
+  for (auto _ : state) benchmark::DoNotOptimize(game::SplitScriptLines(content));
+}
+BENCHMARK(BM_SplitLines201)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchAcross200Commands(benchmark::State& state) {
+  Player player;
+  player.script->GetContents(Reply(CommandsThenText(200)));
+  player.script->StopAllTasks();
+  for (auto _ : state) {
+    game::GetScript::curLine = 0;
+    player.script->TouchScript();
+    player.h.app().transcript().Clear();
+  }
+  state.counters["curLine"] = game::GetScript::curLine;
+}
+BENCHMARK(BM_TouchAcross200Commands)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

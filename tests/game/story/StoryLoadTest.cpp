@@ -1,0 +1,234 @@
+// How the story screen starts: the script request on the wire, a resumed game's stage, the
+// jump to the end, and the sample prologue played from the server.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "game/puppet/MasterLastUpdate.h"
+#include "game/startup/GameManager.h"
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
+#include "server/Store.h"
+#include "tests/game/story/StoryFixture.h"
+
+namespace storytest {
+namespace {
+
+using game::GetScript;
+using game::StoryManager;
+
+struct UrlCase {
+  std::string name;
+  std::string lang;
+  bool tester;
+  std::string target;
+};
+void PrintTo(const UrlCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptRequestTest : public StoryFixture, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(ScriptRequestTest, TheScriptIsAskedForOnceWithTheLanguageForm) {
+  const UrlCase& c = GetParam();
+  WriteScript("main", 2, 5, "한 줄.\n");
+  WriteScript("main", 2, 5, "One line.\n", ".en");
+  UseEpisodeFolder("prologue");
+  if (c.tester) g->server().store().AddToList(server::UidList::Testers, g->uid());
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  game::GameManager::ins->Lang = c.lang;
+  OpenStory("main", 2, 5, "prologue");
+  ASSERT_TRUE(WaitForFirstLine());
+  std::vector<std::string> targets;
+  for (const auto& e : g->server().journal().Entries())
+    if (e.path.find("get_script") != std::string::npos && e.mode != "testuid" &&
+        e.mode != "blackuser")
+      targets.push_back(e.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{c.target}));
+  FinishTyping();
+  EXPECT_EQ(Text(), c.lang == "ko" ? "한 줄." : "One line.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ScriptRequestTest,
+    ::testing::Values(
+        UrlCase{"ko", "ko", false,
+                "/_API/velmora/get_script.php?&story=main&character=2&episode=5"},
+        UrlCase{"en", "en", false,
+                "/_API/velmora/get_script.php?mode=get_global&story=main&character=2&episode=5"
+                "&lang=en"},
+        UrlCase{"tester", "ko", true,
+                "/_API/velmora/get_script_test.php?&story=main&character=2&episode=5"}),
+    [](const auto& info) { return info.param.name; });
+
+struct ResumeCase {
+  std::string name;
+  std::string curCh, curClothes;
+  std::string firstText;  // the first line played
+  float progress;         // the bar after it
+  std::vector<std::string> shownPuppets;
+  bool subImageShown;
+};
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ResumeTest : public StoryFixture, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeTest, TheSavedStageIsRebuiltBeforeTheFirstLine) {
+  const ResumeCase& c = GetParam();
+  WriteScript("main", 3, 2, "줄0\n줄1\n줄2\n줄3\n줄4\n줄5\n");
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  // What the load of a saved slot (location 3) leaves for the story screen.
+  GetScript::curBg = "bg_hall";
+  GetScript::curSub = "sub_lawyer";
+  GetScript::curSound = "bgm_manor";
+  GetScript::curPlace = "현관 홀";
+  GetScript::curCh = c.curCh;
+  GetScript::curClothes = c.curClothes;
+  GetScript::isLoadStory = true;
+  StoryManager::isLoad = true;
+  game::StoryManager::story = "main";
+  game::StoryManager::ch = "3";
+  game::StoryManager::ep = "2";
+  game::StoryManager::assetUrl = "prologue";
+  game::NewStart() = false;
+  GetScript::curLine = 4;
+  app().scenes().Load("Story");
+  h().Step();
+  EXPECT_TRUE(Shown("LoadingCanvas/LoadingUI"));
+  ASSERT_TRUE(WaitForFirstLine());
+  h().Step();
+  EXPECT_FALSE(Shown("LoadingCanvas/LoadingUI"));
+  EXPECT_FALSE(GetScript::isLoadStory);
+  FinishTyping();
+  EXPECT_EQ(Text(), c.firstText);
+  EXPECT_EQ(Progress(), c.progress);
+  EXPECT_EQ(SpriteName("BackCanvas/bg"), "bg_hall");
+  EXPECT_EQ(SpriteName("Puppet Canvas/subImg"), "sub_lawyer");
+  EXPECT_EQ(Shown("Puppet Canvas/subImg"), c.subImageShown);
+  EXPECT_TRUE(Shown("frontCanvas/placeBox"));
+  EXPECT_EQ(h().TextOf("frontCanvas/placeBox/placeText"), "현관 홀");
+  EXPECT_EQ(g->Lines("music"), (std::vector<std::string>{"bgm_manor"}));
+  std::vector<std::string> shown;
+  for (const char* name : {"A", "B", "C", "D", "E", "W"})
+    if (Shown("Puppet Canvas/PuppetBox/" + std::string(name))) shown.push_back(name);
+  EXPECT_EQ(shown, c.shownPuppets);
+  if (c.curClothes == "C_3") {
+    auto* costume = Find("Puppet Canvas/PuppetBox/C")->GetComponent<game::MasterLastUpdate>();
+    EXPECT_TRUE(costume->change);
+    EXPECT_EQ(costume->ParameterID, "C_3_p");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, ResumeTest,
+    ::testing::Values(
+        // With a costume the line before the resume point is played again.
+        ResumeCase{"costume", "C_2", "C_3", "줄3", 4, {"C"}, false},
+        ResumeCase{"noCostume", "C_2", "", "줄4", 1, {"C"}, false},
+        ResumeCase{"puppetsOff", "99", "", "줄4", 1, {}, true},
+        ResumeCase{"nothingOnStage", "", "", "줄4", 1, {}, true},
+        // Values broken in the save record are skipped; the costume's step back still holds.
+        ResumeCase{"malformed", "C", "X", "줄3", 4, {}, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(StoryFixture, AResumePointPastTheEndOfTheScriptEndsTheEpisode) {
+  WriteScript("main", 3, 2, "줄0\n줄1");
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  game::StoryManager::story = "main";
+  game::StoryManager::ch = "3";
+  game::StoryManager::ep = "2";
+  game::StoryManager::assetUrl = "prologue";
+  game::NewStart() = false;
+  GetScript::curLine = 40;
+  app().scenes().Load("Story");
+  ASSERT_TRUE(WaitForFirstLine());
+  EXPECT_EQ(LogCount("스크립트 끝!"), 1);
+  EXPECT_EQ(GetScript::curLine, 2);
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(StoryFixture, AnEpisodeOpenedAtItsEndJumpsPastTheLastLine) {
+  WriteScript("main", 3, 2, "줄0\n줄1\n줄2");
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  StoryManager::isEnd = true;
+  OpenStory("main", 3, 2, "prologue");
+  ASSERT_TRUE(WaitForFirstLine());
+  EXPECT_FALSE(StoryManager::isEnd);
+  EXPECT_TRUE(g->LogContains("WaitLoad End"));
+  EXPECT_TRUE(Shown("frontCanvas/nextBtnArea"));
+  EXPECT_EQ(GetScript::curLine, 3);
+  // The jump came before the resources: the first step already ends the episode.
+  EXPECT_EQ(LogCount("스크립트 끝!"), 1);
+  EXPECT_TRUE(g->Lines("narrate").empty());
+  ASSERT_TRUE(h().Click("frontCanvas/nextBtnArea/NextBtn"));
+  EXPECT_EQ(LogCount("스크립트 끝!"), 2);
+}
+
+TEST_F(StoryFixture, TheLeaveLineOpensTheMainScreen) {
+  WriteScript("main", 4, 1, "끌려간다.\n체포@\n남은 줄.\n");
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  OpenStory("main", 4, 1, "prologue");
+  ASSERT_TRUE(WaitForFirstLine());
+  FinishTyping();
+  ASSERT_TRUE(Touch());
+  EXPECT_EQ(GetScript::curLine, 1);
+  EXPECT_TRUE(g->RunUntilScene("Main"));
+}
+
+// The sample prologue from the start, touched through the way a headless autoplay does.
+TEST_F(StoryFixture, TheSampleProloguePlaysFromANewGame) {
+  std::ifstream in(std::string(VELMORA_CONTENT_DIR) + "/scripts/prologue/0/0.txt",
+                   std::ios::binary);
+  std::string prologue{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(prologue.empty());
+  WriteScript("prologue", 0, 0, prologue);
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  // A new game: the story screen opens the prologue whatever the launch parameters say.
+  game::StoryManager::story = "main";
+  app().scenes().Load("Story");
+  ASSERT_TRUE(WaitForFirstLine());
+  EXPECT_EQ(StoryManager::story, "prologue");
+  EXPECT_FALSE(game::NewStart());
+  int touches = 0;
+  while (LogCount("스크립트 끝!") == 0 && touches < 400) {
+    if (Shown("frontCanvas/SelectBox")) {
+      int answers = 0;
+      while (answers < 5 && Shown("frontCanvas/SelectBox/Answer" + std::to_string(answers)))
+        ++answers;
+      ASSERT_TRUE(Choose(answers - 1));  // the last answer each time
+    } else {
+      ASSERT_TRUE(Touch());
+    }
+    ++touches;
+    h().Step(0.02);
+  }
+  EXPECT_EQ(LogCount("스크립트 끝!"), 1);
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "5");  // the route question's fifth answer
+  auto transcript = app().transcript().Lines();
+  auto has = [&](const std::string& line) {
+    return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
+  };
+  EXPECT_TRUE(has("music bgm_road"));
+  EXPECT_TRUE(has("background bg_gate"));
+  EXPECT_TRUE(has("place 벨모라 저택 정문"));
+  EXPECT_TRUE(has("say 한 변호사 | 레나 님, 도착하셨군요. 먼 길 오시느라 고생 많으셨습니다."));
+  EXPECT_TRUE(has("puppet A 2"));
+  EXPECT_TRUE(has("effect se_page"));
+  EXPECT_EQ(g->Lines("chose"), (std::vector<std::string>{"3", "5"}));
+  EXPECT_EQ(g->Lines("choice").size(), 3u + 5u);
+}
+
+}  // namespace
+}  // namespace storytest
