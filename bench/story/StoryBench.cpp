@@ -2,6 +2,7 @@
 //   - GetContents on a 10,000-line script (JSON reply parsed, lines cut, illustration lines
 //     noted, the player prepared);
 //   - one touch that carries out 200 command lines before its text line.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,6 @@
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
-#include "tests/harness/Harness.h"
 
 namespace {
 
@@ -51,14 +51,15 @@ std::string Reply(const std::string& content) {
 
 // A script player with the widgets a step writes to, outside any scene.
 struct Player {
-  harness::Harness h;
+  std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "velmora-bench-story";
+  engine::App app{engine::App::Options{dataDir}};
   game::GetScript* script = nullptr;
 
   Player() {
     engine::Log::SetStderr(false);
     game::ResetProcessState();
     game::ScriptSpeed() = "fast";  // no typing task per touch
-    engine::Object* root = h.app().CreateObject("Story");
+    engine::Object* root = app.CreateObject("Story");
     auto& text = root->CreateChild("ScriptText")->AddComponent<engine::Text>();
     auto& who = root->CreateChild("whoText")->AddComponent<engine::Text>();
     auto& place = root->CreateChild("placeText")->AddComponent<engine::Text>();
@@ -93,10 +94,22 @@ void BM_GetContents10k(benchmark::State& state) {
 }
 BENCHMARK(BM_GetContents10k)->Unit(benchmark::kMicrosecond);
 
+// Where GetContents spends its time: the reply's JSON, then the record cut into lines.
+void BM_ParseEpisodeScript10k(benchmark::State& state) {
+  std::string reply = Reply(Script(10000));
+  for (auto _ : state) benchmark::DoNotOptimize(game::ParseEpisodeScript(reply));
+}
+BENCHMARK(BM_ParseEpisodeScript10k)->Unit(benchmark::kMicrosecond);
+void BM_JsonOfReply10k(benchmark::State& state) {
+  std::string reply = Reply(Script(10000));
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(reply));
+}
+BENCHMARK(BM_JsonOfReply10k)->Unit(benchmark::kMicrosecond);
+
 std::string CommandsThenText(int commands) {
-  static const char* kinds[] = {"장소@현관 홀", "캐릭터@99", "배경@bg_hall", "효과음@se_door",
-                                "배경음악@bgm_manor", "조연@sub_lawyer", "의상@A_2",
-                                "캐릭터@A_2"};
+  static const char* kinds[] = {"장소@현관 홀",   "캐릭터@99",          "배경@bg_hall",
+                                "효과음@se_door", "배경음악@bgm_manor", "조연@sub_lawyer",
+                                "의상@A_2",       "캐릭터@A_2"};
   std::string text;
   for (int i = 0; i < commands; ++i) text += std::string(kinds[i % 8]) + "\n";
   return text + "[지석]허허 아가씨, 어서 오십시오.";
@@ -115,7 +128,7 @@ void BM_TouchAcross200Commands(benchmark::State& state) {
   for (auto _ : state) {
     game::GetScript::curLine = 0;
     player.script->TouchScript();
-    player.h.app().transcript().Clear();
+    player.app.transcript().Clear();
   }
   state.counters["curLine"] = game::GetScript::curLine;
 }

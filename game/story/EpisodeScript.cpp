@@ -1,5 +1,7 @@
 #include "game/story/EpisodeScript.h"
 
+#include <algorithm>
+
 #include "engine/net/Json.h"
 #include "game/story/ScriptLine.h"
 
@@ -7,6 +9,7 @@ namespace game {
 
 std::vector<std::string> SplitScriptLines(std::string_view content) {
   std::vector<std::string> lines;
+  lines.reserve(std::count(content.begin(), content.end(), '\n') + 1);
   size_t start = 0;
   for (;;) {
     size_t cut = content.find('\n', start);
@@ -24,8 +27,14 @@ std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {
   if (!json || !json->is_object()) return std::nullopt;
   auto data = json->find("data");
   if (data == json->end() || !data->is_array() || data->empty()) return std::nullopt;
-  const nlohmann::json& record = (*data)[0];
-  auto content = engine::MemberText(record, "content");
+  nlohmann::json& record = (*data)[0];
+  // The script is the bulk of the reply: taken out of the parsed record, not copied.
+  std::optional<std::string> content;
+  if (auto it = record.is_object() ? record.find("content") : record.end();
+      it != record.end() && it->is_string())
+    content = std::move(it->get_ref<std::string&>());
+  else
+    content = engine::MemberText(record, "content");
   auto story = engine::MemberText(record, "story");
   auto character = engine::MemberText(record, "character");
   auto episode = engine::MemberText(record, "episode");

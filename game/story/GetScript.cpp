@@ -118,7 +118,7 @@ void GetScript::GetContents(const std::string& jsonString) {
     Log::Warning("GetContents : not an episode record");
     return;
   }
-  Log::Info(Cat("GetContents : Data", script->content));
+  Log::Info("GetContents : Data" + script->content);
   StoryManager::story = script->story;
   StoryManager::ch = script->character;
   StoryManager::ep = script->episode;

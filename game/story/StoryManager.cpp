@@ -1,6 +1,7 @@
 #include "game/story/StoryManager.h"
 
 #include <charconv>
+#include <string>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -16,26 +17,28 @@ namespace game {
 using engine::Cat;
 using engine::Log;
 
+// Strings are built before they are assigned: GCC 12 misreports (-Wrestrict) a literal
+// assigned to these statics once inlined.
 void StoryManager::ResetStatics() {
   ins = nullptr;
-  story = "main";
-  ch = "1";
-  ep = "1";
+  story = std::string("main");
+  ch = std::string("1");
+  ep = std::string("1");
   title.clear();
   assetUrl.clear();
   isEnd = false;
   isLoad = false;
-  Choice_Ch_Prologue = "1";
+  Choice_Ch_Prologue = std::string("1");
 }
 
 void StoryManager::Awake() {
   if (!ins) ins = this;
   if (NewStart()) {
     // A new game always begins with the prologue.
-    story = "prologue";
-    ch = "0";
-    ep = "0";
-    assetUrl = "prologue";
+    story = std::string("prologue");
+    ch = std::string("0");
+    ep = std::string("0");
+    assetUrl = std::string("prologue");
     GetScript::curLine = 0;
   }
 }
