@@ -190,6 +190,8 @@ struct FixedStep {
 };
 
 // Goes on once the condition holds; tested now and then once per frame.
+// Name it before awaiting when the condition captures by value (`Until done(...); co_await
+// done;`): GCC 12 destroys the captures of an awaited temporary twice.
 struct Until {
   std::function<bool()> condition;
   explicit Until(std::function<bool()> c) : condition(std::move(c)) {}

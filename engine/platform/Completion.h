@@ -2,7 +2,8 @@
 // The result of a platform operation that finishes later, possibly on another thread. The game
 // takes it over on the main thread by testing Done() once per frame:
 //   auto op = provider.SignIn(config);
-//   co_await engine::Until([op] { return op->Done(); });
+//   engine::Until done([op] { return op->Done(); });
+//   co_await done;
 #include <atomic>
 #include <memory>
 #include <optional>
