@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "game/puppet/MasterLastUpdate.h"
@@ -228,6 +229,29 @@ TEST_F(StoryFixture, TheSampleProloguePlaysFromANewGame) {
   EXPECT_TRUE(has("effect se_page"));
   EXPECT_EQ(g->Lines("chose"), (std::vector<std::string>{"3", "5"}));
   EXPECT_EQ(g->Lines("choice").size(), 3u + 5u);
+}
+
+// The headless autoplay of the app plays the same episode through real touches.
+TEST_F(StoryFixture, HeadlessAutoplayPlaysTheSamplePrologueToItsEnd) {
+  std::ifstream in(std::string(VELMORA_CONTENT_DIR) + "/scripts/prologue/0/0.txt",
+                   std::ios::binary);
+  WriteScript("prologue", 0, 0, std::string{std::istreambuf_iterator<char>(in), {}});
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  app().scenes().Load("Story");
+  velmora::Autoplay autoplay;
+  for (int frame = 0; frame < 60 * 300 && LogCount("스크립트 끝!") == 0; ++frame) {
+    autoplay.BeforeFrame(app());
+    h().Step(1.0 / 60);
+  }
+  EXPECT_EQ(LogCount("스크립트 끝!"), 1);
+  EXPECT_EQ(g->Lines("chose"), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "1");
+  auto says = g->Lines("say");
+  EXPECT_NE(std::find(says.begin(), says.end(),
+                      "지석 | 어서 오십시오, 레나 아가씨. 벨모라 저택의 집사, 지석입니다."),
+            says.end());
+  EXPECT_GE(says.size(), 20u);
 }
 
 }  // namespace
