@@ -129,8 +129,9 @@ class Linter {
       return;
     }
     if (!names || names->contains(std::string(name))) return;
-    std::string message =
-        "\"" + std::string(name) + "\" is not in the episode's " + std::string(bundle) + " bundle";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "..." + std::string.
+    std::string message = "\"";
+    message.append(name).append("\" is not in the episode's ").append(bundle).append(" bundle");
     const std::string folded = Lower(name);
     for (const std::string& have : *names) {
       std::string_view trimmed = name;
