@@ -45,8 +45,13 @@ struct Expect {
   int curLine;
 };
 
-TEST_F(ScriptPlayerTest, TouchesCompleteTextsOrGoOnPastCommands) {
-  ASSERT_NO_FATAL_FAILURE(Open(kTalk));
+class TouchSequenceTest : public ScriptPlayerTest,
+                          public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TouchSequenceTest, TouchesCompleteTextsOrGoOnPastCommands) {
+  const std::string speed = GetParam();
+  const bool fast = speed == "fast";  // whole texts at once, no next-indicator
+  ASSERT_NO_FATAL_FAILURE(Open(kTalk, speed));
   const Expect steps[] = {
       // The first touch is the player's own: three commands and the narration, 4 lines.
       {Expect::First, "안녕하세요.", "", 4, true, 4},
@@ -57,11 +62,11 @@ TEST_F(ScriptPlayerTest, TouchesCompleteTextsOrGoOnPastCommands) {
   };
   for (const Expect& e : steps) {
     SCOPED_TRACE(e.text);
-    if (e.action == Expect::Touch) {
+    if (e.action == Expect::Touch || (fast && e.action == Expect::TouchWhileTyping)) {
       ASSERT_TRUE(Touch());
     } else if (e.action == Expect::TouchWhileTyping) {
       ASSERT_TRUE(Touch());
-      h().Step(0.02);  // two characters in
+      h().Step(0.04);  // a character or two in
       EXPECT_FALSE(Blink());
       EXPECT_NE(Text(), e.text);
       ASSERT_TRUE(Touch());  // completes it, nothing else
@@ -70,7 +75,7 @@ TEST_F(ScriptPlayerTest, TouchesCompleteTextsOrGoOnPastCommands) {
     EXPECT_EQ(Text(), e.text);
     EXPECT_EQ(Who(), e.who);
     EXPECT_EQ(Progress(), e.progress);
-    EXPECT_EQ(Blink(), e.blink);
+    EXPECT_EQ(Blink(), e.blink && !fast);
     EXPECT_EQ(GetScript::curLine, e.curLine);
   }
   EXPECT_EQ(LogCount("스크립트 끝!"), 0);
@@ -86,6 +91,9 @@ TEST_F(ScriptPlayerTest, TouchesCompleteTextsOrGoOnPastCommands) {
   EXPECT_EQ(g->Lines("music"), (std::vector<std::string>{"bgm_road"}));
   EXPECT_EQ(g->Lines("background"), (std::vector<std::string>{"bg_gate"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TouchSequenceTest, ::testing::Values("slow", "normal", "fast"),
+                         [](const auto& info) { return info.param; });
 
 struct SpeedCase {
   std::string speed;
