@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/assets/Puppet_Down.h"
 #include "game/lobby/MainMenu.h"
 #include "game/scenes/SceneKit.h"
@@ -49,6 +50,9 @@ engine::Object* EnsureMenuBar(engine::App& app) {
     auto& button =
         kit::PushButton(bar, scene, kLabels[i], {0.125f + 0.25f * i, 0.5f}, {0, 0}, {170, 96});
     menu.btnImg.emplace_back(button.object().GetComponent<engine::Image>());
+    // The entry's picture is tinted white or gray; its label stays readable on both.
+    if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
+      label->color = kit::kInk;
     button.onClick.AddListener(&menu, [&menu, scene] { menu.MoveScene(scene); });
   }
   auto& story = kit::PushButton(root, "StoryView", "스토리", {0.5f, 1}, {-150, -190}, {260, 90});
