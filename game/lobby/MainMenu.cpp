@@ -1,5 +1,9 @@
 #include "game/lobby/MainMenu.h"
 
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
+
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +26,16 @@ void MainMenu::ChangeMenuColor(const std::string& name) {
 void MainMenu::OnOffBtns(bool state) {
   if (storyViewObj) storyViewObj->SetActive(state);
   if (prologueObj) prologueObj->SetActive(state);
+}
+
+void MainMenu::ShowPrologue() {
+  NewStart() = true;
+  StoryManager::story = "prologue";
+  StoryManager::ch = "0";
+  StoryManager::ep = "0";
+  StoryManager::assetUrl = "prologue";
+  GetScript::curLine = 0;
+  app().scenes().Load("Story");
 }
 
 }  // namespace game

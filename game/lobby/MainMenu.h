@@ -25,6 +25,8 @@ class MainMenu : public engine::Behaviour {
   void MoveScene(const std::string& sceneName);
   void ChangeMenuColor(const std::string& name);
   void OnOffBtns(bool state);
+  // Starts the prologue as a new game.
+  void ShowPrologue();
 };
 
 }  // namespace game

@@ -59,6 +59,7 @@ engine::Object* EnsureMenuBar(engine::App& app) {
   auto& prologue = kit::PushButton(root, "Prologue", "프롤로그", {0.5f, 1}, {150, -190}, {260, 90});
   menu.storyViewObj = &story.object();
   menu.prologueObj = &prologue.object();
+  prologue.onClick.AddListener(&menu, [&menu] { menu.ShowPrologue(); });
   menu.ChangeMenuColor("Main");
   root->SetActive(false);  // the main screen shows it
   if (Object* gm = EnsureGameManager(app))
