@@ -30,10 +30,11 @@ void MainMenu::OnOffBtns(bool state) {
 
 void MainMenu::ShowPrologue() {
   NewStart() = true;
-  StoryManager::story = "prologue";
-  StoryManager::ch = "0";
-  StoryManager::ep = "0";
-  StoryManager::assetUrl = "prologue";
+  // Moved in rather than assigned from literals: GCC 12 warns falsely (-Wrestrict) on those.
+  StoryManager::story = std::string("prologue");
+  StoryManager::ch = std::string("0");
+  StoryManager::ep = std::string("0");
+  StoryManager::assetUrl = std::string("prologue");
   GetScript::curLine = 0;
   app().scenes().Load("Story");
 }
