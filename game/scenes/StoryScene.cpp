@@ -51,7 +51,8 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   // Stage: the background that fades in, behind the puppets and the sub image.
   Object* back = kit::CanvasRoot(app, "BackCanvas", 0);
   kit::Fill(back, "Backdrop", Color::Black())->GetComponent<engine::Image>()->raycastTarget = false;
-  Object* bgObject = kit::Fill(back, "bg", Color::Clear());
+  // White at zero opacity: the fade raises only the alpha, so the picture keeps its colours.
+  Object* bgObject = kit::Fill(back, "bg", Color{1, 1, 1, 0});
   auto* bg = bgObject->GetComponent<engine::Image>();
   bg->raycastTarget = false;
   bg->preserveAspect = true;

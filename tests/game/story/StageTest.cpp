@@ -77,6 +77,8 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   EXPECT_GE(BackgroundAlpha(), half);
   RunFor(0.6);
   EXPECT_EQ(BackgroundAlpha(), 1.0f);
+  // The fade only changes opacity: the picture shows in its own colours, not tinted.
+  EXPECT_EQ(Find("BackCanvas/bg")->GetComponent<engine::Image>()->color, engine::Color::White());
   EXPECT_FALSE(game::FadeAni::ins->isPlaying);
   EXPECT_EQ(LogCount("StartFadeAnim Start"), 2);
 
