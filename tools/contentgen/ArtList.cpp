@@ -51,8 +51,8 @@ std::vector<std::string> Strings(const json& j, const char* key) {
   return out;
 }
 
-FigureSpec ParseFigure(const json& j) {
-  FigureSpec f;
+FigureRecipe ParseFigure(const json& j) {
+  FigureRecipe f;
   f.x = Num(j, "x", f.x);
   f.feet = Num(j, "feet", f.feet);
   f.scale = Num(j, "scale", f.scale);
@@ -67,8 +67,8 @@ FigureSpec ParseFigure(const json& j) {
   return f;
 }
 
-PictureSpec ParsePicture(const std::string& name, const json& j) {
-  PictureSpec p;
+PictureRecipe ParsePicture(const std::string& name, const json& j) {
+  PictureRecipe p;
   p.name = name;
   p.style = Str(j, "style", "scene");
   p.width = static_cast<int>(Num(j, "width", 0));
@@ -85,8 +85,8 @@ PictureSpec ParsePicture(const std::string& name, const json& j) {
   return p;
 }
 
-SoundSpec ParseSound(const std::string& name, const json& j) {
-  SoundSpec s;
+SoundRecipe ParseSound(const std::string& name, const json& j) {
+  SoundRecipe s;
   s.name = name;
   s.style = Str(j, "style", "effect");
   s.tempo = Num(j, "tempo", s.tempo);
@@ -128,13 +128,14 @@ ArtListResult LoadArtList(const std::string& dir) {
 
   ArtList list;
   if (const auto it = pictures->find("pictures"); it != pictures->end() && it->is_object()) {
-    for (const auto& [name, spec] : it->items())
-      list.pictures.emplace(name, ParsePicture(name, spec));
+    for (const auto& [name, recipe] : it->items())
+      list.pictures.emplace(name, ParsePicture(name, recipe));
   } else {
     errors.push_back(dir + "/pictures.json: no \"pictures\" object");
   }
   if (const auto it = sounds->find("sounds"); it != sounds->end() && it->is_object()) {
-    for (const auto& [name, spec] : it->items()) list.sounds.emplace(name, ParseSound(name, spec));
+    for (const auto& [name, recipe] : it->items())
+      list.sounds.emplace(name, ParseSound(name, recipe));
   } else {
     errors.push_back(dir + "/sounds.json: no \"sounds\" object");
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/contentgen/PictureSpec.h"
-#include "tools/contentgen/SoundSpec.h"
+#include "tools/contentgen/PictureRecipe.h"
+#include "tools/contentgen/SoundRecipe.h"
 
 namespace contentgen {
 
@@ -26,8 +26,8 @@ struct LooseFile {
 };
 
 struct ArtList {
-  std::map<std::string, PictureSpec> pictures;
-  std::map<std::string, SoundSpec> sounds;
+  std::map<std::string, PictureRecipe> pictures;
+  std::map<std::string, SoundRecipe> sounds;
   std::vector<std::string> bundleFolders;  // e.g. asset/assets, asset/assets_test
   std::vector<EpisodeBundles> episodes;
   std::vector<LooseFile> files;

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "tools/contentgen/PictureSpec.h"
+#include "tools/contentgen/PictureRecipe.h"
 
 namespace contentgen {
 namespace {
@@ -39,11 +39,11 @@ std::uint64_t NameHash(std::string_view name, std::uint32_t seed) {
 
 struct Ctx {
   Canvas& c;
-  const PictureSpec& spec;
+  const PictureRecipe& recipe;
   Random& rng;
   float W, H;
   Color Pal(std::size_t i, const char* fallback) const {
-    return i < spec.colors.size() ? spec.colors[i] : Color::Hex(fallback);
+    return i < recipe.colors.size() ? recipe.colors[i] : Color::Hex(fallback);
   }
   Color Sky() const { return Pal(0, "#2c2a4a"); }
   Color Wall() const { return Pal(1, "#8f6f8f"); }
@@ -494,7 +494,7 @@ const std::map<std::string, std::function<void(Ctx&)>, std::less<>>& Motifs() {
 }
 
 void DrawMotifs(Ctx& x) {
-  for (const std::string& name : x.spec.motifs) {
+  for (const std::string& name : x.recipe.motifs) {
     if (name == "vignette") {
       x.c.Vignette(0.55f);
       continue;
@@ -505,7 +505,7 @@ void DrawMotifs(Ctx& x) {
 }
 
 // A person: coat, head, hair, optional hat and glasses. Sized to the canvas height.
-void DrawFigure(Canvas& c, const FigureSpec& f) {
+void DrawFigure(Canvas& c, const FigureRecipe& f) {
   const float H = static_cast<float>(c.Height()) * 0.8f * f.scale;
   const float cx = c.Width() * f.x, feet = c.Height() * f.feet;
   const float headR = H * 0.085f;
@@ -583,7 +583,7 @@ void DrawObject(Ctx& x) {
   const Point c{W * 0.5f, H * 0.48f};
   x.c.FillEllipse({c.x, H * 0.82f}, W * 0.34f, H * 0.03f, Color{0, 0, 0, 0.25f});
   const Color accent = x.Accent(), dark = x.Dark(), paper = Color::Hex("#f7efdc");
-  const std::string& o = x.spec.object;
+  const std::string& o = x.recipe.object;
   if (o == "letter" || o == "recipe" || o == "ledger") {
     const float w = W * (o == "ledger" ? 0.8f : 0.7f), h = H * 0.6f;
     if (o == "ledger")
@@ -644,7 +644,7 @@ void DrawObject(Ctx& x) {
   } else if (o == "photo") {
     x.c.FillRect(c.x - W * 0.33f, c.y - H * 0.27f, W * 0.66f, H * 0.5f, Color{1, 1, 1, 1});
     x.c.FillRect(c.x - W * 0.29f, c.y - H * 0.24f, W * 0.58f, H * 0.36f, Color::Hex("#b79c7a"));
-    FigureSpec f;
+    FigureRecipe f;
     f.x = 0.5f, f.feet = (c.y + H * 0.12f) / H, f.scale = 0.42f, f.dress = true,
     f.hairstyle = "bun";
     f.coat = Color::Hex("#6b4f3b"), f.hair = Color::Hex("#3b2a20");
@@ -675,7 +675,7 @@ void DrawThumbItem(Ctx& x) {
   const float W = x.W, H = x.H;
   const Point c{W * 0.5f, H * 0.44f};
   const Color item = x.Accent();
-  const std::string& o = x.spec.object;
+  const std::string& o = x.recipe.object;
   if (o == "outfit") {
     x.c.FillPolygon({{c.x - W * 0.18f, c.y - H * 0.22f},
                      {c.x + W * 0.18f, c.y - H * 0.22f},
@@ -736,76 +736,76 @@ void DefaultSize(const std::string& style, int& width, int& height) {
     width = 160, height = 160;
 }
 
-engine::Picture RenderPicture(const PictureSpec& spec, const TextPainter& text) {
-  int w = spec.width, h = spec.height;
-  if (w <= 0 || h <= 0) DefaultSize(spec.style, w, h);
+engine::Picture RenderPicture(const PictureRecipe& recipe, const TextPainter& text) {
+  int w = recipe.width, h = recipe.height;
+  if (w <= 0 || h <= 0) DefaultSize(recipe.style, w, h);
   Canvas canvas(w, h);
-  Random rng(NameHash(spec.name, spec.seed));
-  Ctx x{canvas, spec, rng, static_cast<float>(w), static_cast<float>(h)};
+  Random rng(NameHash(recipe.name, recipe.seed));
+  Ctx x{canvas, recipe, rng, static_cast<float>(w), static_cast<float>(h)};
   const Color white{1, 1, 1, 1};
 
-  if (spec.style == "scene" || spec.style == "illustration") {
+  if (recipe.style == "scene" || recipe.style == "illustration") {
     canvas.VerticalGradient({x.Sky(), x.Wall()});
     DrawMotifs(x);
-    for (const FigureSpec& f : spec.figures) DrawFigure(canvas, f);
-    if (spec.style == "illustration") {
+    for (const FigureRecipe& f : recipe.figures) DrawFigure(canvas, f);
+    if (recipe.style == "illustration") {
       Sparkles(x);
       canvas.Vignette(0.45f);
-      if (!spec.title.empty()) {
+      if (!recipe.title.empty()) {
         canvas.FillRect(0, h * 0.86f, w, h * 0.09f, Color{0, 0, 0, 0.62f});
-        const float size = text.FitSize(spec.title, 44, w * 0.9f);
-        text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.915f, size, white);
+        const float size = text.FitSize(recipe.title, 44, w * 0.9f);
+        text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.915f, size, white);
       }
-    } else if (!spec.title.empty()) {
-      const float size = text.FitSize(spec.title, 34, w * 0.7f);
-      const float tw = text.Measure(spec.title, size);
+    } else if (!recipe.title.empty()) {
+      const float size = text.FitSize(recipe.title, 34, w * 0.7f);
+      const float tw = text.Measure(recipe.title, size);
       canvas.FillRoundRect(w / 2.0f - tw / 2 - 24, h * 0.035f, tw + 48, size * 1.5f, size * 0.75f,
                            Color{0, 0, 0, 0.35f});
-      text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.035f + size * 1.08f, size, white);
+      text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.035f + size * 1.08f, size, white);
     }
-  } else if (spec.style == "figure") {
-    for (const FigureSpec& f : spec.figures) DrawFigure(canvas, f);
-    if (!spec.title.empty()) {
-      const float size = text.FitSize(spec.title, 36, w * 0.8f);
-      const float tw = text.Measure(spec.title, size);
+  } else if (recipe.style == "figure") {
+    for (const FigureRecipe& f : recipe.figures) DrawFigure(canvas, f);
+    if (!recipe.title.empty()) {
+      const float size = text.FitSize(recipe.title, 36, w * 0.8f);
+      const float tw = text.Measure(recipe.title, size);
       canvas.FillRoundRect(w / 2.0f - tw / 2 - 20, h * 0.9f, tw + 40, size * 1.45f, 14,
                            Color{0, 0, 0, 0.55f});
-      text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.9f + size * 1.06f, size, white);
+      text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.9f + size * 1.06f, size, white);
     }
-  } else if (spec.style == "object") {
+  } else if (recipe.style == "object") {
     DrawObject(x);
-  } else if (spec.style == "thumb") {
+  } else if (recipe.style == "thumb") {
     canvas.FillRoundRect(4, 4, w - 8, h - 8, 22, x.Sky());
     canvas.FillRoundRect(10, 10, w - 20, h - 20, 18, x.Wall());
     DrawThumbItem(x);
-    if (!spec.title.empty()) {
-      const float size = text.FitSize(spec.title, 26, w * 0.85f);
-      text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.9f, size, x.Dark());
+    if (!recipe.title.empty()) {
+      const float size = text.FitSize(recipe.title, 26, w * 0.85f);
+      text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.9f, size, x.Dark());
     }
-  } else if (spec.style == "card") {
+  } else if (recipe.style == "card") {
     canvas.VerticalGradient({x.Sky(), x.Wall()});
     DrawMotifs(x);
     Sparkles(x);
-    const float size = text.FitSize(spec.title, 64, w * 0.86f);
-    text.DrawCentred(canvas, spec.title, w / 2.0f + 3, h * 0.5f + 3, size, Color{0, 0, 0, 0.4f});
-    text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.5f, size, white);
-    if (!spec.subtitle.empty()) {
-      const float sub = text.FitSize(spec.subtitle, 32, w * 0.86f);
-      text.DrawCentred(canvas, spec.subtitle, w / 2.0f, h * 0.72f, sub, x.Accent().Lighter(0.4f));
+    const float size = text.FitSize(recipe.title, 64, w * 0.86f);
+    text.DrawCentred(canvas, recipe.title, w / 2.0f + 3, h * 0.5f + 3, size, Color{0, 0, 0, 0.4f});
+    text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.5f, size, white);
+    if (!recipe.subtitle.empty()) {
+      const float sub = text.FitSize(recipe.subtitle, 32, w * 0.86f);
+      text.DrawCentred(canvas, recipe.subtitle, w / 2.0f, h * 0.72f, sub, x.Accent().Lighter(0.4f));
     }
-  } else if (spec.style == "button") {
+  } else if (recipe.style == "button") {
     canvas.FillRoundRect(2, 2, w - 4, h - 4, h / 2.0f, x.Sky());
     canvas.FillRoundRect(6, 6, w - 12, h - 12, h / 2.0f - 4, x.Wall());
-    const float size = text.FitSize(spec.title, h * 0.42f, w * 0.8f);
-    text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.5f + size * 0.36f, size, x.Dark());
+    const float size = text.FitSize(recipe.title, h * 0.42f, w * 0.8f);
+    text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.5f + size * 0.36f, size, x.Dark());
   } else {  // icon
     canvas.FillRoundRect(4, 4, w - 8, h - 8, w * 0.22f, x.Sky());
     canvas.Glow({w * 0.3f, h * 0.25f}, w * 0.8f, x.Wall().WithAlpha(0.7f));
-    const float size = text.FitSize(spec.title, h * 0.55f, w * 0.8f);
-    text.DrawCentred(canvas, spec.title, w / 2.0f, h * 0.5f + size * 0.36f, size, white);
-    if (!spec.subtitle.empty()) {
-      const float sub = text.FitSize(spec.subtitle, h * 0.13f, w * 0.85f);
-      text.DrawCentred(canvas, spec.subtitle, w / 2.0f, h * 0.88f, sub, white.WithAlpha(0.85f));
+    const float size = text.FitSize(recipe.title, h * 0.55f, w * 0.8f);
+    text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.5f + size * 0.36f, size, white);
+    if (!recipe.subtitle.empty()) {
+      const float sub = text.FitSize(recipe.subtitle, h * 0.13f, w * 0.85f);
+      text.DrawCentred(canvas, recipe.subtitle, w / 2.0f, h * 0.88f, sub, white.WithAlpha(0.85f));
     }
   }
   return canvas.ToPicture();

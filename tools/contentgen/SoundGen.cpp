@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "tools/contentgen/SoundSpec.h"
+#include "tools/contentgen/SoundRecipe.h"
 
 namespace contentgen {
 namespace {
@@ -24,9 +24,9 @@ class Noise {
   std::uint32_t state_;
 };
 
-std::uint32_t NameSeed(const SoundSpec& spec) {
-  std::uint32_t h = 2166136261u ^ spec.seed;
-  for (unsigned char c : spec.name) h = (h ^ c) * 16777619u;
+std::uint32_t NameSeed(const SoundRecipe& recipe) {
+  std::uint32_t h = 2166136261u ^ recipe.seed;
+  for (unsigned char c : recipe.name) h = (h ^ c) * 16777619u;
   return h;
 }
 
@@ -58,41 +58,41 @@ void AddNote(std::vector<float>& out, std::size_t start, float seconds, float fr
   }
 }
 
-float DegreeFreq(const SoundSpec& spec, int degree) {  // degree 0-based, may exceed 6
+float DegreeFreq(const SoundRecipe& recipe, int degree) {  // degree 0-based, may exceed 6
   static constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
   static constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
   const int octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
   const int step = degree - octave * 7;
-  const int semis = (spec.minor ? kMinor : kMajor)[step] + 12 * octave;
-  return spec.root * std::pow(2.0f, semis / 12.0f);
+  const int semis = (recipe.minor ? kMinor : kMajor)[step] + 12 * octave;
+  return recipe.root * std::pow(2.0f, semis / 12.0f);
 }
 
-void RenderMusic(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
-  const float beat = 60.0f / spec.tempo;
+void RenderMusic(const SoundRecipe& recipe, std::vector<float>& out, Noise& rng) {
+  const float beat = 60.0f / recipe.tempo;
   const std::size_t beatSamples = static_cast<std::size_t>(beat * kRate);
-  const int bars = std::max(1, spec.bars);
-  out.assign(beatSamples * spec.beatsPerBar * bars, 0.0f);
+  const int bars = std::max(1, recipe.bars);
+  out.assign(beatSamples * recipe.beatsPerBar * bars, 0.0f);
   const std::vector<int> prog =
-      spec.progression.empty() ? std::vector<int>{1, 5, 6, 4} : spec.progression;
+      recipe.progression.empty() ? std::vector<int>{1, 5, 6, 4} : recipe.progression;
   int melody = 7;  // the tonic an octave up
   for (int bar = 0; bar < bars; ++bar) {
     const int chord = std::clamp(prog[bar % prog.size()], 1, 7) - 1;
-    const std::size_t barStart = static_cast<std::size_t>(bar) * spec.beatsPerBar * beatSamples;
-    const float barSeconds = beat * spec.beatsPerBar;
+    const std::size_t barStart = static_cast<std::size_t>(bar) * recipe.beatsPerBar * beatSamples;
+    const float barSeconds = beat * recipe.beatsPerBar;
     for (int tone = 0; tone < 3; ++tone) {  // pad
-      AddNote(out, barStart, barSeconds, DegreeFreq(spec, chord + tone * 2) * 0.5f, 0.07f, "sine",
+      AddNote(out, barStart, barSeconds, DegreeFreq(recipe, chord + tone * 2) * 0.5f, 0.07f, "sine",
               true);
     }
-    for (int b = 0; b < spec.beatsPerBar; ++b) {  // bass on the beats
-      const bool strong = b == 0 || (spec.beatsPerBar == 4 && b == 2);
-      const float f = DegreeFreq(spec, chord - 7) * (strong ? 1.0f : 1.5f);
+    for (int b = 0; b < recipe.beatsPerBar; ++b) {  // bass on the beats
+      const bool strong = b == 0 || (recipe.beatsPerBar == 4 && b == 2);
+      const float f = DegreeFreq(recipe, chord - 7) * (strong ? 1.0f : 1.5f);
       AddNote(out, barStart + b * beatSamples, beat * 0.9f, f, strong ? 0.2f : 0.12f, "triangle",
               false);
     }
     // Melody: eighths and quarters that walk the scale and land on chord tones on the beat.
     float pos = 0;
-    while (pos < spec.beatsPerBar - 0.01f) {
-      const float len = rng.Next() > 0.2f && pos + 1 <= spec.beatsPerBar ? 1.0f : 0.5f;
+    while (pos < recipe.beatsPerBar - 0.01f) {
+      const float len = rng.Next() > 0.2f && pos + 1 <= recipe.beatsPerBar ? 1.0f : 0.5f;
       if (pos == std::floor(pos)) {
         const int target = chord + 7 + 2 * static_cast<int>(rng.Uniform(0, 2.99f));
         melody += (target > melody) - (target < melody);
@@ -103,14 +103,16 @@ void RenderMusic(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
       melody = std::clamp(melody, 4, 13);
       if (rng.Next() > -0.7f) {  // a few rests keep it breathing
         AddNote(out, barStart + static_cast<std::size_t>(pos * beatSamples), beat * len * 1.4f,
-                DegreeFreq(spec, melody), 0.16f, spec.lead, false);
+                DegreeFreq(recipe, melody), 0.16f, recipe.lead, false);
       }
       pos += len;
     }
-    for (int b = 0; b < spec.beatsPerBar; ++b) {  // percussion
-      if (spec.drums.empty()) break;
+    for (int b = 0; b < recipe.beatsPerBar; ++b) {  // percussion
+      if (recipe.drums.empty()) break;
       const std::size_t at = barStart + b * beatSamples;
-      const bool kick = spec.drums == "march" ? true : spec.drums == "waltz" ? b == 0 : b % 2 == 0;
+      const bool kick = recipe.drums == "march"   ? true
+                        : recipe.drums == "waltz" ? b == 0
+                                                  : b % 2 == 0;
       const std::size_t len = static_cast<std::size_t>(0.12f * kRate);
       for (std::size_t i = 0; i < len; ++i) {
         const float t = i / kRate;
@@ -123,11 +125,11 @@ void RenderMusic(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
   }
 }
 
-void RenderEffect(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
-  out.assign(static_cast<std::size_t>(std::max(0.05f, spec.length) * kRate), 0.0f);
+void RenderEffect(const SoundRecipe& recipe, std::vector<float>& out, Noise& rng) {
+  out.assign(static_cast<std::size_t>(std::max(0.05f, recipe.length) * kRate), 0.0f);
   const std::size_t n = out.size();
-  const std::string& k = spec.kind;
-  const auto pitch = [&](float fallback) { return spec.pitch > 0 ? spec.pitch : fallback; };
+  const std::string& k = recipe.kind;
+  const auto pitch = [&](float fallback) { return recipe.pitch > 0 ? recipe.pitch : fallback; };
   const auto thump = [&](float at, float freq, float level, float decay) {
     const std::size_t start = static_cast<std::size_t>(at * kRate);
     for (std::size_t i = start; i < n; ++i) {
@@ -140,12 +142,12 @@ void RenderEffect(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
   if (k == "knock") {
     for (float at : {0.0f, 0.22f, 0.44f}) thump(at, pitch(140), 1, 35);
   } else if (k == "steps") {
-    for (int i = 0; i * 0.32f < spec.length - 0.1f; ++i) thump(i * 0.32f, pitch(90), 0.8f, 45);
+    for (int i = 0; i * 0.32f < recipe.length - 0.1f; ++i) thump(i * 0.32f, pitch(90), 0.8f, 45);
   } else if (k == "punch") {
     thump(0, pitch(70), 1, 14);
     thump(0.01f, 180, 0.4f, 60);
   } else if (k == "tick") {
-    for (int i = 0; i * 0.5f < spec.length; ++i) {
+    for (int i = 0; i * 0.5f < recipe.length; ++i) {
       const std::size_t start = static_cast<std::size_t>(i * 0.5f * kRate);
       for (std::size_t j = start; j < std::min(n, start + 800); ++j) {
         const float t = (j - start) / kRate;
@@ -188,7 +190,7 @@ void RenderEffect(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
     }
   } else if (k == "birds") {
     for (int i = 0; i < 5; ++i) {
-      const float at = rng.Uniform(0, spec.length - 0.3f);
+      const float at = rng.Uniform(0, recipe.length - 0.3f);
       const std::size_t start = static_cast<std::size_t>(at * kRate);
       float phase = 0;
       for (std::size_t j = start; j < std::min(n, start + static_cast<std::size_t>(0.18f * kRate));
@@ -201,7 +203,7 @@ void RenderEffect(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
   } else if (k == "water") {
     for (int i = 0; i < 9; ++i) {
       const std::size_t start =
-          static_cast<std::size_t>(rng.Uniform(0, spec.length - 0.15f) * kRate);
+          static_cast<std::size_t>(rng.Uniform(0, recipe.length - 0.15f) * kRate);
       float phase = 0;
       for (std::size_t j = start; j < std::min(n, start + static_cast<std::size_t>(0.1f * kRate));
            ++j) {
@@ -218,14 +220,15 @@ void RenderEffect(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
       low += (rng.Next() - low) * cutoff;
       low2 += (low - low2) * cutoff;
       float env = 1;
-      if (k == "page") env = std::sin(std::numbers::pi_v<float> * std::min(1.0f, t / spec.length));
+      if (k == "page")
+        env = std::sin(std::numbers::pi_v<float> * std::min(1.0f, t / recipe.length));
       if (k == "thunder")
         env =
             std::min(1.0f, t / 0.05f) * std::exp(-t * 1.2f) * (1 + 0.5f * std::sin(kTwoPi * 3 * t));
       if (k == "crowd")
         env = 0.6f + 0.4f * std::sin(kTwoPi * 2.3f * t) * std::sin(kTwoPi * 0.7f * t);
       if (k == "sizzle") env = 0.5f + 0.5f * std::abs(rng.Next());
-      const float fade = std::min(1.0f, (spec.length - t) / 0.1f) * std::min(1.0f, t / 0.02f);
+      const float fade = std::min(1.0f, (recipe.length - t) / 0.1f) * std::min(1.0f, t / 0.02f);
       const float sample = k == "thunder" ? low2 * 14
                            : k == "crowd" ? (low - low2) * 6
                                           : (k == "rain" ? low : low - low2 * 0.5f);
@@ -236,16 +239,16 @@ void RenderEffect(const SoundSpec& spec, std::vector<float>& out, Noise& rng) {
 
 }  // namespace
 
-std::vector<std::int16_t> RenderSound(const SoundSpec& spec) {
+std::vector<std::int16_t> RenderSound(const SoundRecipe& recipe) {
   std::vector<float> mix;
-  Noise rng(NameSeed(spec));
-  if (spec.style == "music")
-    RenderMusic(spec, mix, rng);
+  Noise rng(NameSeed(recipe));
+  if (recipe.style == "music")
+    RenderMusic(recipe, mix, rng);
   else
-    RenderEffect(spec, mix, rng);
+    RenderEffect(recipe, mix, rng);
   float peak = 0;
   for (float s : mix) peak = std::max(peak, std::abs(s));
-  const float gain = peak > 0 ? std::clamp(spec.volume, 0.0f, 1.0f) / peak : 0;
+  const float gain = peak > 0 ? std::clamp(recipe.volume, 0.0f, 1.0f) / peak : 0;
   std::vector<std::int16_t> samples(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i) {
     samples[i] =

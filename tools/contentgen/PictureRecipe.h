@@ -11,7 +11,7 @@
 namespace contentgen {
 
 // A standing person drawn from a few shapes (supporting characters, illustration figures).
-struct FigureSpec {
+struct FigureRecipe {
   float x = 0.5f;      // horizontal centre, 0..1 of the canvas width
   float feet = 0.95f;  // where the feet are, 0..1 of the canvas height
   float scale = 1;     // 1 = a figure as tall as 0.8 of a 720-pixel-high canvas
@@ -25,14 +25,14 @@ struct FigureSpec {
   bool facingLeft = false;
 };
 
-struct PictureSpec {
+struct PictureRecipe {
   std::string name;
   // scene, figure, object, illustration, thumb, card, button, icon
   std::string style;
   int width = 0, height = 0;  // 0: the style's usual size
   std::vector<Color> colors;  // palette; the style says what each entry is for
   std::vector<std::string> motifs;
-  std::vector<FigureSpec> figures;
+  std::vector<FigureRecipe> figures;
   std::string object;  // the thing drawn by "object" and "thumb"
   std::string title, subtitle;
   std::uint32_t seed = 0;
@@ -42,6 +42,6 @@ struct PictureSpec {
 void DefaultSize(const std::string& style, int& width, int& height);
 
 // Draws the picture; unknown styles and motifs draw nothing beyond the background.
-engine::Picture RenderPicture(const PictureSpec& spec, const TextPainter& text);
+engine::Picture RenderPicture(const PictureRecipe& recipe, const TextPainter& text);
 
 }  // namespace contentgen

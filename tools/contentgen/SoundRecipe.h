@@ -8,7 +8,7 @@ namespace contentgen {
 
 inline constexpr int kSampleRate = 22050;
 
-struct SoundSpec {
+struct SoundRecipe {
   std::string name;
   std::string style;  // "music" (a loop) or "effect"
   // Music.
@@ -30,6 +30,6 @@ struct SoundSpec {
 };
 
 // Mono 16-bit samples at kSampleRate.
-std::vector<std::int16_t> RenderSound(const SoundSpec& spec);
+std::vector<std::int16_t> RenderSound(const SoundRecipe& recipe);
 
 }  // namespace contentgen
