@@ -1,6 +1,7 @@
 #include "game/scenes/InitScene.h"
 
 #include "engine/core/App.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -9,7 +10,6 @@
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
-#include "game/startup/ClipPlayer.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/IntroVideo.h"
@@ -54,7 +54,7 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
       kit::Box(root, "IntroMovie", {0.5f, 0}, {0, 450}, {720, 900}, engine::Color::Black());
   kit::Label(intro, "Title", "Velmora", kit::kCenter, {0, 0}, {600, 120}, 64).color =
       engine::Color::White();
-  auto& clip = intro->AddComponent<ClipPlayer>();
+  auto& clip = intro->AddComponent<engine::VideoPlayer>();
   clip.length = settings.introSeconds;
   intro->AddComponent<IntroVideo>().m_VideoPlayer = &clip;
   ui.introMovie = intro;

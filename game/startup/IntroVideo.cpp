@@ -3,13 +3,13 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/RectTransform.h"
-#include "game/startup/ClipPlayer.h"
 
 namespace game {
 
 void IntroVideo::Awake() {
-  if (!m_VideoPlayer) m_VideoPlayer = object().GetComponent<ClipPlayer>();
+  if (!m_VideoPlayer) m_VideoPlayer = object().GetComponent<engine::VideoPlayer>();
   if (m_VideoPlayer) m_VideoPlayer->loopPointReached.AddListener(this, [this] { EndIntro(); });
 }
 

@@ -4,13 +4,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
-namespace game {
+namespace engine {
+class VideoPlayer;
+}
 
-class ClipPlayer;
+namespace game {
 
 class IntroVideo : public engine::Behaviour {
  public:
-  engine::Ref<ClipPlayer> m_VideoPlayer;
+  engine::Ref<engine::VideoPlayer> m_VideoPlayer;
 
   void EndIntro();
 

@@ -1,6 +1,6 @@
 #pragma once
 // Plays a clip as a timed sequence of frames on the object's image and reports its end.
-// The intro has no codec to need: a few drawn frames and a fixed length are its clip.
+// A clip needs no codec: drawn frames spread over a fixed length (the intro is one).
 #include <memory>
 #include <vector>
 
@@ -8,17 +8,15 @@
 #include "engine/core/Event.h"
 
 namespace engine {
+
 struct Sprite;
-}
 
-namespace game {
-
-class ClipPlayer : public engine::Behaviour {
+class VideoPlayer : public Behaviour {
  public:
-  double length = 3;                                    // seconds of game time
-  std::vector<std::shared_ptr<engine::Sprite>> frames;  // spread evenly over the length
+  double length = 3;                            // seconds of game time
+  std::vector<std::shared_ptr<Sprite>> frames;  // spread evenly over the length
   bool playOnAwake = true;
-  engine::Event<> loopPointReached;  // the end of the clip
+  Event<> loopPointReached;  // the end of the clip
 
   void Play();
   void Stop();
@@ -35,4 +33,4 @@ class ClipPlayer : public engine::Behaviour {
   bool playing_ = false;
 };
 
-}  // namespace game
+}  // namespace engine

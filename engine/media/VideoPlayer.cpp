@@ -1,4 +1,4 @@
-#include "game/startup/ClipPlayer.h"
+#include "engine/media/VideoPlayer.h"
 
 #include <algorithm>
 
@@ -6,31 +6,31 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
-namespace game {
+namespace engine {
 
-void ClipPlayer::OnEnable() {
+void VideoPlayer::OnEnable() {
   if (playOnAwake && !playing_ && time_ == 0) Play();
 }
 
-void ClipPlayer::Play() {
+void VideoPlayer::Play() {
   time_ = 0;
   playing_ = true;
   ShowFrame();
 }
 
-void ClipPlayer::Stop() {
+void VideoPlayer::Stop() {
   playing_ = false;
 }
 
-void ClipPlayer::ShowFrame() {
+void VideoPlayer::ShowFrame() {
   if (frames.empty() || length <= 0) return;
-  auto* image = object().GetComponent<engine::Image>();
+  auto* image = object().GetComponent<Image>();
   if (!image) return;
   size_t index = static_cast<size_t>(time_ / length * static_cast<double>(frames.size()));
   image->sprite = frames[std::min(index, frames.size() - 1)];
 }
 
-void ClipPlayer::Update() {
+void VideoPlayer::Update() {
   if (!playing_) return;
   time_ += app().clock().deltaTime;
   ShowFrame();
@@ -39,4 +39,4 @@ void ClipPlayer::Update() {
   loopPointReached.Invoke();
 }
 
-}  // namespace game
+}  // namespace engine
