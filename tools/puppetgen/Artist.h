@@ -19,11 +19,11 @@ class Artist {
   explicit Artist(const Look& look) : look_(look) {}
 
   P EyeCentre(bool left) const { return {left ? 198.0f : 302.0f, 262.0f}; }
-  float EyeRx() const { return 32 * look_.eyeScale; }
-  float EyeRy() const { return 25 * look_.eyeScale; }
+  float EyeRx() const { return 31 * look_.eyeScale; }
+  float EyeRy() const { return EyeRx() * look_.eyeHeight; }
   // Where the eyelids meet when the eye closes.
   P EyeHinge(bool left) const { return EyeCentre(left) + P{0, EyeRy() * 0.45f}; }
-  P BrowCentre(bool left) const { return EyeCentre(left) + P{0, -EyeRy() - 24}; }
+  P BrowCentre(bool left) const { return EyeCentre(left) + P{0, -EyeRy() - 22}; }
 
   Canvas HairBack() const;
   Canvas Body() const;
@@ -44,11 +44,25 @@ class Artist {
   Canvas FaceItem(const FaceItemLook& item) const;
 
  private:
+  bool IsOwl() const { return look_.species == Species::Owl; }
+  float EyeTilt(bool left) const { return left ? look_.eyeTilt : -look_.eyeTilt; }
   Path FacePath() const;
   Path EyePath(bool left, float scaleY = 1) const;
   Path HairFrontPath() const;
   Path HairBackPath() const;
   void PaintHair(Canvas& canvas, const Path& path, bool back) const;
+  void PaintStrands(Canvas& canvas, const Field& hair,
+                    const std::vector<std::vector<P>>& strands) const;
+
+  // The owl clock's own drawings of the shared layers.
+  Canvas OwlHairBack() const;
+  Canvas OwlBody() const;
+  Canvas OwlDial(const OutfitLook& outfit) const;
+  Canvas OwlFace() const;
+  Canvas OwlBeak() const;
+  Canvas OwlBeakOpen() const;
+  Canvas OwlBrow(bool left) const;
+  Canvas OwlHairFront() const;
 
   const Look& look_;
 };

@@ -156,9 +156,7 @@ bool BuildCharacter(const Look& look, PuppetWriter& out) {
           Parallax(8, 5));
   for (std::size_t n = 1; n <= look.faceItems.size(); ++n) {
     const auto& item = look.faceItems[n - 1];
-    bool onEyes = item.style == FaceItemStyle::RoundGlasses ||
-                  item.style == FaceItemStyle::SquareGlasses ||
-                  item.style == FaceItemStyle::Monocle;
+    bool onEyes = OverEyes(item.style);
     layer("face_item_" + std::to_string(n), "FaceItem" + std::to_string(n), "head",
           (onEyes ? 70 : 44) + static_cast<int>(n), art.FaceItem(item), {250, 280},
           onEyes ? Parallax(14, 9) : Parallax(12, 8));

@@ -2,154 +2,209 @@
 
 namespace puppetgen {
 
+bool OverEyes(FaceItemStyle style) {
+  switch (style) {
+    case FaceItemStyle::SquareGlasses:
+    case FaceItemStyle::RoundGlasses:
+    case FaceItemStyle::HalfMoonGlasses:
+    case FaceItemStyle::HornRims:
+    case FaceItemStyle::Monocle:
+    case FaceItemStyle::MasqueradeMask:
+    case FaceItemStyle::Sunglasses:
+    case FaceItemStyle::RoundSunglasses:
+    case FaceItemStyle::FaceMask:  // over the nose and mouth, so above them too
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<Look> AllLooks() {
   std::vector<Look> looks;
 
+  // 지석, the butler: precise and formal, neat dark hair, tailcoat.
   Look a;
   a.letter = "A";
-  a.skin = Hex(0xfbe3d2);
-  a.hair = Hex(0x2b3350);
-  a.hairDark = Hex(0x161a2c);
-  a.hairLight = Hex(0x56648f);
-  a.eye = Hex(0x3f8fe0);
-  a.eyeDark = Hex(0x1b3f86);
-  a.lash = Hex(0x1d1822);
-  a.hairStyle = HairStyle::Spiky;
-  a.eyeTilt = 6;
+  a.skin = Hex(0xf8e1d0);
+  a.hair = Hex(0x2a2e3d);
+  a.hairDark = Hex(0x14161f);
+  a.hairLight = Hex(0x56607e);
+  a.eye = Hex(0x56729e);
+  a.eyeDark = Hex(0x1e2c4a);
+  a.lash = Hex(0x1b1a22);
+  a.hairStyle = HairStyle::SidePart;
+  a.eyeTilt = 4;
   a.eyeScale = 0.95f;
-  a.jaw = 0.7f;
+  a.eyeHeight = 0.6f;
+  a.jaw = 0.8f;
   a.browThickness = 6;
-  a.outfits = {{OutfitStyle::Uniform, Hex(0x27335c), Hex(0xc23a4a), Hex(0xf4f4f8)},
-               {OutfitStyle::Hoodie, Hex(0x8a919e), Hex(0xf2f2f2), Hex(0x5b6270)},
-               {OutfitStyle::Suit, Hex(0x22232b), Hex(0x3c6fc4), Hex(0xf0f0f4)},
-               {OutfitStyle::Sweater, Hex(0xe9dcc3), Hex(0xb79e76), Hex(0xfaf3e4)}};
-  a.hairItems = {{HairItemStyle::StarPin, Hex(0xf2c744), Hex(0xfff3b0)},
-                 {HairItemStyle::Headband, Hex(0xd8404f), Hex(0xffffff)},
-                 {HairItemStyle::CatEars, Hex(0x2b3350), Hex(0xf3a7b5)}};
-  a.faceItems = {{FaceItemStyle::SquareGlasses, Hex(0x26262e), Hex(0xbfe3ff)},
-                 {FaceItemStyle::Bandage, Hex(0xf1cfa8), Hex(0xd9a97c)},
-                 {FaceItemStyle::StarSticker, Hex(0xf7d44a), Hex(0xffffff)}};
+  a.browAngle = 5;
+  a.build = 1.08f;
+  a.energy = 0.6f;
+  a.smile = 0.1f;
+  a.outfits = {{OutfitStyle::Tailcoat, Hex(0x1d1e26), Hex(0x5d616d), Hex(0xf7f7f9)},
+               {OutfitStyle::ZipHoodie, Hex(0x8e939c), Hex(0x2d3038), Hex(0xe9e9ec)},
+               {OutfitStyle::DressSuit, Hex(0x1e2546), Hex(0xd8b25a), Hex(0x7a1f35)},
+               {OutfitStyle::KnitVest, Hex(0xe3d3b4), Hex(0xa9c0dc), Hex(0x6d5a44)}};
+  a.hairItems = {{HairItemStyle::TopHat, Hex(0x1c1c23), Hex(0x6e2233)},
+                 {HairItemStyle::Fedora, Hex(0x5e6069), Hex(0x1f1f26)},
+                 {HairItemStyle::Beanie, Hex(0x434a5c), Hex(0x8c95a8)}};
+  a.faceItems = {{FaceItemStyle::SquareGlasses, Hex(0x8f96a3), Hex(0xdfefff)},
+                 {FaceItemStyle::Monocle, Hex(0xc9a243), Hex(0xeef6ff)},
+                 {FaceItemStyle::MasqueradeMask, Hex(0x1c1c26), Hex(0xd8b25a)}};
   looks.push_back(a);
 
+  // 하늘, the gardener: sunny, light brown messy hair, overalls.
   Look b;
   b.letter = "B";
-  b.skin = Hex(0xfdeee6);
-  b.hair = Hex(0xcfd3e6);
-  b.hairDark = Hex(0x8d91ad);
-  b.hairLight = Hex(0xf7f8ff);
-  b.eye = Hex(0x9b5fd6);
-  b.eyeDark = Hex(0x4b2580);
-  b.lash = Hex(0x3a3040);
-  b.hairStyle = HairStyle::Long;
-  b.eyeTilt = -2;
-  b.eyeScale = 1.05f;
-  b.jaw = 0.4f;
-  b.browThickness = 4;
-  b.outfits = {{OutfitStyle::Wrap, Hex(0xf3f1f7), Hex(0x3b3f82), Hex(0x8a8fcf)},
-               {OutfitStyle::Dress, Hex(0xb9a3e3), Hex(0x6f4fb0), Hex(0xffffff)},
-               {OutfitStyle::Suit, Hex(0x3b3a4a), Hex(0x9b5fd6), Hex(0xf4f0fa)},
-               {OutfitStyle::Sailor, Hex(0xf8f8fc), Hex(0x34407a), Hex(0xd9414f)}};
-  b.hairItems = {{HairItemStyle::Flower, Hex(0xf1a6c4), Hex(0xffe07a)},
-                 {HairItemStyle::Ribbon, Hex(0x5b4bb0), Hex(0x8d7fe0)},
-                 {HairItemStyle::Feather, Hex(0x7fc7d9), Hex(0x3a8aa6)}};
-  b.faceItems = {{FaceItemStyle::Monocle, Hex(0xc9a243), Hex(0xe6f3ff)},
-                 {FaceItemStyle::HeartSticker, Hex(0xf06f9b), Hex(0xffffff)},
-                 {FaceItemStyle::RoundGlasses, Hex(0x8a6a3a), Hex(0xf0e6ff)}};
+  b.skin = Hex(0xfbe0c8);
+  b.hair = Hex(0xbc875a);
+  b.hairDark = Hex(0x7a5032);
+  b.hairLight = Hex(0xeac592);
+  b.eye = Hex(0xc98a30);
+  b.eyeDark = Hex(0x6a3e12);
+  b.lash = Hex(0x4a2e1c);
+  b.hairStyle = HairStyle::Messy;
+  b.eyeTilt = -3;
+  b.eyeScale = 1.04f;
+  b.eyeHeight = 0.76f;
+  b.jaw = 0.5f;
+  b.browThickness = 5.5f;
+  b.browAngle = -4;
+  b.build = 1.05f;
+  b.energy = 1.3f;
+  b.smile = 1;
+  b.outfits = {{OutfitStyle::Overalls, Hex(0x667f48), Hex(0xfaf3df), Hex(0xd9a441)},
+               {OutfitStyle::Raincoat, Hex(0xf2c63a), Hex(0x3d6b8f), Hex(0xfff4c8)},
+               {OutfitStyle::Suit, Hex(0x6c4b9e), Hex(0xf3cf4a), Hex(0xf6f2fb)},
+               {OutfitStyle::AlohaShirt, Hex(0x4cb2c6), Hex(0xf6f6ee), Hex(0xf47a8a)}};
+  b.hairItems = {{HairItemStyle::StrawHat, Hex(0xe9c979), Hex(0xc8463f)},
+                 {HairItemStyle::FlowerCrown, Hex(0xf5a3b8), Hex(0xfff07a)},
+                 {HairItemStyle::Bandana, Hex(0x3f8a5a), Hex(0xffffff)}};
+  b.faceItems = {{FaceItemStyle::DirtSmudge, Hex(0x8a6a4a), Hex(0x6a4a30)},
+                 {FaceItemStyle::Bandage, Hex(0xf1cfa8), Hex(0xd9a97c)},
+                 {FaceItemStyle::RoundSunglasses, Hex(0x6b4a2a), Hex(0xf0a040)}};
   looks.push_back(b);
 
+  // 코윈, the librarian from Edinburgh: bookish, auburn hair, cardigan.
   Look c;
   c.letter = "C";
-  c.skin = Hex(0xf6d2b4);
-  c.hair = Hex(0xe0662f);
-  c.hairDark = Hex(0x9c3516);
-  c.hairLight = Hex(0xffa25a);
-  c.eye = Hex(0x46b06a);
-  c.eyeDark = Hex(0x1d6b3a);
-  c.lash = Hex(0x4a2418);
-  c.hairStyle = HairStyle::Bob;
+  c.skin = Hex(0xfbe6da);
+  c.hair = Hex(0xad4a2c);
+  c.hairDark = Hex(0x682410);
+  c.hairLight = Hex(0xe08456);
+  c.eye = Hex(0x4f9a6a);
+  c.eyeDark = Hex(0x1f5a38);
+  c.lash = Hex(0x3a1a10);
+  c.hairStyle = HairStyle::Tousled;
   c.eyeTilt = 0;
-  c.eyeScale = 1.1f;
-  c.jaw = 0.1f;
+  c.eyeScale = 0.98f;
+  c.eyeHeight = 0.58f;
+  c.jaw = 0.7f;
   c.browThickness = 5;
-  c.outfits = {{OutfitStyle::Hoodie, Hex(0xf08a2a), Hex(0xffffff), Hex(0xb85a12)},
-               {OutfitStyle::Sailor, Hex(0xfbfbfb), Hex(0x2f7a4b), Hex(0xf2c744)},
-               {OutfitStyle::Sweater, Hex(0x6fb58a), Hex(0x3f8a5c), Hex(0xe8f5ec)},
-               {OutfitStyle::Dress, Hex(0xf6d35b), Hex(0xe0662f), Hex(0xffffff)}};
-  c.hairItems = {{HairItemStyle::Ribbon, Hex(0x2fa35a), Hex(0x8fdaa8)},
-                 {HairItemStyle::Beret, Hex(0x7a2c2c), Hex(0xa54646)},
-                 {HairItemStyle::StarPin, Hex(0x6ec6ff), Hex(0xe0f4ff)}};
-  c.faceItems = {{FaceItemStyle::RoundGlasses, Hex(0xb5452a), Hex(0xfff0e0)},
-                 {FaceItemStyle::StarSticker, Hex(0x64c2f0), Hex(0xffffff)},
-                 {FaceItemStyle::Bandage, Hex(0xf4d6b0), Hex(0xd8a878)}};
+  c.browAngle = 1;
+  c.build = 1.03f;
+  c.energy = 0.8f;
+  c.smile = 0.35f;
+  c.freckles = true;
+  c.outfits = {{OutfitStyle::Cardigan, Hex(0x8e6e4c), Hex(0x2f5a44), Hex(0xf4f1e8)},
+               {OutfitStyle::TweedJacket, Hex(0x7c6449), Hex(0x7a2a33), Hex(0xdfe7ef)},
+               {OutfitStyle::ChunkySweater, Hex(0x3f7a4e), Hex(0x2c5a38), Hex(0xf5f2ea)},
+               {OutfitStyle::DuffleCoat, Hex(0x2e3b5e), Hex(0xb8323a), Hex(0xd9c8a0)}};
+  c.hairItems = {{HairItemStyle::FlatCap, Hex(0x6e5c49), Hex(0x4a3a2c)},
+                 {HairItemStyle::Pencil, Hex(0xf2c230), Hex(0xf08aa0)},
+                 {HairItemStyle::Tam, Hex(0x2f5a44), Hex(0xc0323a)}};
+  c.faceItems = {{FaceItemStyle::RoundGlasses, Hex(0x8a5a2a), Hex(0xfff0e0)},
+                 {FaceItemStyle::HalfMoonGlasses, Hex(0xc9a243), Hex(0xfff0e0)},
+                 {FaceItemStyle::InkSmudge, Hex(0x26305a), Hex(0x3a4a80)}};
   looks.push_back(c);
 
+  // 토비아스, the chef from Vienna: loud and warm, blond hair, chef's jacket.
   Look d;
   d.letter = "D";
-  d.skin = Hex(0xd9a883);
-  d.hair = Hex(0x6b3f25);
-  d.hairDark = Hex(0x3a1f10);
-  d.hairLight = Hex(0xa8714a);
-  d.eye = Hex(0xe0a23a);
-  d.eyeDark = Hex(0x8a4f12);
-  d.lash = Hex(0x2a160c);
-  d.hairStyle = HairStyle::Ponytail;
-  d.eyeTilt = 3;
-  d.eyeScale = 1.0f;
-  d.jaw = 0.5f;
-  d.browThickness = 6;
-  d.outfits = {{OutfitStyle::Sweater, Hex(0x3f7a52), Hex(0x2a5538), Hex(0xdfeee3)},
-               {OutfitStyle::Uniform, Hex(0x6a5238), Hex(0xe7c35a), Hex(0xfbf6ea)},
-               {OutfitStyle::Wrap, Hex(0xc2484f), Hex(0xf2d98c), Hex(0x7a1f29)},
-               {OutfitStyle::Hoodie, Hex(0x2f3440), Hex(0xe0a23a), Hex(0x1c2029)}};
-  d.hairItems = {{HairItemStyle::Headband, Hex(0xe0a23a), Hex(0xffe2a0)},
-                 {HairItemStyle::Feather, Hex(0xe9ddc4), Hex(0xb07a3a)},
-                 {HairItemStyle::Flower, Hex(0xf4f0e0), Hex(0xf2c744)}};
-  d.faceItems = {{FaceItemStyle::SquareGlasses, Hex(0x6b3f25), Hex(0xfff4e0)},
-                 {FaceItemStyle::HeartSticker, Hex(0xe85b5b), Hex(0xffffff)},
-                 {FaceItemStyle::Monocle, Hex(0xb8b8c8), Hex(0xeaf6ff)}};
+  d.skin = Hex(0xf5d6bc);
+  d.hair = Hex(0xebc25a);
+  d.hairDark = Hex(0xa67a22);
+  d.hairLight = Hex(0xfff0b4);
+  d.eye = Hex(0x3d8fd6);
+  d.eyeDark = Hex(0x184a86);
+  d.lash = Hex(0x5a3a1a);
+  d.hairStyle = HairStyle::SweptBack;
+  d.eyeTilt = 2;
+  d.eyeScale = 1.04f;
+  d.eyeHeight = 0.72f;
+  d.jaw = 0.65f;
+  d.browThickness = 7;
+  d.browAngle = -3;
+  d.build = 1.13f;
+  d.energy = 1.35f;
+  d.smile = 0.9f;
+  d.outfits = {{OutfitStyle::ChefJacket, Hex(0xf8f8f4), Hex(0xd33a3a), Hex(0x2b2b30)},
+               {OutfitStyle::KitchenApron, Hex(0x34404e), Hex(0x8a5a34), Hex(0xf2f2ee)},
+               {OutfitStyle::Robe, Hex(0xc2363f), Hex(0x8a1f29), Hex(0x7aa0d0)},
+               {OutfitStyle::WinterCoat, Hex(0xc49a6c), Hex(0x2f6b4a), Hex(0xd33a3a)}};
+  d.hairItems = {{HairItemStyle::ChefHat, Hex(0xfbfbf8), Hex(0xe2e2dc)},
+                 {HairItemStyle::Beret, Hex(0x1e1e26), Hex(0x3a3a44)},
+                 {HairItemStyle::PomHat, Hex(0xd33a3a), Hex(0xf8f8f4)}};
+  d.faceItems = {{FaceItemStyle::FlourSmudge, Hex(0xffffff), Hex(0xf2ece0)},
+                 {FaceItemStyle::Mustache, Hex(0xd0a03c), Hex(0x8a6418)},
+                 {FaceItemStyle::HornRims, Hex(0x6a3f22), Hex(0xfff4e0)}};
   looks.push_back(d);
 
+  // 태민, the bodyguard and driver: few words, ex-boxer, black undercut, black suit.
   Look e;
   e.letter = "E";
-  e.skin = Hex(0xf9dcc8);
-  e.hair = Hex(0xee7fb0);
-  e.hairDark = Hex(0xb0406f);
-  e.hairLight = Hex(0xffc0dc);
-  e.eye = Hex(0x2fb5b0);
-  e.eyeDark = Hex(0x11676a);
-  e.lash = Hex(0x4a2036);
-  e.hairStyle = HairStyle::TwinTails;
-  e.eyeTilt = -5;
-  e.eyeScale = 1.12f;
-  e.jaw = 0.0f;
-  e.browThickness = 4;
-  e.outfits = {{OutfitStyle::Dress, Hex(0xd8404f), Hex(0xffffff), Hex(0x8a1f2c)},
-               {OutfitStyle::Sailor, Hex(0xffffff), Hex(0xee7fb0), Hex(0x2fb5b0)},
-               {OutfitStyle::Uniform, Hex(0x2c5a66), Hex(0xee7fb0), Hex(0xf6f9fa)},
-               {OutfitStyle::Hoodie, Hex(0xbfe6e4), Hex(0xee7fb0), Hex(0x7ab8b5)}};
-  e.hairItems = {{HairItemStyle::CatEars, Hex(0xee7fb0), Hex(0xffe0ee)},
-                 {HairItemStyle::StarPin, Hex(0xf7d44a), Hex(0xfff6c8)},
-                 {HairItemStyle::Ribbon, Hex(0x2fb5b0), Hex(0x9ae4e0)}};
-  e.faceItems = {{FaceItemStyle::HeartSticker, Hex(0xff5f8f), Hex(0xffffff)},
-                 {FaceItemStyle::RoundGlasses, Hex(0xee7fb0), Hex(0xfff0f6)},
-                 {FaceItemStyle::StarSticker, Hex(0x2fb5b0), Hex(0xffffff)}};
+  e.skin = Hex(0xeec9ad);
+  e.hair = Hex(0x1e1e25);
+  e.hairDark = Hex(0x0b0b10);
+  e.hairLight = Hex(0x4c4e5e);
+  e.eye = Hex(0x7a5242);
+  e.eyeDark = Hex(0x24160f);
+  e.lash = Hex(0x111114);
+  e.hairStyle = HairStyle::Undercut;
+  e.eyeTilt = 7;
+  e.eyeScale = 0.92f;
+  e.eyeHeight = 0.52f;
+  e.jaw = 1.0f;
+  e.browThickness = 8;
+  e.browAngle = 9;
+  e.build = 1.2f;
+  e.energy = 0.5f;
+  e.smile = 0;
+  e.scar = true;
+  e.outfits = {{OutfitStyle::BlackSuit, Hex(0x18191f), Hex(0x0d0d11), Hex(0xf6f6f6)},
+               {OutfitStyle::LeatherJacket, Hex(0x3b2b23), Hex(0xc8c8cc), Hex(0xe8e8e8)},
+               {OutfitStyle::TankTop, Hex(0x33446b), Hex(0xb8463e), Hex(0xe9e4d6)},
+               {OutfitStyle::TrackJacket, Hex(0x1e1f27), Hex(0xf2f2f2), Hex(0xc8323a)}};
+  e.hairItems = {{HairItemStyle::ChauffeurCap, Hex(0x1a1b22), Hex(0xc9ccd4)},
+                 {HairItemStyle::Earpiece, Hex(0xdfe4ea), Hex(0x8e959e)},
+                 {HairItemStyle::Sweatband, Hex(0xc8323a), Hex(0xffffff)}};
+  e.faceItems = {{FaceItemStyle::Sunglasses, Hex(0x15151a), Hex(0x3a4052)},
+                 {FaceItemStyle::NoseStrip, Hex(0xf1cfa8), Hex(0xd9a97c)},
+                 {FaceItemStyle::FaceMask, Hex(0x1f2026), Hex(0x34353e)}};
   looks.push_back(e);
 
+  // The manor's talking owl clock: brown feathers, a brass clock face, a monocle.
   Look w;
   w.letter = "W";
-  w.skin = Hex(0xf3d7bf);
-  w.hair = Hex(0x9aa0a8);
-  w.hairDark = Hex(0x5c626b);
-  w.hairLight = Hex(0xdfe3e8);
-  w.eye = Hex(0x6f7f8f);
-  w.eyeDark = Hex(0x37414c);
-  w.lash = Hex(0x2a2a30);
-  w.hairStyle = HairStyle::Neat;
-  w.eyeTilt = -3;
-  w.eyeScale = 0.85f;
-  w.jaw = 0.9f;
+  w.species = Species::Owl;
+  w.skin = Hex(0xf3e4c6);
+  w.hair = Hex(0x8c6a48);
+  w.hairDark = Hex(0x4e3926);
+  w.hairLight = Hex(0xc9a57a);
+  w.eye = Hex(0xf2b83a);
+  w.eyeDark = Hex(0x9a5a10);
+  w.lash = Hex(0x3a2a1c);
+  w.hairStyle = HairStyle::Feathers;
+  w.eyeTilt = 0;
+  w.eyeScale = 1.28f;
+  w.eyeHeight = 0.94f;
   w.browThickness = 7;
-  w.outfits = {{OutfitStyle::Suit, Hex(0x1d1e26), Hex(0x6e2233), Hex(0xf6f6f6)}};
+  w.browAngle = 6;
+  w.build = 1;
+  w.energy = 1.0f;
+  w.smile = 0;
+  w.outfits = {{OutfitStyle::ClockDial, Hex(0x6b4a2e), Hex(0xd8b25a), Hex(0xfbf4e2)}};
   w.faceItems = {{FaceItemStyle::Monocle, Hex(0xc9a243), Hex(0xeef6ff)}};
   looks.push_back(w);
 

@@ -128,21 +128,7 @@ Clip Shy(float energy) {
 }
 
 float Energy(const Look& look) {
-  switch (look.hairStyle) {
-    case HairStyle::Spiky:
-      return 1.25f;
-    case HairStyle::Long:
-      return 0.7f;
-    case HairStyle::Bob:
-      return 1.15f;
-    case HairStyle::Ponytail:
-      return 1.0f;
-    case HairStyle::TwinTails:
-      return 1.3f;
-    case HairStyle::Neat:
-      return 0.6f;
-  }
-  return 1;
+  return look.energy;
 }
 
 }  // namespace

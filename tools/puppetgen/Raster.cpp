@@ -174,6 +174,23 @@ Path Shape(const std::vector<K>& k, bool closed) {
   return path;
 }
 
+Field Field::Union(const Field& a, const Field& b) {
+  if (a.w_ == 0 || a.h_ == 0) return b;
+  if (b.w_ == 0 || b.h_ == 0) return a;
+  Field f;
+  f.reach_ = std::max(a.reach_, b.reach_);
+  f.x0_ = std::min(a.x0_, b.x0_);
+  f.y0_ = std::min(a.y0_, b.y0_);
+  f.w_ = std::max(a.x0_ + a.w_, b.x0_ + b.w_) - f.x0_;
+  f.h_ = std::max(a.y0_ + a.h_, b.y0_ + b.h_) - f.y0_;
+  f.d_.resize(static_cast<std::size_t>(f.w_) * f.h_);
+  for (int y = 0; y < f.h_; ++y)
+    for (int x = 0; x < f.w_; ++x)
+      f.d_[static_cast<std::size_t>(y) * f.w_ + x] =
+          std::min(a.At(f.x0_ + x, f.y0_ + y), b.At(f.x0_ + x, f.y0_ + y));
+  return f;
+}
+
 float Field::At(int x, int y) const {
   int lx = x - x0_, ly = y - y0_;
   if (lx < 0 || ly < 0 || lx >= w_ || ly >= h_) return reach_;

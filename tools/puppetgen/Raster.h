@@ -74,6 +74,9 @@ class Field {
   static Field Stroke(int canvasW, int canvasH, const Path& path, float width, float endWidth,
                       float reach = 4);
 
+  // Both shapes as one, without a seam where they overlap.
+  static Field Union(const Field& a, const Field& b);
+
   float At(int x, int y) const;
   int X0() const { return x0_; }
   int Y0() const { return y0_; }
