@@ -404,9 +404,9 @@ Path Artist::HairFrontPath() const {
       // Pushed up off the forehead, with two loose strands falling forward.
       add({{148, 278, true}, {132, 240}, {126, 196}, {134, 164}});
       outer(200, 236, 4);
-      add({{200, 56, true}});
+      add({{204, 66, true}});
       outer(262, 290, 3);
-      add({{330, 48, true}});
+      add({{318, 60, true}});
       outer(304, 340, 4);
       add({{374, 196}, {368, 240}, {352, 278, true}});
       add({{348, 240},

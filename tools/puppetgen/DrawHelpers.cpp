@@ -9,8 +9,8 @@ namespace puppetgen {
 namespace {
 
 constexpr P kBodyShift{0, -24};
-P gShift{0, 0};
-float gWiden = 1;
+thread_local P gShift{0, 0};
+thread_local float gWiden = 1;
 
 Path Transformed(const Path& path) {
   if (gWiden == 1) return path.Translated(gShift);

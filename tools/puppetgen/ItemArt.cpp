@@ -12,10 +12,13 @@ namespace {
 
 // A knitted cap over the crown down to `cuffY`, with a folded cuff.
 Field KnitCap(Canvas& c, Color main, Color rib, float cuffY) {
+  // A full dome: fuller than an ellipse so that it covers the hair under it.
   std::vector<K> k;
   for (int i = 0; i <= 16; ++i) {
-    P p = OnEllipse({250, cuffY + 4}, 130, cuffY - 40, 180 + 180.0f * i / 16);
-    k.push_back({p.x, p.y});
+    float a = kPi * (1 + i / 16.0f);
+    float cs = std::cos(a);
+    float x = 130 * (cs < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(cs), 0.7f);
+    k.push_back({250 + x, cuffY + 4 + (cuffY - 40) * std::sin(a), i == 0 || i == 16});
   }
   Field cap = F(Shape(k));
   Color line = Outline(main);

@@ -9,10 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -154,6 +158,53 @@ bool WritePreview(const fs::path& file, const std::shared_ptr<puppet::ModelData>
   return picture && WriteIfChanged(file, engine::EncodePng(*picture));
 }
 
+// Draws, checks and writes one puppet (and its preview). Puppets are independent of each
+// other, so several of these run at once; what they have to say is collected in `log`.
+int Generate(const Look& look, const fs::path& out, const fs::path& preview, float previewScale,
+             std::ostringstream& log) {
+  std::string name = ModelName(look);
+  PuppetWriter writer(look.letter, name + "_", kCanvasW, kCanvasH);
+  if (!BuildCharacter(look, writer)) {
+    log << "velmora-puppetgen: a layer of " << name << " came out empty\n";
+    return 1;
+  }
+  std::string modelText = writer.ModelJson().dump(1) + "\n";
+  std::string error;
+  auto data = puppet::ParseModel(
+      modelText,
+      [&](std::string_view texture) -> std::shared_ptr<engine::Picture> {
+        auto found = writer.Textures().find(std::string(texture));
+        return found == writer.Textures().end() ? nullptr : found->second;
+      },
+      &error);
+  if (!data) {
+    log << "velmora-puppetgen: model " << name << " does not read back: " << error << "\n";
+    return 1;
+  }
+
+  Folder model{out / name};
+  model.Add(name, "puppet", "model.json", modelText);
+  for (const auto& [texture, picture] : writer.Textures())
+    model.Add(texture, "sprite", "textures/" + texture + ".png", engine::EncodePng(*picture));
+
+  std::map<std::string, std::shared_ptr<puppet::MotionClip>> clips;
+  bool builtIn = look.letter == "W";
+  if (builtIn) {
+    if (!AddMotions(model, BuiltInMotions(look), clips)) return 1;
+  } else {
+    Folder motions{out / (name + "_motion")};
+    if (!AddMotions(motions, CharacterMotions(look), clips) || !motions.Finish()) return 1;
+  }
+  if (!model.Finish()) return 1;
+  log << "wrote " << name << ": " << data->drawables.size() << " drawables, "
+      << data->parameters.size() << " parameters, " << clips.size() << " motions\n";
+
+  if (!preview.empty() && !WritePreview(preview / (name + ".png"), data, look, clips,
+                                        builtIn ? "W/" : "", previewScale))
+    return 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,47 +226,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  for (const Look& look : AllLooks()) {
-    std::string name = ModelName(look);
-    PuppetWriter writer(look.letter, name + "_", kCanvasW, kCanvasH);
-    if (!BuildCharacter(look, writer)) {
-      std::cerr << "velmora-puppetgen: a layer of " << name << " came out empty\n";
-      return 1;
-    }
-    std::string modelText = writer.ModelJson().dump(1) + "\n";
-    std::string error;
-    auto data = puppet::ParseModel(
-        modelText,
-        [&](std::string_view texture) -> std::shared_ptr<engine::Picture> {
-          auto found = writer.Textures().find(std::string(texture));
-          return found == writer.Textures().end() ? nullptr : found->second;
-        },
-        &error);
-    if (!data) {
-      std::cerr << "velmora-puppetgen: model " << name << " does not read back: " << error << "\n";
-      return 1;
-    }
-
-    Folder model{out / name};
-    model.Add(name, "puppet", "model.json", modelText);
-    for (const auto& [texture, picture] : writer.Textures())
-      model.Add(texture, "sprite", "textures/" + texture + ".png", engine::EncodePng(*picture));
-
-    std::map<std::string, std::shared_ptr<puppet::MotionClip>> clips;
-    bool builtIn = look.letter == "W";
-    if (builtIn) {
-      if (!AddMotions(model, BuiltInMotions(look), clips)) return 1;
-    } else {
-      Folder motions{out / (name + "_motion")};
-      if (!AddMotions(motions, CharacterMotions(look), clips) || !motions.Finish()) return 1;
-    }
-    if (!model.Finish()) return 1;
-    std::cout << "wrote " << name << ": " << data->drawables.size() << " drawables, "
-              << data->parameters.size() << " parameters, " << clips.size() << " motions\n";
-
-    if (!preview.empty() && !WritePreview(preview / (name + ".png"), data, look, clips,
-                                          builtIn ? "W/" : "", previewScale))
-      return 1;
+  // One task per puppet: drawing is most of the build time and they share nothing.
+  std::vector<Look> looks = AllLooks();
+  std::vector<std::ostringstream> logs(looks.size());
+  std::vector<std::future<int>> tasks;
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    tasks.push_back(std::async(std::launch::async, Generate, std::cref(looks[i]), std::cref(out),
+                               std::cref(preview), previewScale, std::ref(logs[i])));
+  int result = 0;
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    int code = tasks[i].get();
+    std::string text = logs[i].str();
+    (code == 0 ? std::cout : std::cerr) << text;
+    if (code != 0 && result == 0) result = code;
   }
-  return 0;
+  return result;
 }
