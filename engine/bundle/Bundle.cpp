@@ -12,12 +12,6 @@ namespace engine {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
   out += text;
@@ -154,7 +148,7 @@ std::shared_ptr<Bundle> Bundle::FromBytes(std::string bytes, std::string* error)
     if (listedAsset.options.pixelsPerUnit) {
       asset.info.pixelsPerUnit = *listedAsset.options.pixelsPerUnit;
     }
-    bundle->folded_.emplace(Lower(name), name);
+    bundle->folded_.emplace(FoldCase(name), name);
     bundle->assets_.emplace(name, std::move(asset));
   }
   return bundle;
@@ -162,7 +156,7 @@ std::shared_ptr<Bundle> Bundle::FromBytes(std::string bytes, std::string* error)
 
 const Bundle::Asset* Bundle::Find(std::string_view name) const {
   if (auto exact = assets_.find(name); exact != assets_.end()) return &exact->second;
-  if (auto folded = folded_.find(Lower(name)); folded != folded_.end()) {
+  if (auto folded = folded_.find(FoldCase(name)); folded != folded_.end()) {
     return &assets_.find(folded->second)->second;
   }
   return nullptr;

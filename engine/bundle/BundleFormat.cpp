@@ -1,6 +1,7 @@
 #include "engine/bundle/BundleFormat.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine {
 
@@ -23,6 +24,12 @@ bool IsSafeEntryPath(std::string_view path) {
     start = end + 1;
   }
   return true;
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 //                          "ppu": 100}}}      // sprites only, optional, pixels per unit
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -35,5 +36,8 @@ bool IsAssetKind(std::string_view kind);
 // A path inside an archive that stays inside it wherever it is unpacked: relative, '/'-separated,
 // no empty, "." or ".." parts, no backslashes, drive letters or control characters.
 bool IsSafeEntryPath(std::string_view path);
+
+// ASCII letters folded to lower case: names and extensions match regardless of case.
+std::string FoldCase(std::string_view text);
 
 }  // namespace engine

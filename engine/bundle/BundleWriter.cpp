@@ -30,11 +30,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
@@ -58,12 +53,12 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
 // Asset name and kind of a file found in a folder without a bundle.json.
 std::pair<std::string, std::string_view> NameAndKind(const fs::path& file) {
   const std::string fileName = file.filename().string();
-  const std::string lower = Lower(fileName);
+  const std::string lower = FoldCase(fileName);
   for (auto [suffix, kind] : {std::pair{std::string_view(".puppet.json"), kKindPuppet},
                               std::pair{std::string_view(".motion.json"), kKindMotion}}) {
     if (EndsWith(lower, suffix)) return {fileName.substr(0, fileName.size() - suffix.size()), kind};
   }
-  const std::string ext = Lower(file.extension().string());
+  const std::string ext = FoldCase(file.extension().string());
   std::string_view kind = kKindBytes;
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") kind = kKindSprite;
   if (ext == ".wav" || ext == ".ogg") kind = kKindAudio;
