@@ -756,13 +756,8 @@ engine::Picture RenderPicture(const PictureRecipe& recipe, const TextPainter& te
         const float size = text.FitSize(recipe.title, 44, w * 0.9f);
         text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.915f, size, white);
       }
-    } else if (!recipe.title.empty()) {
-      const float size = text.FitSize(recipe.title, 34, w * 0.7f);
-      const float tw = text.Measure(recipe.title, size);
-      canvas.FillRoundRect(w / 2.0f - tw / 2 - 24, h * 0.035f, tw + 48, size * 1.5f, size * 0.75f,
-                           Color{0, 0, 0, 0.35f});
-      text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.035f + size * 1.08f, size, white);
     }
+    // A scene background carries no caption: the story's place label names the place.
   } else if (recipe.style == "figure") {
     for (const FigureRecipe& f : recipe.figures) DrawFigure(canvas, f);
     if (!recipe.title.empty()) {
