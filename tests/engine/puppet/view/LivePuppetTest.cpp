@@ -76,7 +76,8 @@ TEST_F(LivePuppetTest, DrawsFittedIntoItsRectangleStandingOnTheBottomEdge) {
     EXPECT_FLOAT_EQ(quads[0].corners[i].y, expected[i].y) << i;
   }
   EXPECT_FLOAT_EQ(quads[0].tint.g, 0.5f);
-  EXPECT_FLOAT_EQ(quads[0].tint.a, 0.25f);  // the part at half opacity, times a render opacity of a half
+  EXPECT_FLOAT_EQ(quads[0].tint.a,
+                  0.25f);  // the part at half opacity, times a render opacity of a half
   live->SetRenderOpacity(0);
   EXPECT_TRUE(live->CanvasQuads().empty());
 }
