@@ -40,11 +40,10 @@ void Loading(const std::string& text) {
 
 // A decimal such as "1.5"; nullopt unless the whole text is one.
 std::optional<double> ParseDecimal(const std::string& text) {
-  std::string trimmed = text;
   double value = 0;
-  auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value,
-                                   std::chars_format::fixed);
-  if (ec != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(text.data(), last, value, std::chars_format::fixed);
+  if (ec != std::errc() || end != last) return std::nullopt;
   return value;
 }
 
@@ -57,6 +56,15 @@ bool UsableAssetBase(const std::string& url) {
 bool HasUserMembers(const nlohmann::json& record) {
   return Member(record, "last_name") && Member(record, "fuid") && record.contains("gid") &&
          (record["gid"].is_null() || Member(record, "gid"));
+}
+
+// The uid list of an admin-list reply: the first record's "content", one uid per line.
+std::optional<std::vector<std::string>> UidList(const Reply& reply) {
+  auto record = FirstRecord(reply);
+  if (!record) return std::nullopt;
+  auto content = Member(*record, "content");
+  if (!content) return std::nullopt;
+  return SplitLines(*content);
 }
 
 }  // namespace
@@ -148,13 +156,11 @@ engine::Task<> InitManager::GetBlackUser() {
     PostErrorLog("GetBlackUser Fail! : " + reply.url);
     co_return;
   }
-  auto record = FirstRecord(reply);
-  if (!record) co_return;
-  auto content = Member(*record, "content");
-  if (!content) co_return;
+  auto uids = UidList(reply);
+  if (!uids) co_return;
   const std::string uid = ServerTool::GetUID();
   bool blocked = false;
-  for (auto& line : SplitLines(*content)) {
+  for (auto& line : *uids) {
     blocked = blocked || line == uid;
     BlackUserArr.push_back(std::move(line));
   }
@@ -233,12 +239,10 @@ engine::Task<> InitManager::CheckAdmin() {
     PostErrorLog("CheckAdmin Fail!");
     co_return;
   }
-  auto record = FirstRecord(reply);
-  if (!record) co_return;
-  auto content = Member(*record, "content");
-  if (!content) co_return;
+  auto uids = UidList(reply);
+  if (!uids) co_return;
   const std::string uid = ServerTool::GetUID();
-  for (const auto& line : SplitLines(*content))
+  for (const auto& line : *uids)
     if (line == uid) {
       isAdmin = true;
       break;
