@@ -19,6 +19,16 @@ bool PlayerExists(Connection& conn, const std::string& uid) {
   return stmt.Step();
 }
 
+// Records a change of the balance with the balance it left, in the caller's transaction.
+bool LogCoinChange(Connection& conn, const std::string& uid, int64_t delta,
+                   const std::string& reason, const std::string& at) {
+  auto log = conn.Prepare(
+      "INSERT INTO coin_log (uid, delta, balance, reason, at) "
+      "SELECT uid, ?2, coins, ?3, ?4 FROM players WHERE uid = ?1");
+  log.Bind(1, uid).Bind(2, delta).Bind(3, reason).Bind(4, at);
+  return log.Run();
+}
+
 SaveRecord ReadSave(const Statement& s) {
   SaveRecord r;
   r.slotIndex = static_cast<int>(s.Int(0));
@@ -170,11 +180,8 @@ WriteResult Store::SpendCoins(const std::string& uid, int64_t amount, const std:
   spend.Bind(1, uid).Bind(2, amount).Bind(3, NowText());
   if (!spend.Run()) return WriteResult::Error;
   if (conn->Changes() != 1) return WriteResult::Refused;
-  auto log = conn->Prepare(
-      "INSERT INTO coin_log (uid, delta, balance, reason, at) "
-      "SELECT uid, -?2, coins, ?3, ?4 FROM players WHERE uid = ?1");
-  log.Bind(1, uid).Bind(2, amount).Bind(3, reason).Bind(4, NowText());
-  if (!log.Run() || !tx.Commit()) return WriteResult::Error;
+  if (!LogCoinChange(*conn, uid, -amount, reason, NowText()) || !tx.Commit())
+    return WriteResult::Error;
   return WriteResult::Ok;
 }
 
@@ -190,11 +197,8 @@ WriteResult Store::GrantCoins(const std::string& uid, int64_t amount, const std:
   grant.Bind(1, uid).Bind(2, amount).Bind(3, NowText());
   if (!grant.Run()) return WriteResult::Error;
   if (conn->Changes() != 1) return WriteResult::Refused;
-  auto log = conn->Prepare(
-      "INSERT INTO coin_log (uid, delta, balance, reason, at) "
-      "SELECT uid, ?2, coins, ?3, ?4 FROM players WHERE uid = ?1");
-  log.Bind(1, uid).Bind(2, amount).Bind(3, reason).Bind(4, NowText());
-  if (!log.Run() || !tx.Commit()) return WriteResult::Error;
+  if (!LogCoinChange(*conn, uid, amount, reason, NowText()) || !tx.Commit())
+    return WriteResult::Error;
   return WriteResult::Ok;
 }
 
@@ -395,11 +399,8 @@ WriteResult Store::ClaimReward(const std::string& uid, const std::string& item, 
   grant.Bind(1, uid).Bind(2, coins).Bind(3, now);
   if (!grant.Run()) return WriteResult::Error;
   if (conn->Changes() != 1) return WriteResult::Refused;
-  auto log = conn->Prepare(
-      "INSERT INTO coin_log (uid, delta, balance, reason, at) "
-      "SELECT uid, ?2, coins, ?3, ?4 FROM players WHERE uid = ?1");
-  log.Bind(1, uid).Bind(2, coins).Bind(3, "free app " + item).Bind(4, now);
-  if (!log.Run() || !tx.Commit()) return WriteResult::Error;
+  if (!LogCoinChange(*conn, uid, coins, "free app " + item, now) || !tx.Commit())
+    return WriteResult::Error;
   return WriteResult::Ok;
 }
 
