@@ -54,6 +54,9 @@ engine::Object* EnsureMenuBar(engine::App& app) {
     if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
       label->color = kit::kInk;
     button.onClick.AddListener(&menu, [&menu, scene] { menu.MoveScene(scene); });
+    // A screen this build does not have keeps its entry disabled: a press would hide the story
+    // buttons and move the highlight without any scene to show.
+    button.interactable = app.scenes().Has(scene);
   }
   auto& story = kit::PushButton(root, "StoryView", "스토리", {0.5f, 1}, {-150, -190}, {260, 90});
   auto& prologue = kit::PushButton(root, "Prologue", "프롤로그", {0.5f, 1}, {150, -190}, {260, 90});

@@ -299,6 +299,10 @@ TEST(BootChain, MainOpensWhenTheBarFillsAfterTheIntroHasEnded) {
   EXPECT_EQ(g.app().scenes().Current(), "Main");
   EXPECT_TRUE(g.h().IsShown("KeepGoingObject"));
   EXPECT_TRUE(g.h().IsShown("MenuBar"));
+  // Only the menu entries of screens the game has can be pressed.
+  EXPECT_TRUE(g.h().Click("MenuBar/Bar/Main"));
+  EXPECT_FALSE(g.h().Click("MenuBar/Bar/Gallery"));
+  EXPECT_TRUE(g.h().IsShown("MenuBar/Prologue"));
 }
 
 }  // namespace
