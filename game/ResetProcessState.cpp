@@ -3,18 +3,18 @@
 #include "game/assets/Puppet_Down.h"
 #include "game/assets/Resource_Down.h"
 #include "game/lobby/PopupManager.h"
-#include "game/settings/SoundManager.h"
-#include "game/story/FadeAni.h"
-#include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
-#include "game/story/StoryManager.h"
 #include "game/puppet/RenderLastUpdate.h"
 #include "game/puppet/W_MotionPlayer.h"
+#include "game/settings/SoundManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/LoginManager.h"
 #include "game/startup/ServerTool.h"
+#include "game/story/FadeAni.h"
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
 
 namespace game {
 
