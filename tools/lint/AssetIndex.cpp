@@ -11,8 +11,6 @@
 namespace lint {
 namespace fs = std::filesystem;
 
-namespace {
-
 std::optional<std::string> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -20,6 +18,8 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   buffer << in.rdbuf();
   return buffer.str();
 }
+
+namespace {
 
 // Either a packed bundle or a source folder; the source folder keeps its files on disk.
 struct OpenedBundle {

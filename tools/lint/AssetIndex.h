@@ -1,6 +1,7 @@
 #pragma once
 // Reads what the built bundles hold: asset names of an episode's resource bundles, and the
 // motions and parameters of the puppets.
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,6 +9,9 @@
 #include "tools/lint/ScriptLint.h"
 
 namespace lint {
+
+// A whole file's bytes; nullopt when it cannot be opened.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Names of the assets of one kind ("sprite", "audio", ...) in a bundle. The path may be a packed
 // bundle or a bundle source folder (with bundle.json). nullopt, with the reason in *error, when
