@@ -7,6 +7,7 @@
 
 #include "engine/bundle/BundleWriter.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HttpOfferwallSdk.h"
 #include "game/RegisterScenes.h"
 #include "game/ResetProcessState.h"
 
@@ -115,6 +116,8 @@ void GameHarness::Launch() {
   }
   push_ = std::make_shared<engine::FakePushService>();
   app.services().Provide<engine::PushService>(push_);
+  app.services().Provide<engine::OfferwallSdk>(
+      std::make_shared<engine::HttpOfferwallSdk>(app, server_->OfferwallUrl(), "velmora"));
   game::RegisterScenes(app, settings_);
   app.scenes().Load("Init");
   harness_->Step();  // builds the scene
