@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "game/scenes/SceneKit.h"
 #include "game/settings/SettingManager.h"
+#include "game/settings/SoundManager.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ engine::Slider& VolumeSlider(Object* frame, std::string name, float y) {
 }  // namespace
 
 void BuildSettingPanel(Object* layer) {
+  SoundManager::Ensure(layer->app());  // the sliders move its players at once
   // The panel is its own raycast target over the whole screen, so nothing under it takes a
   // touch while it is open.
   Object* panel = kit::Fill(layer, "Setting", kit::kDim);

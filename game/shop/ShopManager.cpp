@@ -264,6 +264,7 @@ engine::Task<> ShopManager::Free_app(std::string item) {
   }
   if (reply.text != "ok") {
     Log::Info("fail");
+    SetEntryUsable(item, true);  // the check that follows disables it if it was rewarded
     ShowFreePopup("지급 실패", "코인을 지급하지 못했습니다.\n이미 보상을 받으셨는지 확인해주세요.",
                   "확인");
     co_await CheckAppInstalled();
