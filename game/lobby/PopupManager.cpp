@@ -1,6 +1,7 @@
 #include "game/lobby/PopupManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,7 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
   if (keepContentTxt) keepContentTxt->text = content;
   if (keep_L_Btn) keep_L_Btn->SetActive(false);
   if (keep_R_Btn) keep_R_Btn->SetActive(false);
+  nextOkAction = nullptr;
   app().transcript().Write("popup", title + " | " + content);
   ShowPopUP(keepPopup.get());
 }
@@ -64,6 +66,7 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
 
 void PopupManager::OkBtn() {
   HidePopUP(keepPopup.get());
+  if (auto action = std::exchange(nextOkAction, nullptr)) action();
   if (type != "LackCoin") return;
   type.clear();
   if (GameManager::ins && GameManager::ins->mainMenu)
@@ -78,6 +81,14 @@ void PopupManager::GameEnd() {
 
 void PopupManager::ShowCoinShop() {
   ShowPopUP(coinShopPopup.get());
+  app().transcript().Write("panel", "coin shop");
+}
+
+bool PopupManager::HideNewest() {
+  Prune();
+  if (activePopups.empty()) return false;
+  HidePopUP(activePopups.back().get());
+  return true;
 }
 
 void PopupManager::Keep(const std::string& title, const std::string& content) {
@@ -88,7 +99,7 @@ void PopupManager::Keep(const std::string& title, const std::string& content) {
 }
 
 void PopupManager::Update() {
-  if (!app().input().backDown) return;
+  if (!app().input().backDown || sceneBackKey) return;
   Prune();
   if (activePopups.empty())
     ShowPopUP(gameEndPopup.get());

@@ -2,6 +2,7 @@
 // The popup layer every screen uses (on "KeepGoingObject", which survives scene changes): the
 // stack of open popups that the back key walks, the one-message keep popup, the game-end
 // popup and the coin shop panel. The newest instance is the registered one.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ class PopupManager : public engine::Behaviour {
   engine::Ref<engine::Object> gameEndPopup;
   engine::Ref<engine::Object> coinShopPopup;
   std::string type;  // "LackCoin": the keep popup reports too few coins; OK opens the shop
+  // Runs once when the keep popup now shown is closed with OK (a new keep popup drops it).
+  std::function<void()> nextOkAction;
+  // A screen's own back-key handler; while it lives it decides (HideNewest first) and this
+  // layer leaves the back key alone.
+  engine::Ref<engine::Behaviour> sceneBackKey;
 
   void ShowPopUP(engine::Object* popup);
   void HidePopUP(engine::Object* popup);
@@ -36,6 +42,8 @@ class PopupManager : public engine::Behaviour {
   void OkBtn();
   void GameEnd();
   void ShowCoinShop();
+  // Hides the newest popup of the stack; false when the stack is empty.
+  bool HideNewest();
 
   // Shows the keep popup on the registered popup layer (logged when there is none).
   static void Keep(const std::string& title, const std::string& content);
