@@ -7,7 +7,8 @@ namespace server {
 
 struct Config {
   std::string contentDir;  // the built content root (data/, scripts/, asset/, free_img/)
-  std::string dbPath;      // SQLite file; created with the schema when missing
+  // A SQLite file, or a "postgresql://" URL; the schema is created when missing.
+  std::string dbPath;
   std::string host = "127.0.0.1";
   int port = 0;  // 0: a free port, see Server::Port()
   // What get_config.php reports as the asset server base (ending in '/'). Empty: the

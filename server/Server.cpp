@@ -147,7 +147,15 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
     res.set_content(o->body, o->contentType.c_str());
     return;
   }
-  Reply reply = Route(req, rawPath, params);
+  Reply reply;
+  try {
+    reply = Route(req, rawPath, params);
+  } catch (const StorageError& e) {
+    // A database fault is the server's failure, never a refusal: the client sees a failed
+    // request, and the operator sees why.
+    std::fprintf(stderr, "velmora-server: storage error on %s: %s\n", rawPath.c_str(), e.what());
+    reply = Reply::Error(500, "storage error");
+  }
   res.status = reply.status;
   res.set_content(reply.body, reply.contentType.c_str());
 }
@@ -217,9 +225,11 @@ bool Server::Start() {
     s.store = Store::Open(s.config.dbPath, &s.error);
     if (!s.store) return false;
   }
-  if (!s.store->SeedList(UidList::Blocked, s.content->seedBlocked) ||
-      !s.store->SeedList(UidList::Testers, s.content->seedTesters)) {
-    s.error = "cannot seed the admin lists into " + s.config.dbPath;
+  try {
+    s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
+    s.store->SeedList(UidList::Testers, s.content->seedTesters);
+  } catch (const StorageError& e) {
+    s.error = std::string("cannot seed the admin lists: ") + e.what();
     return false;
   }
   s.configuredAssetUrl = !s.config.assetUrl.empty() ? s.config.assetUrl : s.content->assetUrl;
