@@ -16,6 +16,11 @@ struct Config {
   std::string assetUrl;
   // The newest app version init.php reports. Empty: the content's settings.json.
   std::string update;
+  // The offerwall service's own database; empty: beside dbPath ("<dbPath>.offerwall").
+  std::string offerwallDbPath;
+  // The key the offerwall's postback to the game API carries; empty: a fresh random key
+  // for this run (both services live in this process).
+  std::string offerwallKey;
   size_t journalCapacity = 0;  // 0 keeps every request
   bool logRequests = false;    // method and path of every request on stderr (no query)
 };
