@@ -16,7 +16,8 @@ struct Config {
   std::string assetUrl;
   // The newest app version init.php reports. Empty: the content's settings.json.
   std::string update;
-  // The offerwall service's own database; empty: beside dbPath ("<dbPath>.offerwall").
+  // The offerwall service's own SQLite file; empty: beside dbPath ("<dbPath>.offerwall"), or
+  // "velmora-offerwall.db" in the working folder when dbPath is a PostgreSQL URL.
   std::string offerwallDbPath;
   // The key the offerwall's postback to the game API carries; empty: a fresh random key
   // for this run (both services live in this process).

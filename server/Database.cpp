@@ -1,6 +1,5 @@
 #include "server/Database.h"
 
-#include "server/Schema.h"
 #include "server/SqliteDatabase.h"
 
 namespace server {
@@ -13,13 +12,13 @@ Database::Lease::~Lease() {
   if (conn_) db_->Release(std::move(conn_));
 }
 
-std::unique_ptr<Database> Database::Open(const std::string& location) {
+std::unique_ptr<Database> Database::Open(const std::string& location, Migrations migrations) {
   std::unique_ptr<Database> db;
   if (IsPostgresLocation(location)) {
     throw StorageError("this server is built without PostgreSQL");
   }
   db = std::make_unique<SqliteDatabase>(location);
-  db->Migrate();
+  db->Migrate(migrations);
   return db;
 }
 
@@ -63,8 +62,8 @@ int Database::SchemaVersion() {
   return static_cast<int>(LockAndReadVersion(*conn));
 }
 
-void Database::Migrate() {
-  const auto& migrations = SchemaMigrations(backend_);
+void Database::Migrate(Migrations list) {
+  const auto& migrations = list(backend_);
   auto conn = Acquire();
   for (;;) {
     Transaction tx(*conn, TxKind::Write);

@@ -175,11 +175,14 @@ class Database {
     std::unique_ptr<Connection> conn_;
   };
 
+  // The schema of one kind of database, as a list of migrations per backend (Schema.h).
+  using Migrations = const std::vector<std::string>& (*)(Backend);
+
   virtual ~Database() = default;
 
-  // Throws StorageError when the database cannot be opened, is read-only, or has a schema
-  // newer than this server knows.
-  static std::unique_ptr<Database> Open(const std::string& location);
+  // Opens location and brings its schema to the newest of migrations. Throws StorageError
+  // when the database cannot be opened, is read-only, or has a schema newer than it knows.
+  static std::unique_ptr<Database> Open(const std::string& location, Migrations migrations);
 
   Backend backend() const { return backend_; }
   // The location without any password, for messages.
@@ -202,7 +205,7 @@ class Database {
   virtual void WriteVersion(Connection& conn, int64_t version) = 0;
 
   // Brings the schema to the newest version; called once by Open.
-  void Migrate();
+  void Migrate(Migrations migrations);
 
  private:
   void Release(std::unique_ptr<Connection> conn);

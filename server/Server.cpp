@@ -312,8 +312,11 @@ bool Server::Start() {
     s.port = s.config.port;
   }
   Offerwall::Options wall;
-  wall.dbPath =
-      !s.config.offerwallDbPath.empty() ? s.config.offerwallDbPath : s.config.dbPath + ".offerwall";
+  // The offerwall keeps a SQLite file: beside the game's, or in the working folder when the
+  // game's database is not a file.
+  wall.dbPath = !s.config.offerwallDbPath.empty()     ? s.config.offerwallDbPath
+                : IsPostgresLocation(s.config.dbPath) ? "velmora-offerwall.db"
+                                                      : s.config.dbPath + ".offerwall";
   wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
   s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
   wall.key = s.offerwallKey;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/Limits.h"
+#include "server/Schema.h"
 
 namespace server {
 
@@ -108,7 +109,7 @@ std::string NowText() {
 
 std::unique_ptr<Store> Store::Open(const std::string& location, std::string* error) {
   try {
-    return std::unique_ptr<Store>(new Store(Database::Open(location)));
+    return std::unique_ptr<Store>(new Store(Database::Open(location, SchemaMigrations)));
   } catch (const StorageError& e) {
     if (error != nullptr) *error = e.what();
     return nullptr;
