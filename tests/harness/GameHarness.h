@@ -37,6 +37,9 @@ class GameHarness {
     double requestTimeoutSeconds = 30;   // the game API requests' time limit
     bool fakeIdentity = false;           // fakes instead of the desktop local account
     std::string accountName = "tester";  // the local account
+    // Adds to the server's content folder before the server starts (data files are read
+    // once, at start).
+    std::function<void(const std::filesystem::path& content)> prepareContent;
   };
 
   GameHarness();
