@@ -30,9 +30,6 @@ class PopupManager : public engine::Behaviour {
   std::string type;  // "LackCoin": the keep popup reports too few coins; OK opens the shop
   // Runs once when the keep popup now shown is closed with OK (a new keep popup drops it).
   std::function<void()> nextOkAction;
-  // A screen's own back-key handler; while it lives it decides (HideNewest first) and this
-  // layer leaves the back key alone.
-  engine::Ref<engine::Behaviour> sceneBackKey;
 
   void ShowPopUP(engine::Object* popup);
   void HidePopUP(engine::Object* popup);
@@ -42,11 +39,14 @@ class PopupManager : public engine::Behaviour {
   void OkBtn();
   void GameEnd();
   void ShowCoinShop();
-  // Hides the newest popup of the stack; false when the stack is empty.
-  bool HideNewest();
 
   // Shows the keep popup on the registered popup layer (logged when there is none).
   static void Keep(const std::string& title, const std::string& content);
+
+  // A screen whose back key does something of its own (the gallery goes back to the lobby)
+  // registers it here: with no popup open, the back key runs it instead of the game-end
+  // popup. It lapses with its owner.
+  void SetScreenBack(const engine::Behaviour& owner, std::function<void()> action);
 
  protected:
   void Awake() override;
@@ -54,6 +54,8 @@ class PopupManager : public engine::Behaviour {
 
  private:
   void Prune();
+  engine::LifetimeWatch screenBackOwner_;
+  std::function<void()> screenBack_;
 };
 
 }  // namespace game

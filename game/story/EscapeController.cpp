@@ -24,19 +24,15 @@ void Hide(const engine::Ref<engine::Object>& object) {
 }  // namespace
 
 void EscapeController::Awake() {
-  if (PopupManager* popups = PopupManager::ins.get()) popups->sceneBackKey = this;
-}
-
-void EscapeController::Update() {
-  if (app().input().backDown) HandleBackKey();
+  // The popup layer closes its own popups first and hands every other press to this.
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->SetScreenBack(*this, [this] { HandleBackKey(); });
 }
 
 void EscapeController::HandleBackKey() {
   engine::Log::Info(StoryManager::story);
-  PopupManager* popups = PopupManager::ins.get();
   StoryManager* manager = StoryManager::ins.get();
   Menu* menu = Menu::ins.get();
-  if (popups && popups->HideNewest()) return;
   if (Shown(loadPopup1)) return Hide(loadPopup1);
   if (Shown(loadPopup2)) return Hide(loadPopup2);
   if (manager && Shown(manager->SavePopup)) return manager->CancelStory("save");

@@ -1,10 +1,10 @@
 #pragma once
 // The story screen's one back-key handler. One press does one thing, the first that applies:
-// close the popup layer's newest popup; close a load popup; close the save or buy popup or the
+// the popup layer closes its newest popup (it hands the press on only when none is open);
+// close a load popup; close the save or buy popup or the
 // screen's two-button popup; close the save panel or the settings panel (as their back
 // buttons do); close the load panel; on the preview screen, ask whether to save and leave;
-// otherwise open or close the menu list of the story kind. While it lives, the popup layer
-// leaves the back key to it.
+// otherwise open or close the menu list of the story kind.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -23,7 +23,6 @@ class EscapeController : public engine::Behaviour {
 
  protected:
   void Awake() override;
-  void Update() override;
 };
 
 }  // namespace game
