@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,13 @@
 
 #include "server/Database.h"
 #include "server/Server.h"
+
+namespace server {
+// Test names and messages say "sqlite" or "postgresql".
+inline void PrintTo(Backend backend, std::ostream* out) {
+  *out << (backend == Backend::Sqlite ? "sqlite" : "postgresql");
+}
+}  // namespace server
 
 namespace server::test {
 
