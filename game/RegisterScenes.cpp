@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "game/Settings.h"
+#include "game/scenes/GalleryScene.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/ShopScene.h"
@@ -19,6 +20,7 @@ void RegisterScenes(engine::App& app, const Settings& settings) {
   app.scenes().Register("Init", scene(BuildInitScene));
   app.scenes().Register("Main", scene(BuildMainScene));
   app.scenes().Register("Story", scene(BuildStoryScene));
+  app.scenes().Register("Gallery", scene(BuildGalleryScene));
   app.scenes().Register("Shop", scene(BuildShopScene));
   // One line per scene: app.scenes().Register("Story", scene(BuildStoryScene));
 }

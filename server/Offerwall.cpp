@@ -9,14 +9,18 @@
 namespace server {
 
 using nlohmann::json;
-using Kind = Transaction::Kind;
 
 namespace {
 
 constexpr long long kMaxWithdrawal = 1000000;
 constexpr int kPostbackSeconds = 10;
 
-const char* kSchema = R"sql(
+// The service keeps a SQLite file of its own, whatever the game's database is.
+const std::vector<std::string>& OfferwallMigrations(Backend backend) {
+  static const std::vector<std::string> none;
+  static const std::vector<std::string> sqlite = {
+      // 0 -> 1 (the tables may exist from before the file was versioned)
+      R"sql(
 CREATE TABLE IF NOT EXISTS points (
   user   TEXT PRIMARY KEY,
   points INTEGER NOT NULL
@@ -36,27 +40,26 @@ CREATE TABLE IF NOT EXISTS withdrawals (
   state       TEXT NOT NULL CHECK (state IN ('pending', 'granted', 'refused')),
   at          TEXT NOT NULL
 );
-)sql";
+)sql"};
+  return backend == Backend::Sqlite ? sqlite : none;
+}
 
 // The offerwall knows its users by the name the app gives it (the game's uid).
 bool IsValidUser(const std::string& user) {
   return IsValidUid(user);
 }
 
-bool AddPoints(Connection& conn, const std::string& user, long long delta) {
+void AddPoints(Connection& conn, const std::string& user, long long delta) {
   auto add = conn.Prepare(
       "INSERT INTO points (user, points) VALUES (?1, ?2) "
       "ON CONFLICT(user) DO UPDATE SET points = points + ?2");
-  add.Bind(1, user).Bind(2, static_cast<int64_t>(delta));
-  return add.Run();
+  add.Bind(1, user).Bind(2, static_cast<int64_t>(delta)).Run();
 }
 
-std::optional<long long> ReadPoints(Connection& conn, const std::string& user) {
+long long ReadPoints(Connection& conn, const std::string& user) {
   auto s = conn.Prepare("SELECT points FROM points WHERE user = ?1");
   s.Bind(1, user);
-  if (s.Step()) return s.Int(0);
-  if (!s.Ok()) return std::nullopt;
-  return 0;
+  return s.Step() ? s.Int(0) : 0;
 }
 
 // Equal texts, compared in a time that does not depend on where they differ.
@@ -70,30 +73,41 @@ bool SameKey(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::unique_ptr<Offerwall> Offerwall::Open(Options options, std::string* error) {
-  auto conn = Connection::Open(options.dbPath, error);
-  if (!conn) return nullptr;
-  std::string why;
-  if (!conn->Exec("PRAGMA journal_mode=WAL; PRAGMA busy_timeout=5000;", &why) ||
-      !conn->Exec(kSchema, &why)) {
-    if (error) *error = "offerwall database " + options.dbPath + ": " + why;
+  if (IsPostgresLocation(options.dbPath)) {
+    if (error) *error = "the offerwall keeps a SQLite file of its own, not " + options.dbPath;
     return nullptr;
   }
-  return std::unique_ptr<Offerwall>(new Offerwall(std::move(options), std::move(conn)));
+  try {
+    auto db = Database::Open(options.dbPath, OfferwallMigrations);
+    return std::unique_ptr<Offerwall>(new Offerwall(std::move(options), std::move(db)));
+  } catch (const StorageError& e) {
+    if (error) *error = std::string("offerwall database: ") + e.what();
+    return nullptr;
+  }
 }
 
-Offerwall::Offerwall(Options options, std::unique_ptr<Connection> conn)
-    : options_(std::move(options)), conn_(std::move(conn)) {}
+Offerwall::Offerwall(Options options, std::unique_ptr<Database> db)
+    : options_(std::move(options)), db_(std::move(db)) {}
 
 Offerwall::~Offerwall() = default;
 
 std::optional<long long> Offerwall::Points(const std::string& user) {
-  std::lock_guard lock(mutex_);
-  return ReadPoints(*conn_, user);
+  try {
+    auto conn = db_->Acquire();
+    return ReadPoints(*conn, user);
+  } catch (const StorageError&) {
+    return std::nullopt;
+  }
 }
 
 bool Offerwall::AdjustPoints(const std::string& user, long long delta) {
-  std::lock_guard lock(mutex_);
-  return AddPoints(*conn_, user, delta);
+  try {
+    auto conn = db_->Acquire();
+    AddPoints(*conn, user, delta);
+    return true;
+  } catch (const StorageError&) {
+    return false;
+  }
 }
 
 Reply Offerwall::Handle(const ContentData& content, const std::string& endpoint,
@@ -104,10 +118,10 @@ Reply Offerwall::Handle(const ContentData& content, const std::string& endpoint,
   if (!IsValidUser(user)) return Reply::Fail();
 
   if (endpoint == "offers" && method == "GET") {
-    std::lock_guard lock(mutex_);
+    auto conn = db_->Acquire();
     json offers = json::array();
     for (const auto& offer : content.offers) {
-      auto done = conn_->Prepare("SELECT 1 FROM completions WHERE user = ?1 AND offer = ?2");
+      auto done = conn->Prepare("SELECT 1 FROM completions WHERE user = ?1 AND offer = ?2");
       done.Bind(1, user).Bind(2, offer.id);
       offers.push_back({{"id", offer.id},
                         {"title", offer.title},
@@ -117,8 +131,8 @@ Reply Offerwall::Handle(const ContentData& content, const std::string& endpoint,
     return Reply::Json({{"offers", offers}});
   }
   if (endpoint == "points" && method == "GET") {
-    auto points = Points(user);
-    return points ? Reply::Json({{"points", *points}}) : Reply::Error(500, "storage error");
+    auto conn = db_->Acquire();
+    return Reply::Json({{"points", ReadPoints(*conn, user)}});
   }
   if (endpoint == "complete" && method == "POST") return Complete(content, user, p.Get("offer"));
   if (endpoint == "withdraw" && method == "POST") {
@@ -134,16 +148,15 @@ Reply Offerwall::Complete(const ContentData& content, const std::string& user,
                           const std::string& id) {
   const Offer* offer = content.FindOffer(id);
   if (offer == nullptr) return Reply::Fail();
-  std::lock_guard lock(mutex_);
-  Transaction tx(*conn_, Kind::Immediate);
-  if (!tx.Began()) return Reply::Error(500, "storage error");
-  auto done = conn_->Prepare(
-      "INSERT OR IGNORE INTO completions (user, offer, points, at) VALUES (?1, ?2, ?3, ?4)");
-  done.Bind(1, user).Bind(2, offer->id).Bind(3, offer->points).Bind(4, NowText());
-  if (!done.Run()) return Reply::Error(500, "storage error");
-  if (conn_->Changes() != 1) return Reply::Fail();  // done before
-  if (!AddPoints(*conn_, user, offer->points) || !tx.Commit())
-    return Reply::Error(500, "storage error");
+  auto conn = db_->Acquire();
+  Transaction tx(*conn, TxKind::Write);
+  auto done = conn->Prepare(
+      "INSERT INTO completions (user, offer, points, at) VALUES (?1, ?2, ?3, ?4) "
+      "ON CONFLICT DO NOTHING");
+  done.Bind(1, user).Bind(2, offer->id).Bind(3, offer->points).Bind(4, NowText()).Run();
+  if (conn->Changes() != 1) return Reply::Fail();  // done before
+  AddPoints(*conn, user, offer->points);
+  tx.Commit();
   return Reply::Plain("ok");
 }
 
@@ -153,34 +166,32 @@ Reply Offerwall::Withdraw(const std::string& user, long long points,
   {
     // The points leave the balance before the game server is asked, so two withdrawals can
     // never both spend the same points.
-    std::lock_guard lock(mutex_);
-    Transaction tx(*conn_, Kind::Immediate);
-    if (!tx.Began()) return Reply::Error(500, "storage error");
+    auto conn = db_->Acquire();
+    Transaction tx(*conn, TxKind::Write);
     auto take =
-        conn_->Prepare("UPDATE points SET points = points - ?2 WHERE user = ?1 AND points >= ?2");
-    take.Bind(1, user).Bind(2, static_cast<int64_t>(points));
-    if (!take.Run()) return Reply::Error(500, "storage error");
-    if (conn_->Changes() != 1) return Reply::Fail();
-    auto record = conn_->Prepare(
+        conn->Prepare("UPDATE points SET points = points - ?2 WHERE user = ?1 AND points >= ?2");
+    take.Bind(1, user).Bind(2, static_cast<int64_t>(points)).Run();
+    if (conn->Changes() != 1) return Reply::Fail();
+    auto record = conn->Prepare(
         "INSERT INTO withdrawals (user, points, description, state, at) "
-        "VALUES (?1, ?2, ?3, 'pending', ?4)");
+        "VALUES (?1, ?2, ?3, 'pending', ?4) RETURNING id");
     record.Bind(1, user)
         .Bind(2, static_cast<int64_t>(points))
         .Bind(3, description)
         .Bind(4, NowText());
-    if (!record.Run()) return Reply::Error(500, "storage error");
-    withdrawal = conn_->LastInsertId();
-    if (!tx.Commit()) return Reply::Error(500, "storage error");
+    if (!record.Step()) throw StorageError("offerwall: a withdrawal was not recorded");
+    withdrawal = record.Int(0);
+    record.Run();
+    tx.Commit();
   }
   bool granted = Postback(user, points, withdrawal);
-  std::lock_guard lock(mutex_);
-  Transaction tx(*conn_, Kind::Immediate);
-  if (!tx.Began()) return Reply::Error(500, "storage error");
-  auto settle = conn_->Prepare("UPDATE withdrawals SET state = ?2 WHERE id = ?1");
-  settle.Bind(1, static_cast<int64_t>(withdrawal)).Bind(2, granted ? "granted" : "refused");
+  auto conn = db_->Acquire();
+  Transaction tx(*conn, TxKind::Write);
+  auto settle = conn->Prepare("UPDATE withdrawals SET state = ?2 WHERE id = ?1");
+  settle.Bind(1, static_cast<int64_t>(withdrawal)).Bind(2, granted ? "granted" : "refused").Run();
   // Points the game server did not turn into coins go back to the user.
-  if (!settle.Run() || (!granted && !AddPoints(*conn_, user, points)) || !tx.Commit())
-    return Reply::Error(500, "storage error");
+  if (!granted) AddPoints(*conn, user, points);
+  tx.Commit();
   if (!granted) return Reply::Fail();
   return Reply::Json({{"points", points}});
 }

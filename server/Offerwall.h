@@ -20,7 +20,7 @@
 
 namespace server {
 
-class Connection;
+class Database;
 
 class Offerwall {
  public:
@@ -43,14 +43,13 @@ class Offerwall {
   bool AdjustPoints(const std::string& user, long long delta);
 
  private:
-  Offerwall(Options options, std::unique_ptr<Connection> conn);
+  Offerwall(Options options, std::unique_ptr<Database> db);
   Reply Complete(const ContentData& content, const std::string& user, const std::string& offer);
   Reply Withdraw(const std::string& user, long long points, const std::string& description);
   bool Postback(const std::string& user, long long points, long long withdrawal);
 
   Options options_;
-  std::mutex mutex_;  // one connection, used by one request at a time
-  std::unique_ptr<Connection> conn_;
+  std::unique_ptr<Database> db_;
 };
 
 // The game API's side of a withdrawal: grants the points as coins when the key matches.

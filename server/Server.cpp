@@ -164,7 +164,15 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
     res.set_content(o->body, o->contentType.c_str());
     return;
   }
-  Reply reply = Route(req, rawPath, params);
+  Reply reply;
+  try {
+    reply = Route(req, rawPath, params);
+  } catch (const StorageError& e) {
+    // A database fault is the server's failure, never a refusal: the client sees a failed
+    // request, and the operator sees why.
+    std::fprintf(stderr, "velmora-server: storage error on %s: %s\n", rawPath.c_str(), e.what());
+    reply = Reply::Error(500, "storage error");
+  }
   res.status = reply.status;
   res.set_content(reply.body, reply.contentType.c_str());
 }
@@ -238,9 +246,11 @@ bool Server::Start() {
     s.store = Store::Open(s.config.dbPath, &s.error);
     if (!s.store) return false;
   }
-  if (!s.store->SeedList(UidList::Blocked, s.content->seedBlocked) ||
-      !s.store->SeedList(UidList::Testers, s.content->seedTesters)) {
-    s.error = "cannot seed the admin lists into " + s.config.dbPath;
+  try {
+    s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
+    s.store->SeedList(UidList::Testers, s.content->seedTesters);
+  } catch (const StorageError& e) {
+    s.error = std::string("cannot seed the admin lists: ") + e.what();
     return false;
   }
   s.configuredAssetUrl = !s.config.assetUrl.empty() ? s.config.assetUrl : s.content->assetUrl;
@@ -302,8 +312,11 @@ bool Server::Start() {
     s.port = s.config.port;
   }
   Offerwall::Options wall;
-  wall.dbPath =
-      !s.config.offerwallDbPath.empty() ? s.config.offerwallDbPath : s.config.dbPath + ".offerwall";
+  // The offerwall keeps a SQLite file: beside the game's, or in the working folder when the
+  // game's database is not a file.
+  wall.dbPath = !s.config.offerwallDbPath.empty()     ? s.config.offerwallDbPath
+                : IsPostgresLocation(s.config.dbPath) ? "velmora-offerwall.db"
+                                                      : s.config.dbPath + ".offerwall";
   wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
   s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
   wall.key = s.offerwallKey;

@@ -31,13 +31,18 @@ engine::Slider& VolumeSlider(Object* frame, std::string name, float y) {
 }  // namespace
 
 void BuildSettingPanel(Object* layer) {
-  SoundManager::Ensure(layer->app());  // the sliders move its players at once
   // The panel is its own raycast target over the whole screen, so nothing under it takes a
   // touch while it is open.
   Object* panel = kit::Fill(layer, "Setting", kit::kDim);
   panel->SetActive(false);
+  FillSettingPanel(panel);
+}
+
+void FillSettingPanel(Object* panel) {
+  SoundManager::Ensure(panel->app());  // the sliders move its players at once
   Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {660, 1100}, kit::kPanel);
-  kit::Label(frame, "heading", "설정", kit::kCenter, {0, -490}, {600, 70}, 40);
+  if (!panel->Find("title"))
+    kit::Label(frame, "heading", "설정", kit::kCenter, {0, -490}, {600, 70}, 40);
 
   RowLabel(frame, "nameLabel", "이름", -400);
   auto& name = kit::Field(frame, "Username", "", kit::kCenter, {10, -400}, {300, 64});
@@ -78,8 +83,13 @@ void BuildSettingPanel(Object* layer) {
     speedButtons[i] = &b;
   }
   auto& lang = kit::PushButton(frame, "LangBtn", "언어 선택", kit::kCenter, {0, 240}, {300, 76});
-  auto& save = kit::PushButton(frame, "SaveBtn", "저장", kit::kCenter, {-130, 420}, {220, 80});
-  auto& close = kit::PushButton(frame, "CloseBtn", "닫기", kit::kCenter, {130, 420}, {220, 80});
+  // A panel with a back button of its own (the in-story menu's) closes through it.
+  const bool ownBack = panel->Find("BackBtn") != nullptr;
+  auto& save = kit::PushButton(frame, "SaveBtn", "저장", kit::kCenter, {ownBack ? 0.0f : -130, 420},
+                               {220, 80});
+  engine::Button* close =
+      ownBack ? nullptr
+              : &kit::PushButton(frame, "CloseBtn", "닫기", kit::kCenter, {130, 420}, {220, 80});
 
   // The name change's confirmation.
   Object* confirm = kit::Fill(panel, "username_popup", kit::kDim);
@@ -91,8 +101,10 @@ void BuildSettingPanel(Object* layer) {
   auto& confirmNo = kit::PushButton(confirm, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
   confirm->SetActive(false);
 
-  // The language list.
-  Object* langPanel = kit::Fill(panel, "langPanel", kit::kDim);
+  // The language list, in the panel's own "langPanel" when it brings one.
+  Object* langPanel = panel->Find("langPanel");
+  if (!langPanel) langPanel = kit::Fill(panel, "langPanel", kit::kDim);
+  langPanel->SetAsLastSibling();
   kit::Box(langPanel, "frame", kit::kCenter, {0, 0}, {560, 700}, kit::kPanel);
   kit::Label(langPanel, "heading", "언어 선택", kit::kCenter, {0, -290}, {500, 60}, 34);
   Object* genPos = langPanel->CreateChild("langGenPos");
@@ -133,7 +145,7 @@ void BuildSettingPanel(Object* layer) {
   }
   lang.onClick.AddListener(&s, [&s] { s.OpenLangPanel(); });
   save.onClick.AddListener(&s, [&s] { s.SaveSetting(); });
-  close.onClick.AddListener(&s, [&s] { s.Hide(); });
+  if (close) close->onClick.AddListener(&s, [&s] { s.Hide(); });
   confirmOk.onClick.AddListener(&s, [&s] { s.UsernamePopupOk(); });
   confirmNo.onClick.AddListener(&s, [&s] { s.UsernamePopupCancel(); });
   langClose.onClick.AddListener(&s, [&s] { s.CloseLangPanel(); });

@@ -10,5 +10,8 @@ class Object;
 namespace game {
 
 void BuildSettingPanel(engine::Object* layer);
+// The same widgets in a given full-screen panel (the in-story menu's "SettingUI"); its own
+// "title", "langPanel" and "BackBtn", when it has them, are used instead of new ones.
+void FillSettingPanel(engine::Object* panel);
 
 }  // namespace game

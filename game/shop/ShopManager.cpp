@@ -57,6 +57,9 @@ void ShopManager::Start() {
     GameManager::ins->mainMenu->ChangeMenuColor("Shop");
   }
   PopupManager* popups = PopupManager::ins.get();
+  // The back key: popups over the shop close first (the popup layer does that, and the shop
+  // panel over another scene is itself such a popup); then the shop scene leaves.
+  if (InShopScene() && popups) popups->SetScreenBack(*this, [this] { ClickBack(); });
   bool lackCoin = popups && popups->type == "LackCoin";
   if (!InShopScene() || isCoinShop || lackCoin) {
     if (popups && !popups->type.empty()) popups->type.clear();
@@ -76,17 +79,6 @@ void ShopManager::Start() {
   }
   if (freeCharge)
     StartTask(LoadImageInto(app(), SisterUrl("quenwick/free_img/vell_twitter.png"), freeCharge));
-}
-
-void ShopManager::Update() {
-  // The back key: popups over the shop close first (the popup layer does that); the shop
-  // panel over another scene is itself such a popup.
-  if (!app().input().backDown || !InShopScene()) return;
-  if (PopupManager* popups = PopupManager::ins.get()) {
-    for (const auto& open : popups->activePopups)
-      if (open) return;
-  }
-  ClickBack();
 }
 
 // ---- tabs ----

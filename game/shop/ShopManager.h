@@ -57,7 +57,6 @@ class ShopManager : public engine::Behaviour {
 
  protected:
   void Start() override;
-  void Update() override;
 
  private:
   void ShowTab(int index);

@@ -39,6 +39,9 @@ class GameHarness {
     bool fakeIdentity = false;             // fakes instead of the desktop local account
     std::string accountName = "tester";    // the local account
     std::string lang;                      // a start language, as --lang gives it
+    // Adds to the server's content folder before the server starts (data files are read
+    // once, at start).
+    std::function<void(const std::filesystem::path& content)> prepareContent;
   };
 
   GameHarness();

@@ -32,6 +32,10 @@ class Shop : public ::testing::Test {
     g.Launch();
     ASSERT_TRUE(g.h().Click("Init/SocialLogin/SignInBtn"));
     ASSERT_TRUE(g.RunUntilScene("Main", 30));
+    for (int i = 0; i < 5; ++i) {  // the main screen's own requests
+      g.h().WaitForNetwork();
+      g.h().Step();
+    }
   }
   void OpenShopScene() {
     ASSERT_TRUE(g.h().Click("MenuBar/Bar/Shop"));
