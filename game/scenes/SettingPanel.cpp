@@ -36,6 +36,8 @@ void BuildSettingPanel(Object* layer) {
   Object* panel = kit::Fill(layer, "Setting", kit::kDim);
   panel->SetActive(false);
   FillSettingPanel(panel);
+  // The panel starts hidden, so it registers here rather than when it first wakes.
+  if (!SettingManager::ins) SettingManager::ins = panel->GetComponent<SettingManager>();
 }
 
 void FillSettingPanel(Object* panel) {

@@ -42,6 +42,15 @@ std::string VolumeText(float v) {
   return text;
 }
 
+// Built outside the coroutine: GCC 12 frees a braced list's moved-from coroutine parameter
+// twice.
+engine::FormFields ChangeNameForm(std::string name) {
+  return {{"mode", "changeName"},
+          {"uid", ServerTool::GetUID()},
+          {"service", ServerTool::service},
+          {"last_name", std::move(name)}};
+}
+
 }  // namespace
 
 void SettingManager::ResetStatics() {
@@ -147,16 +156,16 @@ engine::Task<> SettingManager::CheckCoinInfo() {
     SetNameButtons(true);
     co_return;
   }
-  co_await ChangeUserName(Username ? Username->text() : std::string());
+  // The name the field holds now, as a local: GCC 12 mishandles a conditional's temporary in
+  // a co_await operand.
+  std::string name;
+  if (Username) name = Username->text();
+  co_await ChangeUserName(std::move(name));
   SetNameButtons(true);
 }
 
 engine::Task<> SettingManager::ChangeUserName(std::string name) {
-  engine::FormFields form = {{"mode", "changeName"},
-                             {"uid", ServerTool::GetUID()},
-                             {"service", ServerTool::service},
-                             {"last_name", std::move(name)}};
-  Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
+  Reply reply = co_await ApiPost(app(), "getuser.php", ChangeNameForm(std::move(name)));
   if (reply.Failed()) co_return;
   if (reply.Refused()) {
     Log::Warning("error");

@@ -39,6 +39,16 @@ std::string SisterUrl(const std::string& path) {
   return ServerTool::settings().sisterBase + path;
 }
 
+// Built outside the coroutines: GCC 12 mishandles braced lists of moved-from coroutine
+// parameters.
+engine::FormFields FreeListQuery(std::string platform) {
+  return {{"mode", "get_app"}, {"app", ServerTool::service}, {"platform", std::move(platform)}};
+}
+
+engine::FormFields ClaimForm(const std::string& item) {
+  return {{"mode", "free_app_install"}, {"uid", ServerTool::GetUID()}, {"item", item}};
+}
+
 engine::Object* LayerObject(engine::App& app, std::string_view path) {
   engine::Object* layer = app.FindObject("KeepGoingObject");
   return layer ? layer->Find(path) : nullptr;
@@ -132,8 +142,7 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
       engine::Destroy(children[i].get());
     }
   }
-  engine::FormFields query = {
-      {"mode", "get_app"}, {"app", ServerTool::service}, {"platform", std::move(platform)}};
+  engine::FormFields query = FreeListQuery(std::move(platform));
   Reply reply =
       co_await UrlGet(app(), SisterUrl("quenwick/api/get_freecoin.php"), std::move(query));
   if (!reply.Succeeded()) co_return;  // logged; the list stays blocked until the player leaves
@@ -246,8 +255,7 @@ void ShopManager::OpenUrl() {
 }
 
 engine::Task<> ShopManager::Free_app(std::string item) {
-  engine::FormFields form = {
-      {"mode", "free_app_install"}, {"uid", ServerTool::GetUID()}, {"item", item}};
+  engine::FormFields form = ClaimForm(item);
   Reply reply = co_await ApiPost(app(), "update_coin.php", std::move(form));
   if (reply.Failed()) {
     SetEntryUsable(item, true);  // nothing happened on the server: the player may try again
