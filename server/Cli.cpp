@@ -7,6 +7,7 @@
 #include <ostream>
 #include <thread>
 
+#include "server/ConfigFile.h"
 #include "server/Limits.h"
 #include "server/Server.h"
 #include "server/Validate.h"
@@ -23,19 +24,24 @@ void OnSignal(int) {
 
 const char* kUsage =
     "usage:\n"
-    "  velmora-server [serve] --content DIR [--db FILE] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--update VERSION] [--log]\n"
+    "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
+    "                 [--asset-url URL] [--update VERSION] [--log] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
     "  velmora-server add-tester [--db FILE] UID\n"
     "  velmora-server remove-tester [--db FILE] UID\n"
     "  velmora-server show-player [--db FILE] UID\n"
-    "The database defaults to velmora.db in the working folder.\n";
+    "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
+    "(e.g. postgresql:///velmora?host=/run/postgresql) puts it on PostgreSQL, shared by any\n"
+    "number of server processes. Every command also takes --config FILE: lines of\n"
+    "\"name = value\" with the option names (content, db, port, host, asset-url, update,\n"
+    "log = true); options on the command line win.\n";
 
 struct Parsed {
   std::string command = "serve";
-  std::map<std::string, std::string> options;
+  std::map<std::string, std::string> options;      // from the command line
+  std::map<std::string, std::string> fileOptions;  // from --config FILE
   std::vector<std::string> positional;
   bool log = false;
   std::string error;
@@ -45,8 +51,8 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content", "--db",        "--port",
-                                 "--host",    "--asset-url", "--update"};
+  static const char* valued[] = {"--content",   "--db",     "--port",  "--host",
+                                 "--asset-url", "--update", "--config"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--log") {
@@ -68,12 +74,37 @@ Parsed Parse(const std::vector<std::string>& args) {
       p.positional.push_back(a);
     }
   }
+  if (auto config = p.options.find("--config"); config != p.options.end()) {
+    // name -> whether it takes a value
+    static const std::map<std::string, bool> known = {
+        {"content", true},   {"db", true},     {"port", true}, {"host", true},
+        {"asset-url", true}, {"update", true}, {"log", false}};
+    ConfigFile file = ReadConfigFile(config->second, known);
+    if (!file.error.empty()) {
+      p.error = file.error;
+      return p;
+    }
+    for (const auto& [name, value] : file.values) {
+      if (name == "log") {
+        if (value != "true" && value != "false") {
+          p.error = config->second + ": log is true or false";
+          return p;
+        }
+        p.log = p.log || value == "true";
+      } else {
+        p.fileOptions["--" + name] = value;
+      }
+    }
+    p.options.erase("--config");
+  }
   return p;
 }
 
+// The command line's value, else the config file's, else fallback.
 std::string Option(const Parsed& p, const std::string& name, const std::string& fallback) {
-  auto it = p.options.find(name);
-  return it == p.options.end() ? fallback : it->second;
+  if (auto it = p.options.find(name); it != p.options.end()) return it->second;
+  if (auto it = p.fileOptions.find(name); it != p.fileOptions.end()) return it->second;
+  return fallback;
 }
 
 int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
