@@ -114,11 +114,12 @@ std::string EncodeForm(const Form& form) {
   return out;
 }
 
-TestServer::TestServer() {
+TestServer::TestServer(const std::function<void(Config&)>& adjust) {
   WriteTestContent(dir_);
   Config config;
   config.contentDir = dir_.path().string();
   config.dbPath = (dir_.path() / "test.db").string();
+  if (adjust) adjust(config);
   server_ = std::make_unique<Server>(config);
   if (!server_->Start()) throw std::runtime_error("server did not start: " + server_->Error());
 }

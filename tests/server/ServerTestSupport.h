@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,7 +41,8 @@ std::string EncodeForm(const Form& form);
 // A running server on a free port with the test content and a fresh database.
 class TestServer {
  public:
-  TestServer();
+  // adjust: changes to the test configuration before the server starts.
+  explicit TestServer(const std::function<void(Config&)>& adjust = {});
   ~TestServer();
 
   Server& server() { return *server_; }
