@@ -19,6 +19,8 @@ struct GameSetup {
   std::filesystem::path builtInPuppet;         // the "W" bundle file; empty: none
   bool openLinksInBrowser = true;              // off for headless runs
   std::shared_ptr<engine::AudioDevice> audio;  // null: silence
+  // Whether the game's network is there; false when the embedded server could not start.
+  bool networkUp = true;
 };
 
 void InstallGame(engine::App& app, const GameSetup& setup);
