@@ -59,6 +59,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   dataDir_ = root_ / "data";
   fs::create_directories(dataDir_);
   WriteGameTestContent(root_ / "content", options_.update);
+  if (options_.prepareContent) options_.prepareContent(root_ / "content");
 
   server::Config config;
   config.contentDir = (root_ / "content").string();
@@ -71,6 +72,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   settings_ = game::SettingsForServer(server_->BaseUrl() + "/");
   settings_.introSeconds = options_.introSeconds;
   settings_.requestTimeoutSeconds = options_.requestTimeoutSeconds;
+  if (options_.maxBundleBytes) settings_.maxBundleBytes = *options_.maxBundleBytes;
 
   WriteFile(root_ / "machine-id", "machine-" + root_.filename().string() + "\n");
   engine::DesktopDevice::Options device;

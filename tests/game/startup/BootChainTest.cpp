@@ -187,6 +187,22 @@ TEST(BootChain, ARequestPastTheTimeLimitIsAFailedRequest) {
   EXPECT_TRUE(g.ErrorLogs().empty());
 }
 
+// A reply that would read well but passes the size limit of game API replies (4 MiB) is cut
+// off while it arrives and fails like a dropped connection.
+TEST(BootChain, AReplyPastTheSizeLimitIsAFailedRequest) {
+  GameHarness g;
+  g.AddSignedInPlayer();
+  std::string padded = R"({"data":[{"content":""}]})";
+  padded.resize(g.settings().maxApiReplyBytes + 1, ' ');
+  g.server().SetOverride("get_script_test.php", "blackuser", 200, padded);
+  g.Launch();
+  SignInAndBoot(g);
+  EXPECT_EQ(g.LastLoading(), "제한유저 체크하는중..");
+  EXPECT_TRUE(g.Requests(kApiBase).empty());  // the chain stopped there
+  EXPECT_TRUE(g.ErrorLogs().empty());
+  EXPECT_TRUE(g.LogContains("reply larger than 4194304 bytes"));
+}
+
 TEST(BootChain, ABlockedUidStopsWithThePopup) {
   GameHarness g;
   g.AddSignedInPlayer();
@@ -300,9 +316,16 @@ TEST(BootChain, MainOpensWhenTheBarFillsAfterTheIntroHasEnded) {
   EXPECT_TRUE(g.h().IsShown("KeepGoingObject"));
   EXPECT_TRUE(g.h().IsShown("MenuBar"));
   // Only the menu entries of screens the game has can be pressed.
-  EXPECT_TRUE(g.h().Click("MenuBar/Bar/Main"));
-  EXPECT_FALSE(g.h().Click("MenuBar/Bar/Gallery"));
-  EXPECT_TRUE(g.h().IsShown("MenuBar/Prologue"));
+  for (const char* entry : {"Main", "Gallery", "MyVell", "Shop"})
+    EXPECT_EQ(g.h()
+                  .Find(std::string("MenuBar/Bar/") + entry)
+                  ->GetComponent<engine::Button>()
+                  ->interactable,
+              g.app().scenes().Has(entry))
+        << entry;
+  // The first opening shows the sister app's box over the menu's story buttons.
+  EXPECT_TRUE(g.h().IsShown("MainPopups/QuenwickAppBox"));
+  EXPECT_FALSE(g.h().IsShown("MenuBar/Prologue"));
 }
 
 }  // namespace
