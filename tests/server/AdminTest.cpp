@@ -88,13 +88,13 @@ TEST(AdminOutput, ClientTextIsPrintedWithItsControlCharactersEscaped) {
                                   {"slotIndex", "-1"},
                                   {"chName", "지석\x1b[2J\r\ntester:    yes\xc2\x9b"}});
   ASSERT_EQ(saved.body, "ok");
-  CliRun r = Cli({"show-player", "--db", (ts.dir().path() / "test.db").string(), "p1"});
+  CliRun r = Cli({"show-player", "--db", ts.database().location(), "p1"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("(지석\\x1b[2J\\x0d\\x0atester:    yes\\xc2\\x9b, "), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("\ntester:    yes"), std::string::npos) << r.out;  // only the real line
   for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << r.out;
-  EXPECT_EQ(Cli({"block", "--db", (ts.dir().path() / "test.db").string(), "a\x1b[2Jb"}).err,
+  EXPECT_EQ(Cli({"block", "--db", ts.database().location(), "a\x1b[2Jb"}).err,
             "velmora-server: not a valid uid: a\\x1b[2Jb\n");
 }
 

@@ -157,7 +157,7 @@ TEST(HttpLayer, HeadIsRefusedWhereAGetHasEffectsAndServedForFiles) {
 }
 
 TEST(HttpLayer, ARequestThatArrivesTooSlowlyIsAnswered408AndOthersAreServedMeanwhile) {
-  TestServer ts([](Config& c) { c.requestTimeLimit = 400ms; });
+  TestServer ts(Backend::Sqlite, [](Config& c) { c.requestTimeLimit = 400ms; });
   ts.SignUp("p1");
   int slotsBefore = ts.server().store().GetPlayer("p1")->slots;
   struct Case {
@@ -191,7 +191,7 @@ TEST(HttpLayer, ARequestThatArrivesTooSlowlyIsAnswered408AndOthersAreServedMeanw
 TEST(HttpLayer, HealthProbeAndAnAccessLogLineWithoutQueryValues) {
   std::mutex mutex;
   std::vector<std::string> lines;
-  TestServer ts([&](Config& c) {
+  TestServer ts(Backend::Sqlite, [&](Config& c) {
     c.accessLog = [&](const std::string& line) {
       std::lock_guard lock(mutex);
       lines.push_back(line);
