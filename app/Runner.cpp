@@ -131,12 +131,12 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
              "DIR or --api-base URL\n";
       return 1;
     }
-    std::string error;
-    embedded = EmbeddedServer::Start(*content, config.dataDir, error);
-    if (!embedded) {
-      err << "velmora: the embedded server did not start: " << error << "\n";
+    auto started = EmbeddedServer::Start(*content, config.dataDir);
+    if (!started) {
+      err << "velmora: the embedded server did not start: " << started.error() << "\n";
       return 1;
     }
+    embedded = std::move(*started);
     auto bases = embedded->bases();
     config.apiBase = bases.api;
     if (config.assetBase.empty()) config.assetBase = bases.asset;

@@ -120,12 +120,12 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
     err << "velmora-server: not a valid uid: " << uid << "\n";
     return 2;
   }
-  std::string error;
-  auto store = Store::Open(Option(p, "--db", "velmora.db"), &error);
-  if (!store) {
-    err << "velmora-server: " << error << "\n";
+  auto opened = Store::Open(Option(p, "--db", "velmora.db"));
+  if (!opened) {
+    err << "velmora-server: " << opened.error() << "\n";
     return 1;
   }
+  auto store = std::move(*opened);
   if (p.command == "grant-coins") {
     auto amount = ParseInt(p.positional[1], -1000000000, 1000000000);
     if (!amount) {

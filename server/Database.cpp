@@ -82,22 +82,18 @@ Connection::~Connection() {
   if (db_ != nullptr) sqlite3_close(db_);
 }
 
-std::unique_ptr<Connection> Connection::Open(const std::string& path, std::string* error) {
+engine::Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path) {
   std::unique_ptr<Connection> conn(new Connection());
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &conn->db_, flags, nullptr) != SQLITE_OK) {
-    if (error != nullptr) {
-      *error = "cannot open database " + path + ": " +
-               (conn->db_ != nullptr ? sqlite3_errmsg(conn->db_) : "out of memory");
-    }
-    return nullptr;
+    return engine::Error("cannot open database " + path + ": " +
+                         (conn->db_ != nullptr ? sqlite3_errmsg(conn->db_) : "out of memory"));
   }
   // Concurrent writers wait for each other instead of failing at once.
   sqlite3_busy_timeout(conn->db_, 10000);
-  if (!conn->Exec("PRAGMA foreign_keys = ON", error) ||
-      !conn->Exec("PRAGMA journal_mode = WAL", error) ||
-      !conn->Exec("PRAGMA synchronous = NORMAL", error)) {
-    return nullptr;
+  for (const char* pragma :
+       {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+    if (auto done = conn->Exec(pragma); !done) return engine::Error(done.error());
   }
   return conn;
 }
@@ -114,14 +110,14 @@ Statement Connection::Prepare(const std::string& sql) {
   return Statement(stmt);
 }
 
-bool Connection::Exec(const std::string& sql, std::string* error) {
+engine::Result<void> Connection::Exec(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    if (error != nullptr) *error = message != nullptr ? message : "sqlite error";
+    engine::Error error(message != nullptr ? message : "sqlite error");
     sqlite3_free(message);
-    return false;
+    return error;
   }
-  return true;
+  return engine::Ok();
 }
 
 int64_t Connection::Changes() const {
@@ -137,18 +133,19 @@ std::string Connection::ErrorText() const {
 // ---- Transaction ----
 
 Transaction::Transaction(Connection& conn, Kind kind) : conn_(conn) {
-  began_ = conn_.Exec(kind == Kind::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+  began_ = conn_.Exec(kind == Kind::Immediate ? "BEGIN IMMEDIATE" : "BEGIN").ok();
 }
 
+// A rollback that fails leaves nothing to do: SQLite has already ended the transaction.
 Transaction::~Transaction() {
-  if (began_ && !done_) conn_.Exec("ROLLBACK");
+  if (began_ && !done_) static_cast<void>(conn_.Exec("ROLLBACK"));
 }
 
 bool Transaction::Commit() {
   if (!began_ || done_) return false;
   done_ = true;
   if (conn_.Exec("COMMIT")) return true;
-  conn_.Exec("ROLLBACK");
+  static_cast<void>(conn_.Exec("ROLLBACK"));
   return false;
 }
 
@@ -158,12 +155,12 @@ Database::Lease::~Lease() {
   if (conn_) db_->Release(std::move(conn_));
 }
 
-std::unique_ptr<Database> Database::Open(const std::string& path, std::string* error) {
+engine::Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
   std::unique_ptr<Database> db(new Database(path));
-  auto conn = Connection::Open(path, error);
-  if (!conn) return nullptr;
-  if (!db->Migrate(*conn, error)) return nullptr;
-  db->Release(std::move(conn));
+  auto conn = Connection::Open(path);
+  if (!conn) return engine::Error(conn.error());
+  if (auto migrated = db->Migrate(**conn); !migrated) return engine::Error(migrated.error());
+  db->Release(std::move(*conn));
   return db;
 }
 
@@ -176,7 +173,8 @@ Database::Lease Database::Acquire() {
       return Lease(*this, std::move(conn));
     }
   }
-  return Lease(*this, Connection::Open(path_, nullptr));
+  // A connection that does not open gives an empty lease; the caller answers it as a failure.
+  return Lease(*this, Connection::Open(path_).value_or(nullptr));
 }
 
 void Database::Release(std::unique_ptr<Connection> conn) {
@@ -191,35 +189,32 @@ int Database::SchemaVersion() {
   return stmt.Step() ? static_cast<int>(stmt.Int(0)) : -1;
 }
 
-bool Database::Migrate(Connection& conn, std::string* error) {
+engine::Result<void> Database::Migrate(Connection& conn) {
   const auto& migrations = SchemaMigrations();
   for (;;) {
     Transaction tx(conn, Transaction::Kind::Immediate);
-    if (!tx.Began()) {
-      if (error != nullptr) *error = "cannot lock database " + path_ + ": " + conn.ErrorText();
-      return false;
-    }
+    if (!tx.Began())
+      return engine::Error("cannot lock database " + path_ + ": " + conn.ErrorText());
     int64_t version = 0;
     {
       auto stmt = conn.Prepare("PRAGMA user_version");
       if (stmt.Step()) version = stmt.Int(0);
     }
     if (version > static_cast<int64_t>(migrations.size())) {
-      if (error != nullptr) {
-        *error = "database " + path_ + " has schema version " + std::to_string(version) +
-                 ", newer than this server knows (" + std::to_string(migrations.size()) + ")";
-      }
-      return false;
+      return engine::Error("database " + path_ + " has schema version " + std::to_string(version) +
+                           ", newer than this server knows (" + std::to_string(migrations.size()) +
+                           ")");
     }
-    if (version == static_cast<int64_t>(migrations.size())) return true;
-    std::string why;
-    if (!conn.Exec(migrations[static_cast<size_t>(version)], &why) ||
-        !conn.Exec("PRAGMA user_version = " + std::to_string(version + 1), &why) || !tx.Commit()) {
-      if (error != nullptr) {
-        *error = "migration to schema version " + std::to_string(version + 1) + " failed: " + why;
-      }
-      return false;
-    }
+    if (version == static_cast<int64_t>(migrations.size())) return engine::Ok();
+    auto failed = [&](const std::string& why) {
+      return engine::Error("migration to schema version " + std::to_string(version + 1) +
+                           " failed: " + why);
+    };
+    if (auto step = conn.Exec(migrations[static_cast<size_t>(version)]); !step)
+      return failed(step.error());
+    if (auto mark = conn.Exec("PRAGMA user_version = " + std::to_string(version + 1)); !mark)
+      return failed(mark.error());
+    if (!tx.Commit()) return failed("");
   }
 }
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -59,12 +61,12 @@ class Statement {
 class Connection {
  public:
   ~Connection();
-  static std::unique_ptr<Connection> Open(const std::string& path, std::string* error);
+  static engine::Result<std::unique_ptr<Connection>> Open(const std::string& path);
 
   // A cached prepared statement for sql; invalid (Valid() false) when sql does not compile.
   Statement Prepare(const std::string& sql);
   // Runs SQL without parameters (schema, pragmas, transaction control).
-  bool Exec(const std::string& sql, std::string* error = nullptr);
+  engine::Result<void> Exec(const std::string& sql);
   int64_t Changes() const;
   int64_t LastInsertId() const;
   std::string ErrorText() const;
@@ -112,7 +114,7 @@ class Database {
     std::unique_ptr<Connection> conn_;
   };
 
-  static std::unique_ptr<Database> Open(const std::string& path, std::string* error);
+  static engine::Result<std::unique_ptr<Database>> Open(const std::string& path);
 
   // A connection for the calling thread's use; it returns to the pool when the lease ends.
   // Empty when no connection can be opened.
@@ -121,7 +123,7 @@ class Database {
 
  private:
   explicit Database(std::string path) : path_(std::move(path)) {}
-  bool Migrate(Connection& conn, std::string* error);
+  engine::Result<void> Migrate(Connection& conn);
   void Release(std::unique_ptr<Connection> conn);
 
   std::string path_;

@@ -211,11 +211,19 @@ bool Server::Start() {
     return false;
   }
   s.started = true;
-  s.content = LoadContent(s.config.contentDir, &s.error);
-  if (!s.content) return false;
+  auto content = LoadContent(s.config.contentDir);
+  if (!content) {
+    s.error = content.error();
+    return false;
+  }
+  s.content = std::move(*content);
   if (!s.store) {
-    s.store = Store::Open(s.config.dbPath, &s.error);
-    if (!s.store) return false;
+    auto store = Store::Open(s.config.dbPath);
+    if (!store) {
+      s.error = store.error();
+      return false;
+    }
+    s.store = std::move(*store);
   }
   if (!s.store->SeedList(UidList::Blocked, s.content->seedBlocked) ||
       !s.store->SeedList(UidList::Testers, s.content->seedTesters)) {

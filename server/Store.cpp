@@ -80,10 +80,10 @@ std::string NowText() {
   return text;
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& dbPath, std::string* error) {
-  auto db = Database::Open(dbPath, error);
-  if (!db) return nullptr;
-  return std::unique_ptr<Store>(new Store(std::move(db)));
+engine::Result<std::unique_ptr<Store>> Store::Open(const std::string& dbPath) {
+  auto db = Database::Open(dbPath);
+  if (!db) return engine::Error(db.error());
+  return std::unique_ptr<Store>(new Store(std::move(*db)));
 }
 
 // ---- players ----

@@ -63,7 +63,7 @@ enum class WriteResult { Ok, NoPlayer, Refused, Error };
 // never act on a stale read.
 class Store {
  public:
-  static std::unique_ptr<Store> Open(const std::string& dbPath, std::string* error);
+  static engine::Result<std::unique_ptr<Store>> Open(const std::string& dbPath);
 
   int SchemaVersion() { return db_->SchemaVersion(); }
 
