@@ -46,6 +46,13 @@ const FreeApp* ContentData::FindFreeApp(const std::string& pkg) const {
   return nullptr;
 }
 
+const Offer* ContentData::FindOffer(const std::string& id) const {
+  for (const auto& offer : offers) {
+    if (offer.id == id) return &offer;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // The file's text without a leading byte-order mark.
@@ -305,6 +312,20 @@ void LoadFreeApps(Reader& r, ContentData& c) {
   }
 }
 
+void LoadOffers(Reader& r, ContentData& c) {
+  json doc = r.Load("offers.json");
+  if (!r.ExpectArray(doc) || doc.is_null()) return;
+  for (size_t i = 0; i < doc.size(); ++i) {
+    Offer offer;
+    offer.id = r.Str(doc[i], "id", At(i));
+    offer.title = r.Str(doc[i], "title", At(i));
+    offer.points = r.Int(doc[i], "points", At(i), true, 0, 1, 100000);
+    if (!r.Failed() && !IsCleanText(offer.id, 100, ControlChars::Refused))
+      r.Fail(At(i) + ": bad id");
+    c.offers.push_back(std::move(offer));
+  }
+}
+
 void LoadAdmin(Reader& r, ContentData& c) {
   json doc = r.Load("admin.json");
   if (doc.is_null()) return;
@@ -339,6 +360,7 @@ engine::Result<ContentData> LoadContent(const std::string& root) {
   LoadCatalogue(r, "myvell.json", c.catalogue);
   LoadCatalogue(r, "myvell_test.json", c.testCatalogue);
   LoadFreeApps(r, c);
+  LoadOffers(r, c);
   LoadAdmin(r, c);
   if (r.Failed()) return engine::Error(r.Error());
   c.notice = r.TextFile("notice.txt");
