@@ -41,6 +41,9 @@ void PopupManager::HidePopUP(engine::Object* popup) {
   if (!popup) return;
   std::erase_if(activePopups,
                 [popup](const engine::Ref<engine::Object>& p) { return !p || p.get() == popup; });
+  // The coin-shortage mark belongs to the keep popup on show: however it closes (OK, the
+  // back key), a later unrelated OK must not open the shop.
+  if (popup == keepPopup.get()) type.clear();
   if (popup->activeSelf()) popup->SetActive(false);
 }
 
@@ -63,9 +66,9 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
 }
 
 void PopupManager::OkBtn() {
+  const bool lackCoin = type == "LackCoin";
   HidePopUP(keepPopup.get());
-  if (type != "LackCoin") return;
-  type.clear();
+  if (!lackCoin) return;
   if (GameManager::ins && GameManager::ins->mainMenu)
     GameManager::ins->mainMenu->MoveScene("Shop");
   else
@@ -87,13 +90,22 @@ void PopupManager::Keep(const std::string& title, const std::string& content) {
     engine::Log::Warning(engine::Cat("no popup layer for: ", title));
 }
 
+void PopupManager::SetScreenBack(const engine::Behaviour& owner, std::function<void()> action) {
+  screenBackOwner_ = owner.GetLifetime();
+  screenBack_ = std::move(action);
+}
+
 void PopupManager::Update() {
   if (!app().input().backDown) return;
   Prune();
-  if (activePopups.empty())
-    ShowPopUP(gameEndPopup.get());
-  else
+  if (!activePopups.empty()) {
     HidePopUP(activePopups.back().get());
+  } else if (screenBack_ && !screenBackOwner_.expired()) {
+    auto action = screenBack_;  // it may load a scene that registers another
+    action();
+  } else {
+    ShowPopUP(gameEndPopup.get());
+  }
 }
 
 }  // namespace game
