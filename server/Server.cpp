@@ -341,11 +341,19 @@ bool Server::Start() {
     return false;
   }
   s.started = true;
-  s.content = LoadContent(s.config.contentDir, &s.error);
-  if (!s.content) return false;
+  auto content = LoadContent(s.config.contentDir);
+  if (!content) {
+    s.error = content.error();
+    return false;
+  }
+  s.content = std::move(*content);
   if (!s.store) {
-    s.store = Store::Open(s.config.dbPath, &s.error);
-    if (!s.store) return false;
+    auto store = Store::Open(s.config.dbPath);
+    if (!store) {
+      s.error = store.error();
+      return false;
+    }
+    s.store = std::move(*store);
   }
   try {
     s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
@@ -390,8 +398,12 @@ bool Server::Start() {
   wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
   s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
   wall.key = s.offerwallKey;
-  s.offerwall = Offerwall::Open(std::move(wall), &s.error);
-  if (!s.offerwall) return false;
+  auto offerwall = Offerwall::Open(std::move(wall));
+  if (!offerwall) {
+    s.error = offerwall.error();
+    return false;
+  }
+  s.offerwall = std::move(*offerwall);
   s.thread = std::thread([&s] {
     s.http.listen_after_bind();
     s.loopEnded = true;

@@ -31,16 +31,16 @@ class AdminTest : public ::testing::TestWithParam<Backend> {
   void SetUp() override {
     database_ = std::make_unique<TestDatabase>(GetParam(), dir_);
     db_ = database_->location();
-    std::string error;
-    auto store = Store::Open(db_, &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = Store::Open(db_);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& store = *opened;
     NewPlayer p;
     p.uid = "p1";
     p.lastName = "아가씨";
     p.coins = 30;
     ASSERT_EQ(store->CreatePlayer(p), WriteResult::Ok);
   }
-  std::unique_ptr<Store> Open() { return Store::Open(db_, nullptr); }
+  std::unique_ptr<Store> Open() { return Store::Open(db_).value_or(nullptr); }
 
   TempDir dir_;
   std::unique_ptr<TestDatabase> database_;
@@ -147,31 +147,32 @@ INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, kBothBackends, BackendName);
 TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   std::string db = (dir.path() / "admin.db").string();
-  EXPECT_EQ(Store::Open(db, nullptr)->SchemaVersion(), 1);
+  EXPECT_EQ((*Store::Open(db))->SchemaVersion(), 1);
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
   sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
-  std::string error;
-  EXPECT_EQ(Store::Open(db, &error), nullptr);
-  EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
+  auto refused = Store::Open(db);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("newer than this server knows"), std::string::npos)
+      << refused.error();
 }
 
 TEST(AdminSchema, PostgresSchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   TestDatabase db(Backend::Postgres, dir);
-  EXPECT_EQ(Store::Open(db.location(), nullptr)->SchemaVersion(), 1);
+  EXPECT_EQ((*Store::Open(db.location()))->SchemaVersion(), 1);
   {
-    std::string error;
-    auto store = Store::Open(db.location(), &error);
-    ASSERT_TRUE(store) << error;  // opening again migrates nothing
+    auto store = Store::Open(db.location());
+    ASSERT_TRUE(store) << store.error();  // opening again migrates nothing
   }
   PGconn* conn = PQconnectdb(db.location().c_str());
   PQclear(PQexec(conn, "UPDATE schema_version SET version = 99"));
   PQfinish(conn);
-  std::string error;
-  EXPECT_EQ(Store::Open(db.location(), &error), nullptr);
-  EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
+  auto refused = Store::Open(db.location());
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("newer than this server knows"), std::string::npos)
+      << refused.error();
 }
 
 }  // namespace
