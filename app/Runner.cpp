@@ -16,6 +16,7 @@
 #include "engine/media/NullAudioDevice.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlAudioDevice.h"
+#include "engine/render/SdlClipboard.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -186,7 +187,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (name == config.exitOnScene) reachedExitScene = true;
       });
     }
-    auto done = [&] { return reachedExitScene; };
+    std::optional<Autoplay> autoplay;
+    auto done = [&] {
+      return reachedExitScene || (autoplay && (autoplay->finished() || autoplay->gaveUp()));
+    };
     if (renderer) app.SetRenderer(renderer.get());
 
     GameSetup setup;
@@ -197,9 +201,9 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.builtInPuppet = BuiltInPuppetFile(config);
     setup.openLinksInBrowser = windowed;
     setup.audio = audio;
+    if (windowed) setup.clipboard = engine::SetSdlClipboardText;
     InstallGame(app, setup);
 
-    std::optional<Autoplay> autoplay;
     if (config.autoplay) autoplay.emplace(config.answers);
     double maxSeconds = config.maxSeconds > 0            ? config.maxSeconds
                         : (config.autoplay || offscreen) ? kScriptedRunSeconds
@@ -222,7 +226,11 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       engine::RunFrameLoop(app, *renderer, input, loop);
       end = done() ? RunEnd::Finished : RunEnd::Quit;
     }
-    if (!config.exitOnScene.empty() && !reachedExitScene && code == 0) {
+    if (autoplay && autoplay->gaveUp()) {
+      err << "velmora: autoplay gave up: the retry button was pressed " << kMaxRetries
+          << " times in a row and the game got no further\n";
+      code = 4;
+    } else if (!config.exitOnScene.empty() && !reachedExitScene && code == 0) {
       Log::Warning(Cat("the scene ", config.exitOnScene, " did not open"));
       code = 3;
     }

@@ -2,6 +2,7 @@
 // The popup layer every screen uses (on "KeepGoingObject", which survives scene changes): the
 // stack of open popups that the back key walks, the one-message keep popup, the game-end
 // popup and the coin shop panel. The newest instance is the registered one.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class PopupManager : public engine::Behaviour {
   engine::Ref<engine::Object> gameEndPopup;
   engine::Ref<engine::Object> coinShopPopup;
   std::string type;  // "LackCoin": the keep popup reports too few coins; OK opens the shop
+  // Runs once when the keep popup now shown is closed with OK (a new keep popup drops it).
+  std::function<void()> nextOkAction;
 
   void ShowPopUP(engine::Object* popup);
   void HidePopUP(engine::Object* popup);
@@ -40,12 +43,19 @@ class PopupManager : public engine::Behaviour {
   // Shows the keep popup on the registered popup layer (logged when there is none).
   static void Keep(const std::string& title, const std::string& content);
 
+  // A screen whose back key does something of its own (the gallery goes back to the lobby)
+  // registers it here: with no popup open, the back key runs it instead of the game-end
+  // popup. It lapses with its owner.
+  void SetScreenBack(const engine::Behaviour& owner, std::function<void()> action);
+
  protected:
   void Awake() override;
   void Update() override;
 
  private:
   void Prune();
+  engine::LifetimeWatch screenBackOwner_;
+  std::function<void()> screenBack_;
 };
 
 }  // namespace game

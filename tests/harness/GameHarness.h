@@ -38,6 +38,9 @@ class GameHarness {
     std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
     bool fakeIdentity = false;             // fakes instead of the desktop local account
     std::string accountName = "tester";    // the local account
+    // Adds to the server's content folder before the server starts (data files are read
+    // once, at start).
+    std::function<void(const std::filesystem::path& content)> prepareContent;
   };
 
   GameHarness();
