@@ -24,7 +24,7 @@ std::string LogSafeUrl(std::string_view url) {
   return std::string(url.substr(0, url.find('?')));
 }
 
-Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool trim) {
+Reply ClassifyReply(engine::HttpResponse response, std::string url, bool trim) {
   Reply reply;
   reply.url = std::move(url);
   if (response.Failed()) {
@@ -33,8 +33,8 @@ Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool 
     Log::Warning(Cat(LogSafeUrl(reply.url), " : ", reply.error));
     return reply;
   }
-  reply.body = response.body;
-  reply.text = engine::TrimWhitespace(reply.body);
+  reply.body = std::move(response.body);
+  if (trim) reply.text = engine::TrimWhitespace(reply.body);
   reply.kind = (trim ? reply.text : reply.body) == "fail" ? ReplyKind::Refused : ReplyKind::Success;
   return reply;
 }
@@ -113,7 +113,7 @@ engine::HttpOptions BundleOptions() {
 engine::Task<Reply> UrlGet(engine::App& app, std::string url, engine::FormFields query) {
   auto call = app.http().Get(std::move(url), query, RequestOptions());
   engine::HttpResponse response = co_await call;
-  co_return ClassifyReply(response, call->Url());
+  co_return ClassifyReply(std::move(response), call->Url());
 }
 
 engine::Task<Reply> ApiGet(engine::App& app, std::string path, engine::FormFields query) {
@@ -123,14 +123,14 @@ engine::Task<Reply> ApiGet(engine::App& app, std::string path, engine::FormField
 engine::Task<Reply> ApiPost(engine::App& app, std::string path, engine::FormFields form) {
   auto call = app.http().Post(ApiUrl(path), form, RequestOptions());
   engine::HttpResponse response = co_await call;
-  co_return ClassifyReply(response, call->Url());
+  co_return ClassifyReply(std::move(response), call->Url());
 }
 
 engine::Task<ImageReply> FetchImage(engine::App& app, std::string url) {
   auto call = app.http().Get(std::move(url), ImageOptions());
   engine::HttpResponse response = co_await call;
   ImageReply image;
-  image.reply = ClassifyReply(response, call->Url(), /*trim=*/false);
+  image.reply = ClassifyReply(std::move(response), call->Url(), /*trim=*/false);
   if (image.reply.Refused()) Log::Warning(Cat(LogSafeUrl(image.reply.url), " : fail"));
   if (!image.reply.Succeeded()) co_return image;
   image.sprite = engine::SpriteFromPicture(engine::DecodeImage(image.reply.body));
@@ -147,7 +147,7 @@ engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url) {
   auto call = app.http().Get(std::move(url), BundleOptions());
   engine::HttpResponse response = co_await call;
   BundleReply bundle;
-  bundle.reply = ClassifyReply(response, call->Url(), /*trim=*/false);
+  bundle.reply = ClassifyReply(std::move(response), call->Url(), /*trim=*/false);
   // A bundle is raw bytes: only the transport and the status decide; then the bytes must open.
   if (bundle.reply.Failed()) co_return bundle;
   std::string why;

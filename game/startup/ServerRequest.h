@@ -38,7 +38,7 @@ struct Reply {
   std::string url;    // as sent, query included (error logs to the server carry it)
   std::string error;  // the client's error text when failed
   std::string body;   // raw
-  std::string text;   // trimmed body
+  std::string text;   // trimmed body (empty for raw replies: pictures and bundles)
 
   bool Failed() const { return kind == ReplyKind::Failed; }
   bool Refused() const { return kind == ReplyKind::Refused; }
@@ -49,7 +49,8 @@ struct Reply {
 
 // Failed / refused ("fail" after trimming; untrimmed when trim is false, as for images) /
 // success.
-Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool trim = true);
+// The body is moved, never copied.
+Reply ClassifyReply(engine::HttpResponse response, std::string url, bool trim = true);
 
 // The first record of a JSON array member ("data", "config", ...); nullopt for any other shape.
 std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json,
