@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     server::IsValidUid(value);
     server::ParseInt(value, -1, 1000000);
     server::IsValidLang(value);
-    server::IsCleanText(value, 64, true);
+    server::IsCleanText(value, 64, server::ControlChars::Refused);
     server::CodePoints(value);
     server::TruncateUtf8(value, 16);
   }
