@@ -1,6 +1,7 @@
 #include "game/lobby/PopupManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -52,6 +53,7 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
   if (keepContentTxt) keepContentTxt->text = content;
   if (keep_L_Btn) keep_L_Btn->SetActive(false);
   if (keep_R_Btn) keep_R_Btn->SetActive(false);
+  nextOkAction = nullptr;
   app().transcript().Write("popup", title + " | " + content);
   ShowPopUP(keepPopup.get());
 }
@@ -68,6 +70,7 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
 void PopupManager::OkBtn() {
   const bool lackCoin = type == "LackCoin";
   HidePopUP(keepPopup.get());
+  if (auto action = std::exchange(nextOkAction, nullptr)) action();
   if (!lackCoin) return;
   if (GameManager::ins && GameManager::ins->mainMenu)
     GameManager::ins->mainMenu->MoveScene("Shop");
@@ -81,6 +84,7 @@ void PopupManager::GameEnd() {
 
 void PopupManager::ShowCoinShop() {
   ShowPopUP(coinShopPopup.get());
+  app().transcript().Write("panel", "coin shop");
 }
 
 void PopupManager::Keep(const std::string& title, const std::string& content) {

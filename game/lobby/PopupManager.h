@@ -28,6 +28,8 @@ class PopupManager : public engine::Behaviour {
   engine::Ref<engine::Object> gameEndPopup;
   engine::Ref<engine::Object> coinShopPopup;
   std::string type;  // "LackCoin": the keep popup reports too few coins; OK opens the shop
+  // Runs once when the keep popup now shown is closed with OK (a new keep popup drops it).
+  std::function<void()> nextOkAction;
 
   void ShowPopUP(engine::Object* popup);
   void HidePopUP(engine::Object* popup);

@@ -47,9 +47,13 @@ struct Reply {
   std::optional<nlohmann::json> Json() const;
 };
 
-// Failed / refused ("fail" after trimming; untrimmed when trim is false, as for images) /
-// success.
-Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool trim = true);
+// How "fail" is recognised in a body: after trimming white space (text replies), or only as the
+// whole body (raw bytes: images and bundles).
+enum class FailWord { Trimmed, Exact };
+
+// Failed / refused (the body says "fail") / success.
+Reply ClassifyReply(const engine::HttpResponse& response, std::string url,
+                    FailWord failWord = FailWord::Trimmed);
 
 // The first record of a JSON array member ("data", "config", ...); nullopt for any other shape.
 std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json,

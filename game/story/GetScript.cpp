@@ -83,8 +83,7 @@ void GetScript::Start() {
   Show(viewSelectbg, false);
   Show(placeBox, false);
   StoryStartTakesNewGame();
-  ScriptSpeed() = app().prefs().HasKey("scriptspeed") ? app().prefs().GetString("scriptspeed")
-                                                      : std::string("normal");
+  ScriptSpeed() = TextSpeedFromPref(app().prefs().GetString("scriptspeed", "normal"));
   Show(PuppetBox, false);
   int route = GameManager::ins ? GameManager::ins->mainSelChar : 1;
   curPuppet = std::clamp(route - 1, 0, 4);
@@ -105,10 +104,14 @@ engine::Task<> GetScript::GetStory(std::string story, std::string ch, std::strin
   Log::Info(Cat("GetStory URL : ", reply.url));
   if (reply.Failed()) {
     Log::Warning(Cat("GetStory : ", reply.error));
+    if (StoryManager* manager = StoryManager::ins.get()) manager->ScriptFailed();
     co_return;
   }
   Log::Info(Cat("GetStory Data : ", reply.body));
-  if (reply.body == "fail") co_return;  // compared as sent, not trimmed
+  if (reply.body == "fail") {  // compared as sent, not trimmed
+    if (StoryManager* manager = StoryManager::ins.get()) manager->ScriptFailed();
+    co_return;
+  }
   GetContents(reply.body);
 }
 
@@ -116,6 +119,7 @@ void GetScript::GetContents(const std::string& jsonString) {
   auto script = ParseEpisodeScript(jsonString);
   if (!script) {
     Log::Warning("GetContents : not an episode record");
+    if (StoryManager* manager = StoryManager::ins.get()) manager->ScriptFailed();
     return;
   }
   Log::Info("GetContents : Data" + script->content);
@@ -286,7 +290,7 @@ GetScript::StepEnd GetScript::RunSteps() {
 }
 
 void GetScript::ShowText() {
-  if (ScriptSpeed() == "fast") {
+  if (ScriptSpeed() == TextSpeed::Fast) {
     Show(blinkButton, false);
     if (ScriptText) ScriptText->text = orignText;
     TextShownWhole();
@@ -299,7 +303,7 @@ void GetScript::ShowText() {
 engine::Task<> GetScript::PrintRoutine(int run) {
   Show(blinkButton, false);
   isPrintText = true;
-  delay = ScriptSpeed() == "slow" ? 0.04 : 0.02;
+  delay = ScriptSpeed() == TextSpeed::Slow ? 0.04 : 0.02;
   const std::u16string units = ToUnits(orignText);
   co_await engine::Seconds(delay);
   for (;;) {
@@ -352,7 +356,7 @@ void GetScript::Click_AutoBtn() {
     return;
   }
   if (image) image->sprite = auto_on;
-  double every = ScriptSpeed() == "fast" ? 1 : 2;
+  double every = ScriptSpeed() == TextSpeed::Fast ? 1 : 2;
   InvokeRepeating(
       "TouchScript", [this] { TouchScript(); }, 2, every);
 }

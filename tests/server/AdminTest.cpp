@@ -28,16 +28,16 @@ class AdminTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db_ = (dir_.path() / "admin.db").string();
-    std::string error;
-    auto store = Store::Open(db_, &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = Store::Open(db_);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& store = *opened;
     NewPlayer p;
     p.uid = "p1";
     p.lastName = "아가씨";
     p.coins = 30;
     ASSERT_EQ(store->CreatePlayer(p), WriteResult::Ok);
   }
-  std::unique_ptr<Store> Open() { return Store::Open(db_, nullptr); }
+  std::unique_ptr<Store> Open() { return Store::Open(db_).value_or(nullptr); }
 
   TempDir dir_;
   std::string db_;
@@ -73,6 +73,31 @@ TEST_F(AdminTest, ShowPlayer) {
   EXPECT_EQ(Cli({"show-player", "--db", db_, "nobody"}).code, 1);
 }
 
+// A player's texts come from the client: printed raw, they could clear the operator's
+// screen or forge lines of the listing.
+TEST(AdminOutput, ClientTextIsPrintedWithItsControlCharactersEscaped) {
+  TestServer ts;
+  ts.SignUp("p1");
+  HttpResult saved =
+      ts.Post("set_proceed.php", {{"mode", "insert"},
+                                  {"uid", "p1"},
+                                  {"story", "main"},
+                                  {"ch", "1"},
+                                  {"ep", "1"},
+                                  {"location", "3"},
+                                  {"slotIndex", "-1"},
+                                  {"chName", "지석\x1b[2J\r\ntester:    yes\xc2\x9b"}});
+  ASSERT_EQ(saved.body, "ok");
+  CliRun r = Cli({"show-player", "--db", ts.database().location(), "p1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("(지석\\x1b[2J\\x0d\\x0atester:    yes\\xc2\\x9b, "), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("\ntester:    yes"), std::string::npos) << r.out;  // only the real line
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << r.out;
+  EXPECT_EQ(Cli({"block", "--db", ts.database().location(), "a\x1b[2Jb"}).err,
+            "velmora-server: not a valid uid: a\\x1b[2Jb\n");
+}
+
 TEST_F(AdminTest, UsageErrors) {
   EXPECT_EQ(Cli({"dance"}).code, 2);
   EXPECT_EQ(Cli({"block", "--db", db_}).code, 2);
@@ -94,9 +119,10 @@ TEST_F(AdminTest, SchemaIsVersionedAndNewerDatabasesAreRefused) {
   ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
   sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
-  std::string error;
-  EXPECT_EQ(Store::Open(db_, &error), nullptr);
-  EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
+  auto refused = Store::Open(db_);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("newer than this server knows"), std::string::npos)
+      << refused.error();
 }
 
 }  // namespace
