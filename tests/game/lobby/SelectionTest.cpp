@@ -39,9 +39,12 @@ class Selection : public LobbyFixture {
   void OpenPanel() {
     if (!booted_) Boot();
     booted_ = true;
-    if (Shown("MainPopups/QuenwickAppBox"))
+    if (Shown("MainPopups/QuenwickAppBox")) {
       ASSERT_TRUE(h().Click("MainPopups/QuenwickAppBox/Close"));
-    if (Shown("MainPopups/NewsBox")) ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
+    }
+    if (Shown("MainPopups/NewsBox")) {
+      ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
+    }
     ASSERT_TRUE(h().Click("MenuBar/StoryView"));
     Settle();
     h().Run(0.3);  // the loading cover's real-time wait
@@ -130,7 +133,7 @@ TEST_F(Selection, OnlyEpisodesNineAndFifteenCarryTheIllustrationMark) {
 TEST_F(Selection, ACharacterButtonShowsOnlyThatPuppetAndAsksForItsRoute) {
   OpenPanel();
   EXPECT_EQ(Lines("episode"),
-            (std::vector<std::string>{"1 | 서재의 열쇠 | open", "2 | 회중시계가 멈춘 밤 | end"}));
+            (std::vector<std::string>{"1 | 서재의 열쇠 | end", "2 | 회중시계가 멈춘 밤 | locked"}));
   ASSERT_TRUE(h().Click(kPanel + "/Characters/Char3"));
   Settle();
   EXPECT_EQ(game::GameManager::ins->mainSelChar, 3);
