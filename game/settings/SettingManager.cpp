@@ -216,13 +216,14 @@ void SettingManager::SetSpeed(const std::string& speed) {
 void SettingManager::SaveSetting() {
   engine::Prefs& prefs = app().prefs();
   if (s_speed.empty())
-    s_speed = prefs.HasKey("scriptspeed") ? prefs.GetString("scriptspeed") : ScriptSpeed();
-  ScriptSpeed() = s_speed;
+    s_speed = prefs.HasKey("scriptspeed") ? prefs.GetString("scriptspeed")
+                                          : std::string(PrefText(ScriptSpeed()));
+  ScriptSpeed() = TextSpeedFromPref(s_speed);
   float back = backvolslider ? backvolslider->value() : 1;
   float effect = effectvolslider ? effectvolslider->value() : 1;
   Log::Info(Cat("backvol is ", back));
   Log::Info(Cat("effect is ", effect));
-  Log::Info(Cat("speed is ", ScriptSpeed()));
+  Log::Info(Cat("speed is ", s_speed));
   auto report = [&](const std::string& key, const std::string& value, bool changed) {
     if (changed) app().transcript().Write("setting", Cat(key, " ", value));
   };
@@ -230,10 +231,10 @@ void SettingManager::SaveSetting() {
          !prefs.HasKey("backvol") || prefs.GetFloat("backvol") != back);
   report("effectvol", VolumeText(effect),
          !prefs.HasKey("effectvol") || prefs.GetFloat("effectvol") != effect);
-  report("scriptspeed", ScriptSpeed(), prefs.GetString("scriptspeed", "") != ScriptSpeed());
+  report("scriptspeed", s_speed, prefs.GetString("scriptspeed", "") != s_speed);
   prefs.SetFloat("backvol", back);
   prefs.SetFloat("effectvol", effect);
-  prefs.SetString("scriptspeed", ScriptSpeed());
+  prefs.SetString("scriptspeed", s_speed);
   prefs.Save();
 }
 

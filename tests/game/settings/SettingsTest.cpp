@@ -173,13 +173,13 @@ TEST_F(Settings, VolumesMoveAtOnceAndAreStoredWithTheSpeedOnSave) {
   EXPECT_EQ(game::SoundManager::ins->bgmPlayer.volume, 0.5f);
   EXPECT_FALSE(g.app().prefs().HasKey("backvol"));  // only a save stores it
   ASSERT_TRUE(g.h().Click(kPanel + "frame/fastBtn"));
-  EXPECT_EQ(game::ScriptSpeed(), "normal");  // a choice counts once saved
+  EXPECT_EQ(game::ScriptSpeed(), game::TextSpeed::Normal);  // a choice counts once saved
   ASSERT_TRUE(g.h().Click(kPanel + "frame/SaveBtn"));
 
   EXPECT_EQ(g.app().prefs().GetFloat("backvol"), 0.5f);
   EXPECT_EQ(g.app().prefs().GetFloat("effectvol"), 1.0f);
   EXPECT_EQ(g.app().prefs().GetString("scriptspeed"), "fast");
-  EXPECT_EQ(game::ScriptSpeed(), "fast");
+  EXPECT_EQ(game::ScriptSpeed(), game::TextSpeed::Fast);
   EXPECT_EQ(g.Lines("setting"),
             (std::vector<std::string>{"backvol 0.50", "effectvol 1.00", "scriptspeed fast"}));
   // The next launch: the stored values.
@@ -274,7 +274,7 @@ TEST_F(Settings, TheInStoryMenuHasTheSamePanel) {
   EXPECT_EQ(g.h().TextOf("MenuCanvas/SettingUI/frame/uid"), g.uid());
   ASSERT_TRUE(g.h().Click("MenuCanvas/SettingUI/frame/slowBtn"));
   ASSERT_TRUE(g.h().Click("MenuCanvas/SettingUI/frame/SaveBtn"));
-  EXPECT_EQ(game::ScriptSpeed(), "slow");
+  EXPECT_EQ(game::ScriptSpeed(), game::TextSpeed::Slow);
   ASSERT_TRUE(g.h().Click("MenuCanvas/SettingUI/BackBtn"));
   EXPECT_FALSE(g.h().IsShown("MenuCanvas/SettingUI"));
 }
