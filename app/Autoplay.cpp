@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/render/TouchButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawOrder.h"
@@ -48,6 +49,15 @@ engine::InputEvent Pointer(engine::InputEvent::Kind kind, engine::PointerPositio
   e.kind = kind;
   e.position = at;
   return e;
+}
+
+// A clip that is playing on screen (the intro); players touch it to skip it.
+engine::Object* PlayingClip(engine::App& app) {
+  for (const auto& entry : engine::CollectDrawOrder(app)) {
+    auto* clip = entry.object->GetComponent<engine::VideoPlayer>();
+    if (clip && clip->isPlaying() && clip->IsActiveAndEnabled()) return entry.object;
+  }
+  return nullptr;
 }
 
 // The label of a button: the first text under it.
@@ -196,15 +206,24 @@ void Autoplay::BeforeFrame(engine::App& app) {
   ReadTranscript(app);
   if (PickAnswer(app)) return;
   const double now = app.clock().time;
+  engine::Object* clip = PlayingClip(app);
   if (now >= nextTouch_) {
     nextTouch_ = now + kTouchEvery;
+    if (clip) {
+      Tap(CentreOf(*clip));
+      Log::Info(Cat("autoplay: touches ", clip->Path(), " to skip it"));
+      return;
+    }
     if (auto target = engine::FindTouchButton(app)) {
       Tap(target->point);
       ++touches_;
       return;
     }
   }
-  if (now - lastLine_ < kQuiet || now < nextForm_ || app.HasPendingWork()) return;
+  // A clip playing or a request in flight is work under way, not a screen waiting for the
+  // player: pressing buttons then would press reload or retry in the middle of it.
+  if (clip || app.HasPendingWork()) lastBusy_ = now;
+  if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
   FillForm(app);
 }

@@ -4,13 +4,14 @@
 //    touches the button that carries the label of the next listed answer (then always the
 //    first);
 //  - touch on: it touches the screen's full-screen touch button every half second;
+//  - a clip playing (the intro): it touches it, to skip it;
 //  - forms, once the screen has been quiet for a second (no new transcript line, no request in
-//    flight): it types kAutoplayName into an empty input field, ticks an unticked check box
-//    that is in no group, or else touches a button: of the buttons that take touches, the one
-//    pressed least so far, the topmost of those (so a press that changed nothing is followed
-//    by the next button). A next button (named "NextBtn", the preview's included) goes first,
-//    as a player moving forward presses it. A retry button (labelled "다시 시도") is pressed
-//    at most kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
+//    flight, no clip playing): it types kAutoplayName into an empty input field, ticks an unticked
+//    check box that is in no group, or else touches a button: of the buttons that take touches, the
+//    one pressed least so far, the topmost of those (so a press that changed nothing is followed by
+//    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
+//    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
+//    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
 //  - the end of a route ("ended" in the transcript) finishes the run: finished().
 // Every touch is a real press and release through the input queue, one frame apart.
 #include <deque>
@@ -62,6 +63,7 @@ class Autoplay {
   std::deque<std::vector<engine::InputEvent>> queued_;  // input for the coming frames
   size_t linesRead_ = 0;
   double lastLine_ = 0;                 // game time of the newest transcript line
+  double lastBusy_ = 0;                 // game time work was last under way
   double nextTouch_ = 0;                // game time of the next touch on the touch button
   double nextPick_ = 0;                 // game time of the next attempt at an answer
   double nextForm_ = 0;                 // game time of the next form action

@@ -227,7 +227,8 @@ std::unique_ptr<Connection> PostgresDatabase::Connect() {
   auto conn = std::make_unique<PostgresConnection>(raw);
   PQsetClientEncoding(raw, "UTF8");
   // Notices ("relation already exists, skipping") are no news to an operator.
-  PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      raw, [](void*, const char*) {}, nullptr);
   // A session that cannot write (a standby, or a database set read-only) would fail every
   // write: refuse it here rather than pool it.
   auto readOnly = conn->Prepare("SHOW transaction_read_only");

@@ -61,9 +61,13 @@ void ExecOnTestCluster(const std::string& sql) {
   if (PQstatus(conn) != CONNECTION_OK) {
     error = PQerrorMessage(conn);
   } else {
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     PGresult* result = PQexec(conn, sql.c_str());
-    if (PQresultStatus(result) != PGRES_COMMAND_OK) error = PQresultErrorMessage(result);
+    ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      error = PQresultErrorMessage(result);
+    }
     PQclear(result);
   }
   PQfinish(conn);
@@ -185,12 +189,14 @@ std::string EncodeForm(const Form& form) {
   return out;
 }
 
-TestServer::TestServer(Backend backend) : db_(backend, dir_) {
+TestServer::TestServer(Backend backend, const std::function<void(Config&)>& adjust)
+    : db_(backend, dir_) {
   WriteTestContent(dir_);
   Config config;
   config.contentDir = dir_.path().string();
   config.dbPath = db_.location();
   config.offerwallDbPath = (dir_.path() / "offerwall.db").string();
+  if (adjust) adjust(config);
   server_ = std::make_unique<Server>(config);
   if (!server_->Start()) throw std::runtime_error("server did not start: " + server_->Error());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -78,7 +79,9 @@ std::string EncodeForm(const Form& form);
 // A running server on a free port with the test content and a fresh database.
 class TestServer {
  public:
-  explicit TestServer(Backend backend = Backend::Sqlite);
+  // adjust: changes to the test configuration before the server starts.
+  explicit TestServer(Backend backend = Backend::Sqlite,
+                      const std::function<void(Config&)>& adjust = {});
   ~TestServer();
   const TestDatabase& database() const { return db_; }
 
