@@ -17,6 +17,7 @@
 #include "server/AccessLog.h"
 #include "server/Api.h"
 #include "server/Content.h"
+#include "server/FormParser.h"
 #include "server/HttpServer.h"
 #include "server/Offerwall.h"
 #include "server/Paths.h"
@@ -37,32 +38,6 @@ constexpr const char* kHealthPath = "/healthz";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-// One component of a URL-encoded form: '+' is a space, %XX a byte; a malformed escape is
-// kept as written.
-std::string DecodeFormComponent(std::string_view raw) {
-  std::string spaced(raw);
-  for (char& c : spaced) {
-    if (c == '+') c = ' ';
-  }
-  auto decoded = PercentDecode(spaced);
-  return decoded ? *decoded : spaced;
-}
-
-void ParseForm(std::string_view body, Params& params) {
-  while (!body.empty()) {
-    size_t amp = body.find('&');
-    std::string_view field = body.substr(0, amp);
-    if (!field.empty()) {
-      size_t eq = field.find('=');
-      std::string_view name = field.substr(0, eq);
-      std::string_view value = eq == std::string_view::npos ? "" : field.substr(eq + 1);
-      params.Add(DecodeFormComponent(name), DecodeFormComponent(value));
-    }
-    if (amp == std::string_view::npos) break;
-    body.remove_prefix(amp + 1);
-  }
 }
 
 // The path part of an absolute URL ("http://h:1/a/b/" -> "/a/b/"), or "" when there is none.

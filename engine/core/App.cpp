@@ -13,7 +13,7 @@ bool HttpAwaiter::await_ready() const {
 
 HttpResponse HttpAwaiter::await_resume() const {
   if (!call) return HttpResponse{true, "no request", 0, {}};
-  return call->Response();
+  return call->TakeResponse();  // the task is the one reader of its reply
 }
 
 App::App(Options options)

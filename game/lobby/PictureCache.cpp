@@ -1,9 +1,5 @@
 #include "game/lobby/PictureCache.h"
 
-#include <fstream>
-#include <iterator>
-#include <optional>
-
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -38,7 +34,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> CachedPicture(engine::App& app, st
   if (!cacheable) Log::Warning(Cat("picture name not cached: ", name));
   fs::path file = cacheable ? CacheFolder(app, folder) / name : fs::path();
   if (cacheable) {
-    if (auto bytes = engine::ReadFile(file)) {
+    if (auto bytes = engine::ReadFile(file); bytes.ok()) {
       if (auto sprite = engine::SpriteFromPicture(engine::DecodeImage(*bytes), name))
         co_return sprite;
       Log::Warning(Cat("cached picture does not decode, fetching it again: ", name));
@@ -55,8 +51,10 @@ engine::Task<std::shared_ptr<engine::Sprite>> CachedPicture(engine::App& app, st
   Log::Info("Down Load");
   image.sprite->name = name;
   std::error_code ec;
-  if (cacheable && !fs::exists(file, ec) && !engine::WriteFileAtomically(file, image.reply.body))
-    Log::Warning(Cat("picture not stored: ", name));
+  if (cacheable && !fs::exists(file, ec)) {
+    auto written = engine::WriteFileAtomically(file, image.reply.body);
+    if (!written.ok()) Log::Warning(Cat("picture not stored: ", written.error()));
+  }
   co_return image.sprite;
 }
 

@@ -38,7 +38,7 @@ struct Reply {
   std::string url;    // as sent, query included (error logs to the server carry it)
   std::string error;  // the client's error text when failed
   std::string body;   // raw
-  std::string text;   // trimmed body
+  std::string text;   // trimmed body (empty for raw replies: pictures and bundles)
 
   bool Failed() const { return kind == ReplyKind::Failed; }
   bool Refused() const { return kind == ReplyKind::Refused; }
@@ -51,8 +51,9 @@ struct Reply {
 // whole body (raw bytes: images and bundles).
 enum class FailWord { Trimmed, Exact };
 
-// Failed / refused (the body says "fail") / success.
-Reply ClassifyReply(const engine::HttpResponse& response, std::string url,
+// Failed / refused (the body says "fail") / success. The body is moved, never copied; `text` is
+// left empty for raw bytes (FailWord::Exact).
+Reply ClassifyReply(engine::HttpResponse response, std::string url,
                     FailWord failWord = FailWord::Trimmed);
 
 // The first record of a JSON array member ("data", "config", ...); nullopt for any other shape.
