@@ -101,9 +101,13 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   for (const auto& line : Lines(run.out))
     if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended "))
       between.push_back(line);
-  EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
-                                               "preview Ep.2 회중시계가 멈춘 밤", "coins 22",
-                                               "ended 지석 Ep.2"}));
+  // The first route, in order; the lobby then goes on with the next route.
+  const std::vector<std::string> firstRoute = {"coins 30", "preview Ep.1 서재의 열쇠",
+                                               "coins 26", "preview Ep.2 회중시계가 멈춘 밤",
+                                               "coins 22", "ended 지석 Ep.2"};
+  ASSERT_GE(between.size(), firstRoute.size());
+  EXPECT_EQ(std::vector<std::string>(between.begin(), between.begin() + firstRoute.size()),
+            firstRoute);
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
