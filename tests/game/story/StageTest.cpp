@@ -2,6 +2,8 @@
 // label, costumes on the slot of the last puppet line, and the gallery unlocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Graphic.h"
@@ -169,6 +171,61 @@ TEST_F(StageTest, MalformedLinesAndMissingAssetsAreSkipped) {
   EXPECT_EQ(h().TextOf("frontCanvas/placeBox/placeText"), "\xF0\x9F\x8C\x99");
   EXPECT_TRUE(g->LogContains("puppet line without \"_\" skipped: A"));
   EXPECT_TRUE(g->LogContains("costume line without \"_\" skipped: B"));
+}
+
+// The transcript tells what the player saw of the stage after each touch: a puppet or sub image
+// that came and went within one touch leaves no line.
+TEST_F(StageTest, TheTranscriptTellsTheStageAsItStandsAfterEachTouch) {
+  ASSERT_NO_FATAL_FAILURE(Open("main", 1, 1, "prologue",
+                               "배경@bg_gate\n"
+                               "첫 줄.\n"
+                               "캐릭터@C_2\n"
+                               "캐릭터@99\n"
+                               "조연@sub_lawyer\n"
+                               "둘째 줄.\n"
+                               "캐릭터@B_1\n"
+                               "의상@B_2\n"
+                               "셋째 줄.\n"
+                               "캐릭터@99\n"
+                               "일러스트@bg_room\n"
+                               "넷째 줄.\n"
+                               "조연@sub_lawyer\n"
+                               "캐릭터@A_1\n"
+                               "의상@A_2\n"
+                               "의상@A_3\n"
+                               "다섯째 줄.\n"
+                               "조연@sub_lawyer\n"
+                               "여섯째 줄.\n"
+                               "끝.\n"));
+  const std::vector<std::string> kWords = {"background", "illustration", "image", "image-off",
+                                           "puppet",     "puppet-off",   "costume"};
+  size_t read = 0;
+  auto stageLinesSinceLastLook = [&] {
+    std::vector<std::string> lines;
+    const auto& all = app().transcript().Lines();
+    for (; read < all.size(); ++read) {
+      std::string word = all[read].substr(0, all[read].find(' '));
+      if (std::find(kWords.begin(), kWords.end(), word) != kWords.end())
+        lines.push_back(all[read]);
+    }
+    return lines;
+  };
+  const std::vector<std::vector<std::string>> afterEachTouch = {
+      {"background bg_gate"},
+      {"image sub_lawyer"},  // C was shown and hidden again within the touch
+      {"image-off sub_lawyer", "puppet B 1", "costume B_2"},
+      {"illustration bg_room", "puppet-off B"},
+      {"puppet A 1", "costume A_3"},  // the sub image came and went; the last costume counts
+      {"image sub_lawyer", "puppet-off A"},
+  };
+  for (size_t touch = 0; touch < afterEachTouch.size(); ++touch) {
+    SCOPED_TRACE(touch);
+    if (touch > 0) {
+      FinishTyping();
+      ASSERT_TRUE(Touch());
+    }
+    EXPECT_EQ(stageLinesSinceLastLook(), afterEachTouch[touch]);
+  }
 }
 
 }  // namespace
