@@ -173,6 +173,44 @@ TEST_F(StageTest, MalformedLinesAndMissingAssetsAreSkipped) {
   EXPECT_TRUE(g->LogContains("costume line without \"_\" skipped: B"));
 }
 
+// The gallery unlock's reply is only logged: the player sees nothing of it, the script goes on
+// and nothing is asked again.
+TEST_F(StageTest, TheGalleryUnlockReplyIsLoggedAndTheScriptGoesOn) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+    std::string logText;  // the whole line; one ending in a space begins the line
+  };
+  auto logged = [this](const std::string& text) {
+    int n = 0;
+    for (const auto& line : g->LogLines())
+      n += text.ends_with(' ') ? line.starts_with(text) : line == text;
+    return n;
+  };
+  const Case cases[] = {{"accepted", 200, " ok\n", "illust save ok"},
+                        {"refused", 200, "fail", "fail"},
+                        {"server error", 500, "oops", "setGallery : "}};
+  ASSERT_NO_FATAL_FAILURE(Open("main", 1, 1, "prologue",
+                               "첫 줄.\n일러스트@bg_room\n둘째 줄.\n일러스트@bg_hall\n셋째 줄.\n"
+                               "일러스트@bg_gate\n넷째 줄.\n"));
+  std::vector<std::string> expectedTexts = {"둘째 줄.", "셋째 줄.", "넷째 줄."};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    g->server().SetOverride("set_proceed.php", "setGallery", c.status, c.body);
+    int before = logged(c.logText);
+    FinishTyping();
+    ASSERT_TRUE(Touch());
+    ASSERT_TRUE(h().WaitForNetwork());
+    FinishTyping();
+    EXPECT_EQ(Text(), expectedTexts[i]);
+    EXPECT_EQ(logged(c.logText), before + 1);
+    EXPECT_EQ(g->Requests("set_proceed.php", "setGallery").size(), i + 1);
+    EXPECT_TRUE(g->Lines("popup").empty());
+  }
+}
+
 // The transcript tells what the player saw of the stage after each touch: a puppet or sub image
 // that came and went within one touch leaves no line.
 TEST_F(StageTest, TheTranscriptTellsTheStageAsItStandsAfterEachTouch) {
@@ -197,7 +235,7 @@ TEST_F(StageTest, TheTranscriptTellsTheStageAsItStandsAfterEachTouch) {
                                "조연@sub_lawyer\n"
                                "여섯째 줄.\n"
                                "끝.\n"));
-  const std::vector<std::string> kWords = {"background", "illustration", "image", "image-off",
+  const std::vector<std::string> kWords = {"background", "illustration", "image",  "image-off",
                                            "puppet",     "puppet-off",   "costume"};
   size_t read = 0;
   auto stageLinesSinceLastLook = [&] {
@@ -205,8 +243,7 @@ TEST_F(StageTest, TheTranscriptTellsTheStageAsItStandsAfterEachTouch) {
     const auto& all = app().transcript().Lines();
     for (; read < all.size(); ++read) {
       std::string word = all[read].substr(0, all[read].find(' '));
-      if (std::find(kWords.begin(), kWords.end(), word) != kWords.end())
-        lines.push_back(all[read]);
+      if (std::find(kWords.begin(), kWords.end(), word) != kWords.end()) lines.push_back(all[read]);
     }
     return lines;
   };

@@ -22,6 +22,7 @@ class StoryFixture : public ::testing::Test {
   static constexpr const char* kPlayerName = "레나";
 
   void SetUp() override;
+  double requestTimeoutSeconds = 30;  // the game API requests' limit; set before SetUp
 
   // Before Boot: the server's content folder.
   std::filesystem::path Content() const;
