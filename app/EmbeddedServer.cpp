@@ -37,19 +37,22 @@ std::optional<fs::path> FindContent(const fs::path& configured) {
     if (LooksLikeContent(configured)) return configured;
     return std::nullopt;
   }
-  std::vector<fs::path> candidates{VELMORA_CONTENT_DIR};
+  // Beside the program first (an installed game: <prefix>/bin and <prefix>/share/velmora),
+  // then the build tree this program was built in.
+  std::vector<fs::path> candidates;
   if (fs::path exe = ExecutableDir(); !exe.empty()) {
     candidates.push_back(exe / "content");
     candidates.push_back(exe.parent_path() / "content");
     candidates.push_back(exe.parent_path() / "share/velmora/content");
   }
+  candidates.push_back(VELMORA_CONTENT_DIR);
   for (const auto& dir : candidates)
     if (LooksLikeContent(dir)) return dir;
   return std::nullopt;
 }
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const fs::path& contentDir,
-                                                      const fs::path& dataDir, std::string& error) {
+engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const fs::path& contentDir,
+                                                                      const fs::path& dataDir) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   server::Config config;
@@ -59,10 +62,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const fs::path& contentDir
   config.port = 0;
   config.journalCapacity = 1000;  // a long play session must not grow it without end
   auto srv = std::make_unique<server::Server>(config);
-  if (!srv->Start()) {
-    error = srv->Error();
-    return nullptr;
-  }
+  if (!srv->Start()) return engine::Error(srv->Error());
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(srv)));
 }
 
