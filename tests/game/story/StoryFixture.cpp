@@ -39,6 +39,7 @@ void StoryFixture::SetUp() {
   harness::GameHarness::Options options;
   options.introSeconds = 0.1;
   options.requestTimeoutSeconds = requestTimeoutSeconds;
+  options.prepareContent = [this](const fs::path& content) { PrepareContent(content); };
   g = std::make_unique<harness::GameHarness>(options);
   for (const char* folder : {"assets", "assets_test"})
     CopyFolder(kBuilt / "asset" / "assets" / "puppet_new",

@@ -23,6 +23,8 @@ class StoryFixture : public ::testing::Test {
 
   void SetUp() override;
   double requestTimeoutSeconds = 30;  // the game API requests' limit; set before SetUp
+  // Before the server starts: data files for its content folder (episodes.json, ...).
+  virtual void PrepareContent(const std::filesystem::path& content) { (void)content; }
 
   // Before Boot: the server's content folder.
   std::filesystem::path Content() const;
