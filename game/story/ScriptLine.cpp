@@ -63,15 +63,7 @@ ScriptLine ClassifyLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitPieces(std::string_view payload) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    size_t cut = payload.find('_', start);
-    pieces.emplace_back(payload.substr(start, cut == std::string_view::npos ? cut : cut - start));
-    if (cut == std::string_view::npos) break;
-    start = cut + 1;
-  }
-  return pieces;
+  return SplitAt(payload, '_');
 }
 
 std::optional<PuppetOrder> ParsePuppetPayload(std::string_view payload) {

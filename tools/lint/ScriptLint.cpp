@@ -163,8 +163,7 @@ class Linter {
       case game::LineKind::Narration:
         // A "[" without "]" is no speaker line: the game shows it, brackets and all.
         if (StartsWith(line, "[")) {
-          Add(n, Severity::Error,
-              "speaker line without \"]\": the game shows it as narration");
+          Add(n, Severity::Error, "speaker line without \"]\": the game shows it as narration");
           break;
         }
         CheckNarration(n, line);
