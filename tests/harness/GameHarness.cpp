@@ -74,11 +74,9 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   settings_.requestTimeoutSeconds = options_.requestTimeoutSeconds;
   if (options_.maxBundleBytes) settings_.maxBundleBytes = *options_.maxBundleBytes;
 
-  WriteFile(root_ / "machine-id", "machine-" + root_.filename().string() + "\n");
   engine::DesktopDevice::Options device;
   device.version = options_.version;
   device.dataFolder = dataDir_;
-  device.machineIdFile = root_ / "machine-id";
   device.reachable = options_.reachable;
   device.launchBrowser = false;
   device_ = std::make_shared<engine::DesktopDevice>(device);

@@ -38,30 +38,37 @@ TEST(Sha256, KnownDigests) {
             "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
-TEST(DesktopDevice, TheIdentifierIsStableAndRevealsNoMachineId) {
-  TempFolder dir;
-  const std::string machineId = "4f1c0a9e2b7d4c3f8e6a5b4c3d2e1f00";
-  std::ofstream(dir.path() / "machine-id") << machineId << "\n";
+// The identifier is random, made once per data folder (one per OS user) and kept private there;
+// nothing on the machine that others can read goes into it.
+TEST(DesktopDevice, TheIdentifierIsMadeOnceAndKeptPrivate) {
+  TempFolder root;
+  const fs::path dir = root.path() / "user", otherUser = root.path() / "another-user";
   engine::DesktopDevice::Options options;
-  options.dataFolder = dir.path();
-  options.machineIdFile = dir.path() / "machine-id";
+  options.dataFolder = dir;
   const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
 
-  EXPECT_EQ(id, engine::DesktopDevice(options).UniqueIdentifier());
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(id.find(machineId.substr(0, 8)), std::string::npos);
-  options.appName = "another-app";
+  EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);  // a later start
+  const fs::path kept = dir / "device_id";
+  std::ifstream in(kept);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, id + "\n");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  options.dataFolder = otherUser;
   EXPECT_NE(engine::DesktopDevice(options).UniqueIdentifier(), id);
 }
 
-TEST(DesktopDevice, WithoutAMachineIdAnInstallationKeepsItsOwn) {
+TEST(DesktopDevice, AnIdentifierFileWithoutAnIdentifierIsReplaced) {
   TempFolder dir;
+  std::ofstream(dir.path() / "device_id") << "../../etc/x\n";
   engine::DesktopDevice::Options options;
   options.dataFolder = dir.path();
-  options.machineIdFile = dir.path() / "missing";
   const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);
 }
 
