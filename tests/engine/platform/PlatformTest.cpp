@@ -11,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
 class TempFolder {
  public:
@@ -175,6 +176,8 @@ TEST(LocalAccount, SignsInOnceAndKeepsTheSessionForTheNextLaunch) {
   // The session file holds no token.
   std::string text = engine::ReadFile(dir.path() / "local_account.json").value_or("");
   EXPECT_EQ(text.find("oken"), std::string::npos);
+  EXPECT_EQ(fs::status(dir.path() / "local_account.json").permissions() & fs::perms::all,
+            kOwnerOnly);
 }
 
 TEST(DesktopPushService, HandsOutOneStableTokenPerInstallation) {
@@ -187,11 +190,16 @@ TEST(DesktopPushService, HandsOutOneStableTokenPerInstallation) {
   ASSERT_EQ(events[0].kind, engine::PushEvent::Kind::Token);
   EXPECT_FALSE(events[0].token.empty());
 
+  EXPECT_EQ(fs::status(dir.path() / "push_token").permissions() & fs::perms::all, kOwnerOnly);
+  // A token file an older build left readable by all is made the owner's alone.
+  fs::permissions(dir.path() / "push_token", fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::add);
   engine::DesktopPushService second(dir.path());
   second.Connect();
   auto again = second.TakeEvents();
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].token, events[0].token);
+  EXPECT_EQ(fs::status(dir.path() / "push_token").permissions() & fs::perms::all, kOwnerOnly);
 }
 
 }  // namespace
