@@ -29,6 +29,37 @@ void LogCoinChange(Connection& conn, const std::string& uid, int64_t delta,
   log.Bind(1, uid).Bind(2, delta).Bind(3, reason).Bind(4, at).Run();
 }
 
+// Spends and what they bought. A spend is logged with the reason "spend"; the purchase that
+// follows it (a slot, an episode) renames its oldest unmatched spend of the price to
+// "spend: " + what. A purchase refused because a racing one got there first gives back the
+// newest unmatched spend of the price made after the winner's.
+void MatchSpend(Connection& conn, const std::string& uid, int64_t price, const std::string& what) {
+  if (price <= 0) return;
+  auto match = conn.Prepare(
+      "UPDATE coin_log SET reason = ?3 WHERE id = (SELECT id FROM coin_log WHERE uid = ?1 AND "
+      "reason = 'spend' AND delta = ?2 ORDER BY id LIMIT 1)");
+  match.Bind(1, uid).Bind(2, -price).Bind(3, "spend: " + what).Run();
+}
+
+void GiveBackRacingSpend(Connection& conn, const std::string& uid, int64_t price,
+                         const std::string& winnerPattern, const std::string& why) {
+  if (price <= 0) return;
+  auto find = conn.Prepare(
+      "SELECT id FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND delta = ?2 AND id > "
+      "(SELECT MAX(id) FROM coin_log WHERE uid = ?1 AND reason LIKE ?3) ORDER BY id DESC LIMIT 1");
+  find.Bind(1, uid).Bind(2, -price).Bind(3, winnerPattern);
+  if (!find.Step()) return;  // nothing was spent for this one
+  int64_t id = find.Int(0);
+  find.Run();
+  auto mark = conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1");
+  mark.Bind(1, id).Bind(2, "spend: given back").Run();
+  std::string now = NowText();
+  auto refund =
+      conn.Prepare("UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1");
+  refund.Bind(1, uid).Bind(2, price).Bind(3, now).Run();
+  LogCoinChange(conn, uid, price, "given back: " + why, now);
+}
+
 SaveRecord ReadSave(const Statement& s) {
   SaveRecord r;
   r.slotIndex = static_cast<int>(s.Int(0));
@@ -263,12 +294,18 @@ bool Store::IsOpened(const std::string& uid, const std::string& story, int ch, i
 }
 
 WriteResult Store::OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
-                               const std::string& lang) {
+                               const std::string& lang, int64_t price) {
   return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
     auto s = conn.Prepare(
         "INSERT INTO opened_episodes (uid, story, ch, ep, lang, opened_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING");
     s.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep).Bind(5, lang).Bind(6, NowText()).Run();
+    const std::string what =
+        "episode " + story + "/" + std::to_string(ch) + "/" + std::to_string(ep);
+    if (conn.Changes() == 1)
+      MatchSpend(conn, uid, price, what);
+    else
+      GiveBackRacingSpend(conn, uid, price, "spend: " + what, what + " was open already");
     return WriteResult::Ok;
   });
 }
@@ -347,16 +384,23 @@ std::vector<SaveRecord> Store::ListSaves(const std::string& uid) {
   return ReadSaves(*conn, uid);
 }
 
-std::optional<int> Store::AddSlot(const std::string& uid, int limit) {
+std::optional<int> Store::AddSlot(const std::string& uid, int limit, int64_t price) {
   int slots = 0;
+  bool full = false;
   WriteResult result = WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer& player) {
-    if (player.slots >= limit) return WriteResult::Refused;
+    if (player.slots >= limit) {
+      // Refused, but what is given back must be committed.
+      full = true;
+      GiveBackRacingSpend(conn, uid, price, "spend: slot %", "the slots were full");
+      return WriteResult::Ok;
+    }
     auto add = conn.Prepare("UPDATE players SET slots = slots + 1, updated_at = ?2 WHERE uid = ?1");
     add.Bind(1, uid).Bind(2, NowText()).Run();
     slots = player.slots + 1;
+    MatchSpend(conn, uid, price, "slot " + std::to_string(slots));
     return WriteResult::Ok;
   });
-  if (result != WriteResult::Ok) return std::nullopt;
+  if (result != WriteResult::Ok || full) return std::nullopt;
   return slots;
 }
 

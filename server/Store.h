@@ -91,8 +91,10 @@ class Store {
   // Episodes a player opened (across languages).
   std::set<std::pair<int, int>> OpenedEpisodes(const std::string& uid, const std::string& story);
   bool IsOpened(const std::string& uid, const std::string& story, int ch, int ep);
+  // price > 0: the opening is matched to an unmatched spend of price; opening an episode that
+  // is open already is Ok and gives back a spend of price made for it after the first one.
   WriteResult OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
-                          const std::string& lang);
+                          const std::string& lang, int64_t price = 0);
 
   // Gallery.
   std::set<std::string> UnlockedIllustrations(const std::string& uid, int ch);
@@ -103,7 +105,9 @@ class Store {
   std::optional<SaveRecord> GetSave(const std::string& uid, int slotIndex);
   std::vector<SaveRecord> ListSaves(const std::string& uid);
   // Adds one owned slot unless the player has limit or more; the new count, or nothing.
-  std::optional<int> AddSlot(const std::string& uid, int limit);
+  // price > 0: the slot is matched to an unmatched spend of price; at the limit, a spend of
+  // price made after the last slot's is given back.
+  std::optional<int> AddSlot(const std::string& uid, int limit, int64_t price = 0);
 
   // Wardrobe.
   std::vector<std::string> OwnedItems(const std::string& uid, int ch, const std::string& category);

@@ -103,6 +103,28 @@ TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
   }
 }
 
+TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
+  harness::Harness h;
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "1800"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> between;  // what the player sees between episodes
+  for (const auto& line : Lines(run.out))
+    if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended "))
+      between.push_back(line);
+  EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
+                                               "preview Ep.2 회중시계가 멈춘 밤", "coins 22",
+                                               "ended 지석 Ep.2"}));
+}
+
+TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
+  harness::Harness h;
+  // Nothing listens on the discard port: every request of the boot fails.
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--api-base",
+                                            "http://127.0.0.1:9/", "--max-seconds", "600"});
+  EXPECT_EQ(run.code, 4);
+  EXPECT_NE(run.err.find("the retry button was pressed 3 times in a row"), std::string::npos);
+}
+
 TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
   harness::Harness h;
   auto file = h.dataDir() / "init.png";
@@ -174,6 +196,43 @@ TEST(VelmoraProgram, AnEmbeddedServerThatCannotStartLeadsToTheNetworkPopup) {
     if (line.starts_with("popup ")) popups.push_back(line);
   ASSERT_FALSE(popups.empty()) << run.out;
   EXPECT_EQ(popups.front(), "popup 네트워크 | 인터넷에 연결되어 있지 않습니다.") << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Index of the first line at or after `from` that starts with the text; npos when none.
+size_t Find(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].starts_with(start)) return i;
+  return std::string::npos;
+}
+
+// From a fresh data folder: the lobby's screens once, the prologue (no save yet), the route's
+// episodes, and after the route's end back to the lobby and on into the next route.
+TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextRoute) {
+  harness::Harness h;
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "500"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  auto lines = Lines(run.out);
+  size_t main = Find(lines, "scene Main");
+  size_t gallery = Find(lines, "scene Gallery", main);
+  size_t load = Find(lines, "panel load", gallery);
+  size_t story = Find(lines, "scene Story", load);
+  size_t ended = Find(lines, "ended ", story);
+  ASSERT_NE(ended, std::string::npos) << run.out;
+  EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
+  EXPECT_EQ(Find(lines, "preview Ep.1 ", story), Find(lines, "preview ", story));
+  size_t back = Find(lines, "scene Main", ended);
+  size_t panel = Find(lines, "panel selection", back);
+  size_t next = Find(lines, "episode 1 | ", panel);
+  ASSERT_NE(next, std::string::npos) << run.out;
+  size_t nextStory = Find(lines, "scene Story", next);
+  size_t preview = Find(lines, "preview Ep.1 ", nextStory);
+  ASSERT_NE(preview, std::string::npos) << run.out;
+  // Another route's first episode than the one that ended.
+  EXPECT_NE(lines[preview], lines[Find(lines, "preview Ep.1 ", story)]);
 }
 
 }  // namespace
