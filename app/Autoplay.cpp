@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/ShopRound.h"
+
 #include <charconv>
 
 #include "engine/core/App.h"
@@ -96,6 +98,8 @@ LobbyRound::Round GalleryRound() {
 
 Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
   lobby_.AddRound("Gallery", GalleryRound());
+  lobby_.AddRound("Shop",
+                  [round = ShopRound()](engine::App& app) mutable { return round.Act(app); });
 }
 
 void Autoplay::Tap(engine::PointerPosition at) {
