@@ -134,6 +134,24 @@ void BM_TouchAcross200Commands(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchAcross200Commands)->Unit(benchmark::kMicrosecond);
 
+// The same touch with the log going to a file, as the game's log does.
+void BM_TouchAcross200CommandsLogged(benchmark::State& state) {
+  Player player;
+  std::filesystem::path logFile = player.dataDir / "bench.log";
+  engine::Log::SetFile(logFile);
+  player.script->GetContents(Reply(CommandsThenText(200)));
+  player.script->StopAllTasks();
+  for (auto _ : state) {
+    game::GetScript::curLine = 0;
+    player.script->TouchScript();
+    player.app.transcript().Clear();
+  }
+  engine::Log::SetFile({});
+  std::filesystem::remove(logFile);
+  state.counters["curLine"] = game::GetScript::curLine;
+}
+BENCHMARK(BM_TouchAcross200CommandsLogged)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
