@@ -91,7 +91,7 @@ TEST(Picture, UndecodableBytesGiveNothing) {
       std::string("\xFF\xD8\xFF\xE0garbage", 11),
       JpegWithOversizedHuffmanTable(),
       Jpeg().substr(0, 300),
-      "GIF89a\x01\x00\x01\x00",
+      std::string("GIF89a\x01\x00\x01\x00", 10),
   };
   for (const std::string& bytes : cases) {
     EXPECT_EQ(DecodeImage(bytes), nullptr) << "case of " << bytes.size() << " bytes";
