@@ -68,7 +68,10 @@ void MainManager::Start() {
   if (menu && menu->storyViewObj)
     if (auto* story = menu->storyViewObj->GetComponent<engine::Button>())
       story->onClick.AddListener(this, [this] { ShowTableContents(); });
-  if (menu) menu->object().SetActive(true);
+  if (menu) {
+    menu->object().SetActive(true);
+    menu->ChangeMenuColor("Main");  // also when the story's way home brought the player here
+  }
   if (mainBgm) SoundManager::Ensure(app()).PlayBGM(mainBgm);
   for (engine::Object* panel : {LoadUI.get(), popup2.get(), popup.get()})
     if (panel) panel->SetActive(false);
@@ -122,19 +125,7 @@ void MainManager::CancelStory() {
 }
 
 void MainManager::GoScene(const std::string& name) {
-  if (name != "new") return;
-  if (MainMenu* menu = Menu()) {
-    menu->ShowPrologue();
-    return;
-  }
-  // No menu bar (a test scene): the same new game.
-  NewStart() = true;
-  StoryManager::story = std::string("prologue");
-  StoryManager::ch = std::string("0");
-  StoryManager::ep = std::string("0");
-  StoryManager::assetUrl = std::string("prologue");
-  GetScript::curLine = 0;
-  app().scenes().Load("Story");
+  if (name == "new") StartNewGame(app());
 }
 
 void MainManager::Clickback() {
