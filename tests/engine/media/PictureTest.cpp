@@ -124,6 +124,14 @@ TEST(Picture, AnEmptyFirstIdatIsRefused) {
   EXPECT_EQ(decoded->rgba[0], 255);
 }
 
+// A Huffman code that is no code of its table: the decoder's own assertion would stop the
+// program; the file is refused instead.
+TEST(Picture, AJpegWithABadHuffmanCodeIsRefused) {
+  const std::string jpeg = TestFile("bad-huffman-code.jpg");
+  ASSERT_EQ(jpeg.substr(6, 4), "JFIF");
+  EXPECT_EQ(DecodeImage(jpeg), nullptr);
+}
+
 TEST(Picture, MakePictureWantsMatchingPixels) {
   EXPECT_EQ(MakePicture(2, 2, std::vector<std::uint8_t>(15)), nullptr);
   EXPECT_EQ(MakePicture(0, 0, {}), nullptr);
