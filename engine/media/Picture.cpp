@@ -19,9 +19,11 @@ void AppendToString(void* context, void* data, int size) {
                                              static_cast<size_t>(size));
 }
 
-// The stb_image we build with does not check that a JPEG Huffman table holds at most 256 symbols
-// and writes past its tables when one claims more. Walk the marker segments the way the decoder
-// reads them and refuse such a file before it gets there.
+// The stb_image we build with trusts two things about a JPEG's Huffman tables that a file can
+// break: that a table holds at most 256 symbols (it writes past its tables when one claims more),
+// and that a scan uses only tables defined before it (it decodes with whatever memory an
+// undefined table holds). Walk the marker segments the way the decoder reads them and refuse
+// such a file before it gets there.
 bool JpegHuffmanTablesFit(std::string_view b) {
   // The decoder reads zeros past the end of the data; so do we.
   auto byte = [&](size_t at) -> unsigned {
@@ -33,6 +35,8 @@ bool JpegHuffmanTablesFit(std::string_view b) {
   while (at < b.size() && byte(at) == 0xFF) ++at;
   if (at == 0 || at >= b.size() || byte(at) != 0xD8) return true;  // not a JPEG
   ++at;
+  bool defined[2][4] = {};  // [DC, AC][table id]
+  bool progressive = false;
   while (at < b.size()) {
     if (byte(at) != 0xFF) {  // entropy-coded data between markers
       ++at;
@@ -47,15 +51,31 @@ bool JpegHuffmanTablesFit(std::string_view b) {
     }
     if (marker == 0xD9) break;  // end of image
     const size_t length = byte(at) << 8 | byte(at + 1);
+    if (marker == 0xC2) progressive = true;
     if (marker == 0xC4) {
       long left = static_cast<long>(length) - 2;
       size_t table = at + 2;
       while (left > 0) {
+        const unsigned kind = byte(table) >> 4, id = byte(table) & 15;
+        if (kind <= 1 && id <= 3) defined[kind][id] = true;  // others the decoder refuses
         unsigned symbols = 0;
         for (size_t i = 0; i < 16; ++i) symbols += byte(table + 1 + i);
         if (symbols > 256) return false;
         table += 17 + symbols;
         left -= 17 + static_cast<long>(symbols);
+      }
+    }
+    if (marker == 0xDA) {  // start of scan: the tables each component decodes with
+      const size_t components = byte(at + 2);
+      const size_t spectrum = at + 3 + 2 * components;
+      const bool dcScan = byte(spectrum) == 0, refining = (byte(spectrum + 2) >> 4) != 0;
+      // A progressive scan decodes DC or AC, and a DC refinement needs no table at all.
+      const bool usesDc = !progressive || (dcScan && !refining);
+      const bool usesAc = !progressive || !dcScan;
+      for (size_t c = 0; c < components; ++c) {
+        const unsigned dc = byte(at + 4 + 2 * c) >> 4, ac = byte(at + 4 + 2 * c) & 15;
+        if ((usesDc && (dc > 3 || !defined[0][dc])) || (usesAc && (ac > 3 || !defined[1][ac])))
+          return false;
       }
     }
     at += length;

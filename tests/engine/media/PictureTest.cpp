@@ -124,11 +124,16 @@ TEST(Picture, AnEmptyFirstIdatIsRefused) {
   EXPECT_EQ(decoded->rgba[0], 255);
 }
 
-// A Huffman code that is no code of its table: the decoder's own assertion would stop the
-// program; the file is refused instead.
-TEST(Picture, AJpegWithABadHuffmanCodeIsRefused) {
-  const std::string jpeg = TestFile("bad-huffman-code.jpg");
-  ASSERT_EQ(jpeg.substr(6, 4), "JFIF");
+// A scan that decodes with Huffman tables the file never defined: the decoder would read
+// whatever memory those tables hold (the fuzzer's file below stopped on the decoder's own
+// assertion, depending on what ran before it). Refused before decoding.
+TEST(Picture, AScanWithAnUndefinedHuffmanTableIsRefused) {
+  EXPECT_EQ(DecodeImage(TestFile("undefined-huffman-table.jpg")), nullptr);
+  std::string jpeg = Jpeg();
+  const size_t sos = jpeg.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  ASSERT_TRUE(DecodeImage(jpeg));
+  jpeg[sos + 6] = 0x22;  // the first component's tables: DC 2 and AC 2, never defined
   EXPECT_EQ(DecodeImage(jpeg), nullptr);
 }
 
