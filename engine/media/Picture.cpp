@@ -83,10 +83,12 @@ bool JpegHuffmanTablesFit(std::string_view b) {
   return true;
 }
 
-// The stb_image we build with copies the first IDAT chunk into a buffer it allocates only for a
-// chunk with data: an empty first IDAT makes it copy zero bytes to a null pointer. Walk the
-// chunks up to the first IDAT and refuse such a file.
-bool PngFirstIdatHasData(std::string_view b) {
+// The stb_image we build with takes a PNG chunk's length at its word: it reserves room for a
+// whole IDAT before reading it (gigabytes for a few bytes that claim so), and it allocates that
+// room only for a chunk with data, so an empty first IDAT makes it copy zero bytes to a null
+// pointer. Walk the chunks and refuse a file whose first IDAT is empty or whose chunk data runs
+// past its end.
+bool PngChunksFit(std::string_view b) {
   static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
   if (!b.starts_with(kSignature)) return true;  // not a PNG
   auto word = [&](size_t at) -> std::uint32_t {
@@ -94,13 +96,20 @@ bool PngFirstIdatHasData(std::string_view b) {
     for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
     return value;
   };
+  bool seenIdat = false;
   size_t at = kSignature.size();
   while (at + 8 <= b.size()) {
     const std::uint32_t length = word(at);
-    if (b.substr(at + 4, 4) == "IDAT") return length > 0;
+    const std::string_view type = b.substr(at + 4, 4);
+    if (length > b.size() - at - 8) return false;  // the data is not there
+    if (type == "IDAT") {
+      if (!seenIdat && length == 0) return false;
+      seenIdat = true;
+    }
+    if (type == "IEND") break;
     at += 12 + static_cast<size_t>(length);  // length, type, data, CRC
   }
-  return true;  // no IDAT: the decoder refuses it on its own
+  return true;  // the decoder refuses a file without IDAT or IEND on its own
 }
 
 }  // namespace
@@ -109,7 +118,7 @@ std::shared_ptr<Picture> DecodeImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
-  if (!JpegHuffmanTablesFit(bytes) || !PngFirstIdatHasData(bytes)) return nullptr;
+  if (!JpegHuffmanTablesFit(bytes) || !PngChunksFit(bytes)) return nullptr;
   // Read the header first so an absurd size is refused before any pixel memory is taken.
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;
