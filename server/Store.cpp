@@ -29,6 +29,22 @@ bool LogCoinChange(Connection& conn, const std::string& uid, int64_t delta,
   return log.Run();
 }
 
+// The spend that pays for a purchase: the newest of the player's spends of exactly that amount
+// that nothing has claimed yet (0: none).
+int64_t UnclaimedSpend(Connection& conn, const std::string& uid, int64_t amount) {
+  auto s = conn.Prepare(
+      "SELECT id FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND delta = ?2 "
+      "ORDER BY id DESC LIMIT 1");
+  s.Bind(1, uid).Bind(2, -amount);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+bool ClaimSpend(Connection& conn, int64_t spendId, const std::string& claim) {
+  auto s = conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1");
+  s.Bind(1, spendId).Bind(2, claim);
+  return s.Run() && conn.Changes() == 1;
+}
+
 SaveRecord ReadSave(const Statement& s) {
   SaveRecord r;
   r.slotIndex = static_cast<int>(s.Int(0));
@@ -359,13 +375,33 @@ WriteResult Store::BuyItem(const std::string& uid, int ch, const std::string& ca
   Transaction tx(*conn, Kind::Immediate);
   if (!tx.Began()) return WriteResult::Error;
   if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
+  std::string what = category + " " + std::to_string(ch) + " " + item;
+  int64_t spend = price > 0 ? UnclaimedSpend(*conn, uid, price) : 0;
+
+  auto owned = conn->Prepare(
+      "SELECT 1 FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 AND item = ?4");
+  owned.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item);
+  if (owned.Step()) {
+    // Bought before (a second tap, a stale list): the coins just spent on it go back.
+    if (spend != 0) {
+      auto refund = conn->Prepare(
+          "UPDATE players SET coins = coins + ?2, updated_at = ?3 "
+          "WHERE uid = ?1");
+      refund.Bind(1, uid).Bind(2, price).Bind(3, NowText());
+      if (!refund.Run() || !ClaimSpend(*conn, spend, "wardrobe, owned already: " + what) ||
+          !LogCoinChange(*conn, uid, price, "wardrobe refund: " + what, NowText()))
+        return WriteResult::Error;
+    }
+    return tx.Commit() ? WriteResult::Ok : WriteResult::Error;
+  }
+  // Nothing is owned that was not paid for: a refused or missing spend records nothing.
+  if (price > 0 && spend == 0) return WriteResult::Refused;
+  if (spend != 0 && !ClaimSpend(*conn, spend, "wardrobe: " + what)) return WriteResult::Error;
   auto s = conn->Prepare(
-      "INSERT OR IGNORE INTO wardrobe (uid, ch, category, item, price, bought_at) "
+      "INSERT INTO wardrobe (uid, ch, category, item, price, bought_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   s.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item).Bind(5, price).Bind(6, NowText());
-  if (!s.Run()) return WriteResult::Error;
-  if (conn->Changes() != 1) return WriteResult::Refused;
-  if (!tx.Commit()) return WriteResult::Error;
+  if (!s.Run() || !tx.Commit()) return WriteResult::Error;
   return WriteResult::Ok;
 }
 

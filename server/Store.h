@@ -101,8 +101,12 @@ class Store {
 
   // Wardrobe.
   std::vector<std::string> OwnedItems(const std::string& uid, int ch, const std::string& category);
+  // A purchase is paid by the player's newest spend of exactly its price that nothing has
+  // claimed yet ("consume_coin" comes first on the wire): Ok once the item is owned and paid
+  // for once; Refused when no such spend exists (nothing is recorded). An item owned already
+  // answers Ok and gives the coins of such a spend back, so a second purchase never charges.
   WriteResult BuyItem(const std::string& uid, int ch, const std::string& category,
-                      const std::string& item, int64_t price);  // Refused: owned already
+                      const std::string& item, int64_t price);
 
   // Free-app rewards: granted once per player and item, coins added in the same transaction.
   std::vector<std::string> RewardedItems(const std::string& uid);
