@@ -4,6 +4,7 @@
 #include "game/Settings.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/MyVellScene.h"
 #include "game/scenes/StoryScene.h"
 #include "game/startup/ServerTool.h"
 
@@ -18,6 +19,7 @@ void RegisterScenes(engine::App& app, const Settings& settings) {
   app.scenes().Register("Init", scene(BuildInitScene));
   app.scenes().Register("Main", scene(BuildMainScene));
   app.scenes().Register("Story", scene(BuildStoryScene));
+  app.scenes().Register("MyVell", scene(BuildMyVellScene));
   // One line per scene: app.scenes().Register("Story", scene(BuildStoryScene));
 }
 

@@ -87,9 +87,15 @@ void PopupManager::Keep(const std::string& title, const std::string& content) {
     engine::Log::Warning(engine::Cat("no popup layer for: ", title));
 }
 
+bool PopupManager::HasOpenPopups() {
+  Prune();
+  return !activePopups.empty();
+}
+
 void PopupManager::Update() {
   if (!app().input().backDown) return;
   Prune();
+  if (activePopups.empty() && backKeyScreen) return;
   if (activePopups.empty())
     ShowPopUP(gameEndPopup.get());
   else

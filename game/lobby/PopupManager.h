@@ -27,8 +27,12 @@ class PopupManager : public engine::Behaviour {
   engine::Ref<engine::Object> gameEndPopup;
   engine::Ref<engine::Object> coinShopPopup;
   std::string type;  // "LackCoin": the keep popup reports too few coins; OK opens the shop
+  // A screen that leaves on the back key (the wardrobe): while it is there and no popup is
+  // open, the back key is the screen's, and the game-end popup is not shown.
+  engine::Ref<engine::Behaviour> backKeyScreen;
 
   void ShowPopUP(engine::Object* popup);
+  bool HasOpenPopups();
   void HidePopUP(engine::Object* popup);
   void ShowKeepPopUP(const std::string& title, const std::string& content);
   void ShowKeepPopUP(const std::string& title, const std::string& content,
