@@ -50,6 +50,7 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   device.dataFolder = app.dataDir();
   device.launchBrowser = setup.openLinksInBrowser;
   device.onQuit = [&app] { app.Quit(); };
+  device.clipboard = setup.clipboard;
   app.services().Provide<engine::Device>(
       std::make_shared<ChosenLanguageDevice>(device, setup.lang));
   auto account = std::make_shared<engine::LocalAccount>(app.dataDir());
@@ -72,6 +73,7 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   settings.apiBase = setup.apiBase;
   settings.fallbackAssetBase = setup.assetBase;
   settings.sisterBase = setup.sisterBase;
+  settings.lang = setup.lang;
   game::RegisterScenes(app, settings);
   app.scenes().Load("Init");
 }

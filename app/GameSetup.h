@@ -3,8 +3,10 @@
 // audio), the built-in resources, the game's scenes with their server settings, and the
 // first scene.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class App;
@@ -14,11 +16,12 @@ class AudioDevice;
 namespace velmora {
 
 struct GameSetup {
-  std::string apiBase, assetBase, sisterBase;  // each ending in "/"
-  std::string lang;                            // empty: the system's
-  std::filesystem::path builtInPuppet;         // the "W" bundle file; empty: none
-  bool openLinksInBrowser = true;              // off for headless runs
-  std::shared_ptr<engine::AudioDevice> audio;  // null: silence
+  std::string apiBase, assetBase, sisterBase;       // each ending in "/"
+  std::string lang;                                 // empty: the system's
+  std::filesystem::path builtInPuppet;              // the "W" bundle file; empty: none
+  bool openLinksInBrowser = true;                   // off for headless runs
+  std::shared_ptr<engine::AudioDevice> audio;       // null: silence
+  std::function<bool(std::string_view)> clipboard;  // the window's; unset: kept in the device
 };
 
 void InstallGame(engine::App& app, const GameSetup& setup);

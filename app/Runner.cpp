@@ -16,6 +16,7 @@
 #include "engine/media/NullAudioDevice.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlAudioDevice.h"
+#include "engine/render/SdlClipboard.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -197,6 +198,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.builtInPuppet = BuiltInPuppetFile(config);
     setup.openLinksInBrowser = windowed;
     setup.audio = audio;
+    if (windowed) setup.clipboard = engine::SetSdlClipboardText;
     InstallGame(app, setup);
 
     std::optional<Autoplay> autoplay;

@@ -6,6 +6,7 @@
 #include "game/puppet/RenderLastUpdate.h"
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SoundManager.h"
+#include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
@@ -28,6 +29,7 @@ void ResetProcessState() {
   Puppet_Down::ins = nullptr;
   StoryManager::ResetStatics();
   GetScript::ResetStatics();
+  CoinPurchase::ResetStatics();
   FadeAni::ins = nullptr;
   SoundManager::ins = nullptr;
   ResetSharedStoryFlags();

@@ -1,5 +1,6 @@
 #pragma once
 // Where the game's servers are and what it links to. Every base ends in "/".
+#include <cstddef>
 #include <string>
 
 namespace game {
@@ -10,11 +11,17 @@ struct Settings {
   std::string sisterBase;  // the sister service's host; "quenwick/api/..." and "quenwick/free_img/"
   std::string storePage;   // the game's store entry, opened by the update box
   std::string faqLink;     // the notice board's FAQ page
+  std::string lang;  // a content language to start in as if chosen, never stored; empty: none
   std::string webClientId = "velmora-desktop";  // lets the identity provider issue an ID token
   double requestTimeoutSeconds = 30;            // game API and image requests
   long bundleLowSpeedBytes = 256;               // a bundle download fails when slower than this
   long bundleLowSpeedSeconds = 30;              // ... many bytes a second for this long
-  double introSeconds = 3;                      // length of the intro clip
+  double bundleTimeoutSeconds = 600;            // a whole bundle download, connect to last byte
+  // The largest reply each kind of request takes; a bigger one fails while it arrives.
+  size_t maxApiReplyBytes = size_t{4} << 20;  // game API, probes, the sister service
+  size_t maxImageBytes = size_t{16} << 20;    // pictures
+  size_t maxBundleBytes = size_t{256} << 20;  // asset bundles
+  double introSeconds = 3;                    // length of the intro clip
 };
 
 // Settings for a reference server at root (e.g. "http://127.0.0.1:8080/"): every base on it.

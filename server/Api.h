@@ -47,6 +47,7 @@ struct Context {
   std::string assetUrl;  // what get_config.php reports
   std::string update;    // what init.php reports
   std::string baseUrl;
+  std::string offerwallKey;  // what the offerwall service's postback must carry
 };
 
 // Refusals shared by the handlers that act for a player: a missing or malformed uid, a

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <thread>
 
+#include "server/Limits.h"
 #include "server/Server.h"
 #include "server/Validate.h"
 
@@ -108,6 +109,51 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// One admin command on an open store.
+int RunAdmin(Store& store, const Parsed& p, std::ostream& out, std::ostream& err) {
+  const std::string& uid = p.positional[0];
+  if (p.command == "grant-coins") {
+    auto amount = ParseInt(p.positional[1], -kMaxCoins, kMaxCoins);
+    if (!amount) {
+      err << "velmora-server: not a whole number of coins: " << p.positional[1] << "\n";
+      return 2;
+    }
+    switch (store.GrantCoins(uid, *amount, "admin grant")) {
+      case WriteResult::Ok:
+        out << uid << ": " << *store.Coins(uid) << " coins\n";
+        return 0;
+      case WriteResult::NoPlayer:
+        err << "velmora-server: no player " << uid << "\n";
+        return 1;
+      case WriteResult::Refused:
+        err << "velmora-server: the balance of " << uid << " would leave 0 to " << kMaxCoins
+            << "\n";
+        return 1;
+    }
+    return 1;
+  }
+  if (p.command == "show-player") {
+    auto text = store.Describe(uid);
+    if (!text) {
+      err << "velmora-server: no player " << uid << "\n";
+      return 1;
+    }
+    out << *text;
+    return 0;
+  }
+  UidList list =
+      p.command == "block" || p.command == "unblock" ? UidList::Blocked : UidList::Testers;
+  bool add = p.command == "block" || p.command == "add-tester";
+  if (add) {
+    store.AddToList(list, uid);
+  } else {
+    store.RemoveFromList(list, uid);
+  }
+  out << uid << (add ? " added to the " : " removed from the ")
+      << (list == UidList::Blocked ? "blocked" : "tester") << " list\n";
+  return 0;
+}
+
 int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
   size_t wanted = p.command == "grant-coins" ? 2 : 1;
   bool onlyDb = p.options.size() == (p.options.count("--db") != 0 ? 1u : 0u);
@@ -126,48 +172,12 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
     err << "velmora-server: " << error << "\n";
     return 1;
   }
-  if (p.command == "grant-coins") {
-    auto amount = ParseInt(p.positional[1], -1000000000, 1000000000);
-    if (!amount) {
-      err << "velmora-server: not a whole number of coins: " << p.positional[1] << "\n";
-      return 2;
-    }
-    switch (store->GrantCoins(uid, *amount, "admin grant")) {
-      case WriteResult::Ok:
-        out << uid << ": " << *store->Coins(uid) << " coins\n";
-        return 0;
-      case WriteResult::NoPlayer:
-        err << "velmora-server: no player " << uid << "\n";
-        return 1;
-      case WriteResult::Refused:
-        err << "velmora-server: the balance of " << uid << " would leave 0 to 1000000000\n";
-        return 1;
-      case WriteResult::Error:
-        break;
-    }
-    err << "velmora-server: database error\n";
+  try {
+    return RunAdmin(*store, p, out, err);
+  } catch (const StorageError& e) {
+    err << "velmora-server: database error: " << e.what() << "\n";
     return 1;
   }
-  if (p.command == "show-player") {
-    auto text = store->Describe(uid);
-    if (!text) {
-      err << "velmora-server: no player " << uid << "\n";
-      return 1;
-    }
-    out << *text;
-    return 0;
-  }
-  UidList list =
-      p.command == "block" || p.command == "unblock" ? UidList::Blocked : UidList::Testers;
-  bool add = p.command == "block" || p.command == "add-tester";
-  bool ok = add ? store->AddToList(list, uid) : store->RemoveFromList(list, uid);
-  if (!ok) {
-    err << "velmora-server: database error\n";
-    return 1;
-  }
-  out << uid << (add ? " added to the " : " removed from the ")
-      << (list == UidList::Blocked ? "blocked" : "tester") << " list\n";
-  return 0;
 }
 
 }  // namespace

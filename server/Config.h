@@ -7,7 +7,8 @@ namespace server {
 
 struct Config {
   std::string contentDir;  // the built content root (data/, scripts/, asset/, free_img/)
-  std::string dbPath;      // SQLite file; created with the schema when missing
+  // A SQLite file, or a "postgresql://" URL; the schema is created when missing.
+  std::string dbPath;
   std::string host = "127.0.0.1";
   int port = 0;  // 0: a free port, see Server::Port()
   // What get_config.php reports as the asset server base (ending in '/'). Empty: the
@@ -15,6 +16,12 @@ struct Config {
   std::string assetUrl;
   // The newest app version init.php reports. Empty: the content's settings.json.
   std::string update;
+  // The offerwall service's own SQLite file; empty: beside dbPath ("<dbPath>.offerwall"), or
+  // "velmora-offerwall.db" in the working folder when dbPath is a PostgreSQL URL.
+  std::string offerwallDbPath;
+  // The key the offerwall's postback to the game API carries; empty: a fresh random key
+  // for this run (both services live in this process).
+  std::string offerwallKey;
   size_t journalCapacity = 0;  // 0 keeps every request
   bool logRequests = false;    // method and path of every request on stderr (no query)
 };

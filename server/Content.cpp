@@ -45,6 +45,13 @@ const FreeApp* ContentData::FindFreeApp(const std::string& pkg) const {
   return nullptr;
 }
 
+const Offer* ContentData::FindOffer(const std::string& id) const {
+  for (const auto& offer : offers) {
+    if (offer.id == id) return &offer;
+  }
+  return nullptr;
+}
+
 namespace {
 
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -304,6 +311,19 @@ void LoadFreeApps(Reader& r, ContentData& c) {
   }
 }
 
+void LoadOffers(Reader& r, ContentData& c) {
+  json doc = r.Load("offers.json");
+  if (!r.ExpectArray(doc) || doc.is_null()) return;
+  for (size_t i = 0; i < doc.size(); ++i) {
+    Offer offer;
+    offer.id = r.Str(doc[i], "id", At(i));
+    offer.title = r.Str(doc[i], "title", At(i));
+    offer.points = r.Int(doc[i], "points", At(i), true, 0, 1, 100000);
+    if (!r.Failed() && !IsCleanText(offer.id, 100, true)) r.Fail(At(i) + ": bad id");
+    c.offers.push_back(std::move(offer));
+  }
+}
+
 void LoadAdmin(Reader& r, ContentData& c) {
   json doc = r.Load("admin.json");
   if (doc.is_null()) return;
@@ -340,6 +360,7 @@ std::optional<ContentData> LoadContent(const std::string& root, std::string* err
   LoadCatalogue(r, "myvell.json", c.catalogue);
   LoadCatalogue(r, "myvell_test.json", c.testCatalogue);
   LoadFreeApps(r, c);
+  LoadOffers(r, c);
   LoadAdmin(r, c);
   if (r.Failed()) return std::nullopt;
   c.notice = r.TextFile("notice.txt");

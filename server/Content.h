@@ -54,6 +54,13 @@ struct FreeApp {
   std::vector<std::string> platforms;  // empty: every platform
 };
 
+// One offer of the offerwall service: completing it earns its points once per user.
+struct Offer {
+  std::string id;
+  std::string title;
+  int points = 0;
+};
+
 // Everything under data/ of a content folder.
 struct ContentData {
   std::string update = "1.0";
@@ -67,6 +74,7 @@ struct ContentData {
   Catalogue catalogue;
   Catalogue testCatalogue;
   std::vector<FreeApp> freeApps;
+  std::vector<Offer> offers;
   std::vector<std::string> seedBlocked;
   std::vector<std::string> seedTesters;
 
@@ -74,6 +82,7 @@ struct ContentData {
   // The items of one character and category; backgrounds are shared by all characters.
   const std::vector<WardrobeItem>* Items(bool test, int ch, const std::string& category) const;
   const FreeApp* FindFreeApp(const std::string& pkg) const;
+  const Offer* FindOffer(const std::string& id) const;
 };
 
 // Reads data/ of a content root. Missing files leave their defaults; a malformed file is an

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <thread>
 
 #include "server/Api.h"
 #include "server/Content.h"
+#include "server/Offerwall.h"
 #include "server/Paths.h"
 #include "server/StaticFiles.h"
 #include "server/Validate.h"
@@ -72,6 +74,18 @@ bool IsSafeHost(const std::string& host) {
   return true;
 }
 
+// 32 hex digits from the system's random source.
+std::string RandomKey() {
+  std::random_device rd;
+  std::string key;
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) {
+    unsigned value = rd();
+    for (int j = 0; j < 4; ++j, value >>= 4) key += kHex[value & 15];
+  }
+  return key;
+}
+
 using Handler = Reply (*)(const Context&, const Params&);
 
 const std::map<std::string, Handler>& ApiHandlers() {
@@ -90,6 +104,7 @@ const std::map<std::string, Handler>& ApiHandlers() {
       {"update_proceed.php", HandleUpdateProceed},
       {"update_coin.php", HandleUpdateCoin},
       {"get_myvell.php", HandleMyVell},
+      {"offerwall_postback.php", HandleOfferwallPostback},
   };
   return handlers;
 }
@@ -104,6 +119,8 @@ struct Server::Impl {
   Journal journal;
   OverrideTable overrides;
   std::unique_ptr<Store> store;
+  std::unique_ptr<Offerwall> offerwall;
+  std::string offerwallKey;
   std::optional<ContentData> content;
   std::string configuredAssetUrl;  // config, else settings.json; may be empty
   std::string extraAssetPath;      // the configured asset base's path when it is not ours
@@ -147,7 +164,15 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
     res.set_content(o->body, o->contentType.c_str());
     return;
   }
-  Reply reply = Route(req, rawPath, params);
+  Reply reply;
+  try {
+    reply = Route(req, rawPath, params);
+  } catch (const StorageError& e) {
+    // A database fault is the server's failure, never a refusal: the client sees a failed
+    // request, and the operator sees why.
+    std::fprintf(stderr, "velmora-server: storage error on %s: %s\n", rawPath.c_str(), e.what());
+    reply = Reply::Error(500, "storage error");
+  }
   res.status = reply.status;
   res.set_content(reply.body, reply.contentType.c_str());
 }
@@ -161,7 +186,8 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
               config.contentDir,
               configuredAssetUrl.empty() ? baseUrl + kAssetBase : configuredAssetUrl,
               update,
-              baseUrl};
+              baseUrl,
+              offerwallKey};
 
   const std::string& path = req.path;
   std::string api = kApiBase;
@@ -172,6 +198,9 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
     return it->second(ctx, params);
   }
   if (path == kSisterApi) return HandleFreeCoin(ctx, params);
+  if (StartsWith(path, kOfferwallApi))
+    return offerwall->Handle(*content, path.substr(std::string(kOfferwallApi).size()), req.method,
+                             params);
 
   struct Folder {
     std::string prefix;
@@ -217,9 +246,11 @@ bool Server::Start() {
     s.store = Store::Open(s.config.dbPath, &s.error);
     if (!s.store) return false;
   }
-  if (!s.store->SeedList(UidList::Blocked, s.content->seedBlocked) ||
-      !s.store->SeedList(UidList::Testers, s.content->seedTesters)) {
-    s.error = "cannot seed the admin lists into " + s.config.dbPath;
+  try {
+    s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
+    s.store->SeedList(UidList::Testers, s.content->seedTesters);
+  } catch (const StorageError& e) {
+    s.error = std::string("cannot seed the admin lists: ") + e.what();
     return false;
   }
   s.configuredAssetUrl = !s.config.assetUrl.empty() ? s.config.assetUrl : s.content->assetUrl;
@@ -280,6 +311,17 @@ bool Server::Start() {
     }
     s.port = s.config.port;
   }
+  Offerwall::Options wall;
+  // The offerwall keeps a SQLite file: beside the game's, or in the working folder when the
+  // game's database is not a file.
+  wall.dbPath = !s.config.offerwallDbPath.empty()     ? s.config.offerwallDbPath
+                : IsPostgresLocation(s.config.dbPath) ? "velmora-offerwall.db"
+                                                      : s.config.dbPath + ".offerwall";
+  wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
+  s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
+  wall.key = s.offerwallKey;
+  s.offerwall = Offerwall::Open(std::move(wall), &s.error);
+  if (!s.offerwall) return false;
   s.thread = std::thread([&s] { s.http.listen_after_bind(); });
   // Stop() only reaches a loop that has started; wait for it.
   for (int i = 0; i < 5000 && !s.http.is_running(); ++i) {
@@ -323,6 +365,12 @@ Journal& Server::journal() {
 }
 Store& Server::store() {
   return *impl_->store;
+}
+Offerwall& Server::offerwall() {
+  return *impl_->offerwall;
+}
+std::string Server::OfferwallUrl() const {
+  return BaseUrl() + kOfferwallApi;
 }
 
 void Server::SetOverride(const std::string& path, std::optional<std::string> mode, int status,

@@ -11,6 +11,8 @@
 
 namespace server {
 
+class Offerwall;
+
 // The reference peer: game API under "/_API/velmora/", the asset tree under
 // "/starwick/admin/velmora/" and the sister service under "/quenwick/", on one HTTP server
 // running on its own thread. The journal and the overrides are for tests and for an
@@ -31,14 +33,17 @@ class Server {
   const std::string& Error() const;
 
   int Port() const;
-  std::string BaseUrl() const;    // "http://127.0.0.1:PORT"
-  std::string ApiUrl() const;     // the game API base, ending in '/'
-  std::string AssetUrl() const;   // the fallback asset base, ending in '/'
-  std::string SisterUrl() const;  // the sister service base (the host), ending in '/'
+  std::string BaseUrl() const;       // "http://127.0.0.1:PORT"
+  std::string ApiUrl() const;        // the game API base, ending in '/'
+  std::string AssetUrl() const;      // the fallback asset base, ending in '/'
+  std::string SisterUrl() const;     // the sister service base (the host), ending in '/'
+  std::string OfferwallUrl() const;  // the offerwall service's API base, ending in '/'
 
   Journal& journal();
   // The player database; valid after a successful Start.
   Store& store();
+  // The offerwall service; valid after a successful Start.
+  Offerwall& offerwall();
 
   // Replies with status and body for path (full, or an endpoint name under the game API
   // base), for every request or only those whose decoded "mode" is mode.

@@ -1,32 +1,31 @@
 #include "server/Store.h"
 
+#include <chrono>
 #include <ctime>
 #include <sstream>
+#include <thread>
+
+#include "server/Limits.h"
+#include "server/Schema.h"
 
 namespace server {
 
 namespace {
 
-using Kind = Transaction::Kind;
+// A write that keeps losing to concurrent ones gives up after this many tries.
+constexpr int kWriteAttempts = 8;
 
 const char* ListName(UidList list) {
   return list == UidList::Blocked ? "blocked" : "testers";
 }
 
-bool PlayerExists(Connection& conn, const std::string& uid) {
-  auto stmt = conn.Prepare("SELECT 1 FROM players WHERE uid = ?1");
-  stmt.Bind(1, uid);
-  return stmt.Step();
-}
-
 // Records a change of the balance with the balance it left, in the caller's transaction.
-bool LogCoinChange(Connection& conn, const std::string& uid, int64_t delta,
+void LogCoinChange(Connection& conn, const std::string& uid, int64_t delta,
                    const std::string& reason, const std::string& at) {
   auto log = conn.Prepare(
       "INSERT INTO coin_log (uid, delta, balance, reason, at) "
       "SELECT uid, ?2, coins, ?3, ?4 FROM players WHERE uid = ?1");
-  log.Bind(1, uid).Bind(2, delta).Bind(3, reason).Bind(4, at);
-  return log.Run();
+  log.Bind(1, uid).Bind(2, delta).Bind(3, reason).Bind(4, at).Run();
 }
 
 // The spend that pays for a purchase: the newest of the player's spends of exactly that amount
@@ -39,10 +38,8 @@ int64_t UnclaimedSpend(Connection& conn, const std::string& uid, int64_t amount)
   return s.Step() ? s.Int(0) : 0;
 }
 
-bool ClaimSpend(Connection& conn, int64_t spendId, const std::string& claim) {
-  auto s = conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1");
-  s.Bind(1, spendId).Bind(2, claim);
-  return s.Run() && conn.Changes() == 1;
+void ClaimSpend(Connection& conn, int64_t spendId, const std::string& claim) {
+  conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1").Bind(1, spendId).Bind(2, claim).Run();
 }
 
 SaveRecord ReadSave(const Statement& s) {
@@ -70,46 +67,10 @@ const char* kSaveColumns =
     "slot_index, story, ch, ep, title, location, ch_name, cur_place, cur_script, cur_bg, "
     "cur_sound, cur_sub, cur_ch, cur_clothes, lang, save_time";
 
-// Writes one player column inside its own transaction.
-WriteResult UpdatePlayer(Database& db, const std::string& sql, const std::string& uid,
-                         const std::optional<std::string>& a,
-                         const std::optional<std::string>& b = std::nullopt) {
-  auto conn = db.Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  auto stmt = conn->Prepare(sql);
-  stmt.Bind(1, uid).BindOptional(2, a).BindOptional(3, b).Bind(4, NowText());
-  if (!stmt.Run() || !tx.Commit()) return WriteResult::Error;
-  return WriteResult::Ok;
-}
-
-}  // namespace
-
-std::string NowText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
-std::unique_ptr<Store> Store::Open(const std::string& dbPath, std::string* error) {
-  auto db = Database::Open(dbPath, error);
-  if (!db) return nullptr;
-  return std::unique_ptr<Store>(new Store(std::move(db)));
-}
-
-// ---- players ----
-
-std::optional<Player> Store::GetPlayer(const std::string& uid) {
-  auto conn = db_->Acquire();
-  if (!conn) return std::nullopt;
-  auto s = conn->Prepare(
-      "SELECT uid, last_name, fuid, gid, coins, slots, version, push_token IS NOT NULL, "
-      "created_at FROM players WHERE uid = ?1");
+std::optional<Player> ReadPlayer(Connection& conn, const std::string& uid) {
+  auto s = conn.Prepare(
+      "SELECT uid, last_name, fuid, gid, coins, slots, version, "
+      "CASE WHEN push_token IS NULL THEN 0 ELSE 1 END, created_at FROM players WHERE uid = ?1");
   s.Bind(1, uid);
   if (!s.Step()) return std::nullopt;
   Player p;
@@ -125,58 +86,143 @@ std::optional<Player> Store::GetPlayer(const std::string& uid) {
   return p;
 }
 
-WriteResult Store::CreatePlayer(const NewPlayer& player) {
+bool ReadInList(Connection& conn, UidList list, const std::string& uid) {
+  auto s = conn.Prepare("SELECT 1 FROM uid_lists WHERE list = ?1 AND uid = ?2");
+  s.Bind(1, ListName(list)).Bind(2, uid);
+  return s.Step();
+}
+
+std::vector<SaveRecord> ReadSaves(Connection& conn, const std::string& uid) {
+  std::vector<SaveRecord> saves;
+  auto s = conn.Prepare(std::string("SELECT ") + kSaveColumns +
+                        " FROM saves WHERE uid = ?1 ORDER BY slot_index");
+  s.Bind(1, uid);
+  while (s.Step()) saves.push_back(ReadSave(s));
+  return saves;
+}
+
+std::vector<std::string> ReadRewards(Connection& conn, const std::string& uid) {
+  std::vector<std::string> items;
+  auto s = conn.Prepare("SELECT item FROM free_rewards WHERE uid = ?1 ORDER BY " +
+                        std::string(conn.InsertionOrder()));
+  s.Bind(1, uid);
+  while (s.Step()) items.push_back(s.Text(0));
+  return items;
+}
+
+}  // namespace
+
+std::string NowText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::unique_ptr<Store> Store::Open(const std::string& location, std::string* error) {
+  try {
+    return std::unique_ptr<Store>(new Store(Database::Open(location, SchemaMigrations)));
+  } catch (const StorageError& e) {
+    if (error != nullptr) *error = e.what();
+    return nullptr;
+  }
+}
+
+WriteResult Store::RunWrite(const Write& fn) {
   auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (PlayerExists(*conn, player.uid)) return WriteResult::Refused;
-  std::string now = NowText();
-  auto insert = conn->Prepare(
-      "INSERT INTO players (uid, last_name, fuid, gid, coins, version, created_at, updated_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)");
-  insert.Bind(1, player.uid)
-      .Bind(2, player.lastName)
-      .Bind(3, player.fuid)
-      .BindOptional(4, player.gid)
-      .Bind(5, player.coins)
-      .Bind(6, player.version)
-      .Bind(7, now);
-  if (!insert.Run()) return WriteResult::Error;
-  auto log = conn->Prepare(
-      "INSERT INTO coin_log (uid, delta, balance, reason, at) VALUES (?1, ?2, ?2, 'signup', ?3)");
-  log.Bind(1, player.uid).Bind(2, player.coins).Bind(3, now);
-  if (!log.Run() || !tx.Commit()) return WriteResult::Error;
-  return WriteResult::Ok;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Transaction tx(*conn, TxKind::Write);
+      WriteResult result = fn(*conn);
+      if (result == WriteResult::Ok) tx.Commit();
+      return result;
+    } catch (const StorageError& e) {
+      if (!e.Retryable() || attempt == kWriteAttempts || conn->Broken()) throw;
+      // Let the transaction that won finish before trying again.
+      std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+    }
+  }
+}
+
+WriteResult Store::WithPlayerWrite(const std::string& uid, const PlayerWrite& fn) {
+  return RunWrite([&](Connection& conn) {
+    auto lock = conn.Prepare("SELECT coins, slots FROM players WHERE uid = ?1" +
+                             std::string(conn.ForUpdate()));
+    lock.Bind(1, uid);
+    if (!lock.Step()) return WriteResult::NoPlayer;
+    LockedPlayer player{lock.Int(0), static_cast<int>(lock.Int(1))};
+    lock.Run();  // done with the statement before fn prepares others
+    return fn(conn, player);
+  });
+}
+
+// ---- players ----
+
+std::optional<Player> Store::GetPlayer(const std::string& uid) {
+  auto conn = db_->Acquire();
+  return ReadPlayer(*conn, uid);
+}
+
+WriteResult Store::CreatePlayer(const NewPlayer& player) {
+  return RunWrite([&](Connection& conn) {
+    std::string now = NowText();
+    auto insert = conn.Prepare(
+        "INSERT INTO players (uid, last_name, fuid, gid, coins, version, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) ON CONFLICT (uid) DO NOTHING");
+    insert.Bind(1, player.uid)
+        .Bind(2, player.lastName)
+        .Bind(3, player.fuid)
+        .BindOptional(4, player.gid)
+        .Bind(5, player.coins)
+        .Bind(6, player.version)
+        .Bind(7, now)
+        .Run();
+    if (conn.Changes() != 1) return WriteResult::Refused;  // the uid exists
+    auto log = conn.Prepare(
+        "INSERT INTO coin_log (uid, delta, balance, reason, at) "
+        "VALUES (?1, ?2, ?2, 'signup', ?3)");
+    log.Bind(1, player.uid).Bind(2, player.coins).Bind(3, now).Run();
+    return WriteResult::Ok;
+  });
+}
+
+WriteResult Store::UpdatePlayer(const std::string& sql, const std::string& uid,
+                                const std::optional<std::string>& a,
+                                const std::optional<std::string>& b) {
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    auto stmt = conn.Prepare(sql);
+    stmt.Bind(1, uid).BindOptional(2, a).BindOptional(3, b).Bind(4, NowText()).Run();
+    return WriteResult::Ok;
+  });
 }
 
 WriteResult Store::SetVersion(const std::string& uid, const std::string& version) {
-  return UpdatePlayer(*db_, "UPDATE players SET version = ?2, updated_at = ?4 WHERE uid = ?1", uid,
+  return UpdatePlayer("UPDATE players SET version = ?2, updated_at = ?4 WHERE uid = ?1", uid,
                       version);
 }
 
 WriteResult Store::SetAccount(const std::string& uid, const std::string& fuid,
                               const std::optional<std::string>& gid) {
-  return UpdatePlayer(*db_,
-                      "UPDATE players SET fuid = ?2, gid = ?3, updated_at = ?4 WHERE uid = ?1", uid,
+  return UpdatePlayer("UPDATE players SET fuid = ?2, gid = ?3, updated_at = ?4 WHERE uid = ?1", uid,
                       fuid, gid);
 }
 
 WriteResult Store::SetPushToken(const std::string& uid, const std::string& token) {
-  return UpdatePlayer(*db_, "UPDATE players SET push_token = ?2, updated_at = ?4 WHERE uid = ?1",
-                      uid, token);
+  return UpdatePlayer("UPDATE players SET push_token = ?2, updated_at = ?4 WHERE uid = ?1", uid,
+                      token);
 }
 
 WriteResult Store::SetName(const std::string& uid, const std::string& name) {
-  return UpdatePlayer(*db_, "UPDATE players SET last_name = ?2, updated_at = ?4 WHERE uid = ?1",
-                      uid, name);
+  return UpdatePlayer("UPDATE players SET last_name = ?2, updated_at = ?4 WHERE uid = ?1", uid,
+                      name);
 }
 
 // ---- coins ----
 
 std::optional<int64_t> Store::Coins(const std::string& uid) {
   auto conn = db_->Acquire();
-  if (!conn) return std::nullopt;
   auto s = conn->Prepare("SELECT coins FROM players WHERE uid = ?1");
   s.Bind(1, uid);
   if (!s.Step()) return std::nullopt;
@@ -185,37 +231,29 @@ std::optional<int64_t> Store::Coins(const std::string& uid) {
 
 WriteResult Store::SpendCoins(const std::string& uid, int64_t amount, const std::string& reason) {
   if (amount <= 0) return WriteResult::Refused;
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  // The condition on the balance is part of the write itself: a short balance changes no row.
-  auto spend = conn->Prepare(
-      "UPDATE players SET coins = coins - ?2, updated_at = ?3 WHERE uid = ?1 AND coins >= ?2");
-  spend.Bind(1, uid).Bind(2, amount).Bind(3, NowText());
-  if (!spend.Run()) return WriteResult::Error;
-  if (conn->Changes() != 1) return WriteResult::Refused;
-  if (!LogCoinChange(*conn, uid, -amount, reason, NowText()) || !tx.Commit())
-    return WriteResult::Error;
-  return WriteResult::Ok;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    // The condition on the balance is part of the write itself: a short balance changes no row.
+    std::string now = NowText();
+    auto spend = conn.Prepare(
+        "UPDATE players SET coins = coins - ?2, updated_at = ?3 WHERE uid = ?1 AND coins >= ?2");
+    spend.Bind(1, uid).Bind(2, amount).Bind(3, now).Run();
+    if (conn.Changes() != 1) return WriteResult::Refused;
+    LogCoinChange(conn, uid, -amount, reason, now);
+    return WriteResult::Ok;
+  });
 }
 
 WriteResult Store::GrantCoins(const std::string& uid, int64_t amount, const std::string& reason) {
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  auto grant = conn->Prepare(
-      "UPDATE players SET coins = coins + ?2, updated_at = ?3 "
-      "WHERE uid = ?1 AND coins + ?2 >= 0 AND coins + ?2 <= 1000000000");
-  grant.Bind(1, uid).Bind(2, amount).Bind(3, NowText());
-  if (!grant.Run()) return WriteResult::Error;
-  if (conn->Changes() != 1) return WriteResult::Refused;
-  if (!LogCoinChange(*conn, uid, amount, reason, NowText()) || !tx.Commit())
-    return WriteResult::Error;
-  return WriteResult::Ok;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    std::string now = NowText();
+    auto grant = conn.Prepare(
+        "UPDATE players SET coins = coins + ?2, updated_at = ?3 "
+        "WHERE uid = ?1 AND coins + ?2 >= 0 AND coins + ?2 <= ?4");
+    grant.Bind(1, uid).Bind(2, amount).Bind(3, now).Bind(4, kMaxCoins).Run();
+    if (conn.Changes() != 1) return WriteResult::Refused;
+    LogCoinChange(conn, uid, amount, reason, now);
+    return WriteResult::Ok;
+  });
 }
 
 // ---- episodes ----
@@ -224,7 +262,6 @@ std::set<std::pair<int, int>> Store::OpenedEpisodes(const std::string& uid,
                                                     const std::string& story) {
   std::set<std::pair<int, int>> opened;
   auto conn = db_->Acquire();
-  if (!conn) return opened;
   auto s = conn->Prepare("SELECT ch, ep FROM opened_episodes WHERE uid = ?1 AND story = ?2");
   s.Bind(1, uid).Bind(2, story);
   while (s.Step()) opened.emplace(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)));
@@ -233,7 +270,6 @@ std::set<std::pair<int, int>> Store::OpenedEpisodes(const std::string& uid,
 
 bool Store::IsOpened(const std::string& uid, const std::string& story, int ch, int ep) {
   auto conn = db_->Acquire();
-  if (!conn) return false;
   auto s = conn->Prepare(
       "SELECT 1 FROM opened_episodes WHERE uid = ?1 AND story = ?2 AND ch = ?3 AND ep = ?4");
   s.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep);
@@ -242,17 +278,13 @@ bool Store::IsOpened(const std::string& uid, const std::string& story, int ch, i
 
 WriteResult Store::OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
                                const std::string& lang) {
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  auto s = conn->Prepare(
-      "INSERT OR IGNORE INTO opened_episodes (uid, story, ch, ep, lang, opened_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  s.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep).Bind(5, lang).Bind(6, NowText());
-  if (!s.Run() || !tx.Commit()) return WriteResult::Error;
-  return WriteResult::Ok;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    auto s = conn.Prepare(
+        "INSERT INTO opened_episodes (uid, story, ch, ep, lang, opened_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING");
+    s.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep).Bind(5, lang).Bind(6, NowText()).Run();
+    return WriteResult::Ok;
+  });
 }
 
 // ---- gallery ----
@@ -260,7 +292,6 @@ WriteResult Store::OpenEpisode(const std::string& uid, const std::string& story,
 std::set<std::string> Store::UnlockedIllustrations(const std::string& uid, int ch) {
   std::set<std::string> names;
   auto conn = db_->Acquire();
-  if (!conn) return names;
   auto s = conn->Prepare("SELECT illustration FROM gallery WHERE uid = ?1 AND ch = ?2");
   s.Bind(1, uid).Bind(2, ch);
   while (s.Step()) names.insert(s.Text(0));
@@ -268,57 +299,56 @@ std::set<std::string> Store::UnlockedIllustrations(const std::string& uid, int c
 }
 
 WriteResult Store::UnlockIllustration(const std::string& uid, int ch, const std::string& name) {
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  auto s = conn->Prepare(
-      "INSERT OR IGNORE INTO gallery (uid, ch, illustration, unlocked_at) VALUES (?1, ?2, ?3, ?4)");
-  s.Bind(1, uid).Bind(2, ch).Bind(3, name).Bind(4, NowText());
-  if (!s.Run() || !tx.Commit()) return WriteResult::Error;
-  return WriteResult::Ok;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    auto s = conn.Prepare(
+        "INSERT INTO gallery (uid, ch, illustration, unlocked_at) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT DO NOTHING");
+    s.Bind(1, uid).Bind(2, ch).Bind(3, name).Bind(4, NowText()).Run();
+    return WriteResult::Ok;
+  });
 }
 
 // ---- saves ----
 
 WriteResult Store::PutSave(const std::string& uid, const SaveRecord& r) {
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  auto slots = conn->Prepare("SELECT slots FROM players WHERE uid = ?1");
-  slots.Bind(1, uid);
-  if (!slots.Step()) return WriteResult::NoPlayer;
-  int64_t owned = slots.Int(0);
-  if (r.slotIndex < -1 || r.slotIndex >= owned || r.slotIndex >= 20) return WriteResult::Refused;
-  auto s = conn->Prepare(std::string("INSERT OR REPLACE INTO saves (uid, ") + kSaveColumns +
-                         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                         "?14, ?15, ?16, ?17)");
-  s.Bind(1, uid)
-      .Bind(2, r.slotIndex)
-      .Bind(3, r.story)
-      .Bind(4, r.ch)
-      .Bind(5, r.ep)
-      .Bind(6, r.title)
-      .Bind(7, r.location)
-      .Bind(8, r.chName)
-      .Bind(9, r.curPlace)
-      .Bind(10, r.curScript)
-      .Bind(11, r.curBg)
-      .Bind(12, r.curSound)
-      .Bind(13, r.curSub)
-      .Bind(14, r.curCh)
-      .Bind(15, r.curClothes)
-      .Bind(16, r.lang)
-      .Bind(17, NowText());
-  if (!s.Run() || !tx.Commit()) return WriteResult::Error;
-  return WriteResult::Ok;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer& player) {
+    if (r.slotIndex < -1 || r.slotIndex >= player.slots || r.slotIndex >= kMaxSlots) {
+      return WriteResult::Refused;
+    }
+    auto s = conn.Prepare(
+        std::string("INSERT INTO saves (uid, ") + kSaveColumns +
+        ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17) "
+        "ON CONFLICT (uid, slot_index) DO UPDATE SET story = excluded.story, ch = excluded.ch, "
+        "ep = excluded.ep, title = excluded.title, location = excluded.location, "
+        "ch_name = excluded.ch_name, cur_place = excluded.cur_place, "
+        "cur_script = excluded.cur_script, cur_bg = excluded.cur_bg, "
+        "cur_sound = excluded.cur_sound, cur_sub = excluded.cur_sub, cur_ch = excluded.cur_ch, "
+        "cur_clothes = excluded.cur_clothes, lang = excluded.lang, "
+        "save_time = excluded.save_time");
+    s.Bind(1, uid)
+        .Bind(2, r.slotIndex)
+        .Bind(3, r.story)
+        .Bind(4, r.ch)
+        .Bind(5, r.ep)
+        .Bind(6, r.title)
+        .Bind(7, r.location)
+        .Bind(8, r.chName)
+        .Bind(9, r.curPlace)
+        .Bind(10, r.curScript)
+        .Bind(11, r.curBg)
+        .Bind(12, r.curSound)
+        .Bind(13, r.curSub)
+        .Bind(14, r.curCh)
+        .Bind(15, r.curClothes)
+        .Bind(16, r.lang)
+        .Bind(17, NowText())
+        .Run();
+    return WriteResult::Ok;
+  });
 }
 
 std::optional<SaveRecord> Store::GetSave(const std::string& uid, int slotIndex) {
   auto conn = db_->Acquire();
-  if (!conn) return std::nullopt;
   auto s = conn->Prepare(std::string("SELECT ") + kSaveColumns +
                          " FROM saves WHERE uid = ?1 AND slot_index = ?2");
   s.Bind(1, uid).Bind(2, slotIndex);
@@ -327,30 +357,20 @@ std::optional<SaveRecord> Store::GetSave(const std::string& uid, int slotIndex) 
 }
 
 std::vector<SaveRecord> Store::ListSaves(const std::string& uid) {
-  std::vector<SaveRecord> saves;
   auto conn = db_->Acquire();
-  if (!conn) return saves;
-  auto s = conn->Prepare(std::string("SELECT ") + kSaveColumns +
-                         " FROM saves WHERE uid = ?1 ORDER BY slot_index");
-  s.Bind(1, uid);
-  while (s.Step()) saves.push_back(ReadSave(s));
-  return saves;
+  return ReadSaves(*conn, uid);
 }
 
 std::optional<int> Store::AddSlot(const std::string& uid, int limit) {
-  auto conn = db_->Acquire();
-  if (!conn) return std::nullopt;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return std::nullopt;
-  auto add = conn->Prepare(
-      "UPDATE players SET slots = slots + 1, updated_at = ?3 WHERE uid = ?1 AND slots < ?2");
-  add.Bind(1, uid).Bind(2, limit).Bind(3, NowText());
-  if (!add.Run() || conn->Changes() != 1) return std::nullopt;
-  auto read = conn->Prepare("SELECT slots FROM players WHERE uid = ?1");
-  read.Bind(1, uid);
-  if (!read.Step()) return std::nullopt;
-  int slots = static_cast<int>(read.Int(0));
-  if (!tx.Commit()) return std::nullopt;
+  int slots = 0;
+  WriteResult result = WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer& player) {
+    if (player.slots >= limit) return WriteResult::Refused;
+    auto add = conn.Prepare("UPDATE players SET slots = slots + 1, updated_at = ?2 WHERE uid = ?1");
+    add.Bind(1, uid).Bind(2, NowText()).Run();
+    slots = player.slots + 1;
+    return WriteResult::Ok;
+  });
+  if (result != WriteResult::Ok) return std::nullopt;
   return slots;
 }
 
@@ -360,9 +380,9 @@ std::vector<std::string> Store::OwnedItems(const std::string& uid, int ch,
                                            const std::string& category) {
   std::vector<std::string> items;
   auto conn = db_->Acquire();
-  if (!conn) return items;
   auto s = conn->Prepare(
-      "SELECT item FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 ORDER BY rowid");
+      "SELECT item FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 ORDER BY " +
+      std::string(conn->InsertionOrder()));
   s.Bind(1, uid).Bind(2, ch).Bind(3, category);
   while (s.Step()) items.push_back(s.Text(0));
   return items;
@@ -370,91 +390,72 @@ std::vector<std::string> Store::OwnedItems(const std::string& uid, int ch,
 
 WriteResult Store::BuyItem(const std::string& uid, int ch, const std::string& category,
                            const std::string& item, int64_t price) {
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  std::string what = category + " " + std::to_string(ch) + " " + item;
-  int64_t spend = price > 0 ? UnclaimedSpend(*conn, uid, price) : 0;
-
-  auto owned = conn->Prepare(
-      "SELECT 1 FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 AND item = ?4");
-  owned.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item);
-  if (owned.Step()) {
-    // Bought before (a second tap, a stale list): the coins just spent on it go back.
-    if (spend != 0) {
-      auto refund = conn->Prepare(
-          "UPDATE players SET coins = coins + ?2, updated_at = ?3 "
-          "WHERE uid = ?1");
-      refund.Bind(1, uid).Bind(2, price).Bind(3, NowText());
-      if (!refund.Run() || !ClaimSpend(*conn, spend, "wardrobe, owned already: " + what) ||
-          !LogCoinChange(*conn, uid, price, "wardrobe refund: " + what, NowText()))
-        return WriteResult::Error;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    std::string what = category + " " + std::to_string(ch) + " " + item;
+    int64_t spend = price > 0 ? UnclaimedSpend(conn, uid, price) : 0;
+    auto owned = conn.Prepare(
+        "SELECT 1 FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 AND item = ?4");
+    owned.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item);
+    if (owned.Step()) {
+      // Bought before (a second tap, a stale list): the coins just spent on it go back.
+      if (spend != 0) {
+        auto refund =
+            conn.Prepare("UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1");
+        refund.Bind(1, uid).Bind(2, price).Bind(3, NowText()).Run();
+        ClaimSpend(conn, spend, "wardrobe, owned already: " + what);
+        LogCoinChange(conn, uid, price, "wardrobe refund: " + what, NowText());
+      }
+      return WriteResult::Ok;
     }
-    return tx.Commit() ? WriteResult::Ok : WriteResult::Error;
-  }
-  // Nothing is owned that was not paid for: a refused or missing spend records nothing.
-  if (price > 0 && spend == 0) return WriteResult::Refused;
-  if (spend != 0 && !ClaimSpend(*conn, spend, "wardrobe: " + what)) return WriteResult::Error;
-  auto s = conn->Prepare(
-      "INSERT INTO wardrobe (uid, ch, category, item, price, bought_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  s.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item).Bind(5, price).Bind(6, NowText());
-  if (!s.Run() || !tx.Commit()) return WriteResult::Error;
-  return WriteResult::Ok;
+    // Nothing is owned that was not paid for: a refused or missing spend records nothing.
+    if (price > 0 && spend == 0) return WriteResult::Refused;
+    if (spend != 0) ClaimSpend(conn, spend, "wardrobe: " + what);
+    auto s = conn.Prepare(
+        "INSERT INTO wardrobe (uid, ch, category, item, price, bought_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    s.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item).Bind(5, price).Bind(6, NowText());
+    s.Run();
+    return WriteResult::Ok;
+  });
 }
 
 // ---- free-app rewards ----
 
 std::vector<std::string> Store::RewardedItems(const std::string& uid) {
-  std::vector<std::string> items;
   auto conn = db_->Acquire();
-  if (!conn) return items;
-  auto s = conn->Prepare("SELECT item FROM free_rewards WHERE uid = ?1 ORDER BY rowid");
-  s.Bind(1, uid);
-  while (s.Step()) items.push_back(s.Text(0));
-  return items;
+  return ReadRewards(*conn, uid);
 }
 
 WriteResult Store::ClaimReward(const std::string& uid, const std::string& item, int64_t coins) {
-  auto conn = db_->Acquire();
-  if (!conn) return WriteResult::Error;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return WriteResult::Error;
-  if (!PlayerExists(*conn, uid)) return WriteResult::NoPlayer;
-  std::string now = NowText();
-  auto claim = conn->Prepare(
-      "INSERT OR IGNORE INTO free_rewards (uid, item, coins, granted_at) VALUES (?1, ?2, ?3, ?4)");
-  claim.Bind(1, uid).Bind(2, item).Bind(3, coins).Bind(4, now);
-  if (!claim.Run()) return WriteResult::Error;
-  if (conn->Changes() != 1) return WriteResult::Refused;
-  auto grant = conn->Prepare(
-      "UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1 "
-      "AND coins + ?2 <= 1000000000");
-  grant.Bind(1, uid).Bind(2, coins).Bind(3, now);
-  if (!grant.Run()) return WriteResult::Error;
-  if (conn->Changes() != 1) return WriteResult::Refused;
-  if (!LogCoinChange(*conn, uid, coins, "free app " + item, now) || !tx.Commit())
-    return WriteResult::Error;
-  return WriteResult::Ok;
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    std::string now = NowText();
+    auto claim = conn.Prepare(
+        "INSERT INTO free_rewards (uid, item, coins, granted_at) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT DO NOTHING");
+    claim.Bind(1, uid).Bind(2, item).Bind(3, coins).Bind(4, now).Run();
+    if (conn.Changes() != 1) return WriteResult::Refused;  // claimed before
+    auto grant = conn.Prepare(
+        "UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1 "
+        "AND coins + ?2 <= ?4");
+    grant.Bind(1, uid).Bind(2, coins).Bind(3, now).Bind(4, kMaxCoins).Run();
+    if (conn.Changes() != 1) return WriteResult::Refused;
+    LogCoinChange(conn, uid, coins, "free app " + item, now);
+    return WriteResult::Ok;
+  });
 }
 
 // ---- admin lists ----
 
 bool Store::InList(UidList list, const std::string& uid) {
   auto conn = db_->Acquire();
-  if (!conn) return false;
-  auto s = conn->Prepare("SELECT 1 FROM uid_lists WHERE list = ?1 AND uid = ?2");
-  s.Bind(1, ListName(list)).Bind(2, uid);
-  return s.Step();
+  return ReadInList(*conn, list, uid);
 }
 
 std::vector<std::string> Store::ListUids(UidList list) {
   std::vector<std::string> uids;
   auto conn = db_->Acquire();
-  if (!conn) return uids;
-  auto s = conn->Prepare("SELECT uid FROM uid_lists WHERE list = ?1 ORDER BY rowid");
+  auto s = conn->Prepare("SELECT uid FROM uid_lists WHERE list = ?1 ORDER BY " +
+                         std::string(conn->InsertionOrder()));
   s.Bind(1, ListName(list));
   while (s.Step()) uids.push_back(s.Text(0));
   return uids;
@@ -462,35 +463,33 @@ std::vector<std::string> Store::ListUids(UidList list) {
 
 bool Store::AddToList(UidList list, const std::string& uid) {
   auto conn = db_->Acquire();
-  if (!conn) return false;
-  auto s = conn->Prepare("INSERT OR IGNORE INTO uid_lists (list, uid) VALUES (?1, ?2)");
-  s.Bind(1, ListName(list)).Bind(2, uid);
-  return s.Run();
+  auto s =
+      conn->Prepare("INSERT INTO uid_lists (list, uid) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+  s.Bind(1, ListName(list)).Bind(2, uid).Run();
+  return true;
 }
 
 bool Store::RemoveFromList(UidList list, const std::string& uid) {
   auto conn = db_->Acquire();
-  if (!conn) return false;
   auto s = conn->Prepare("DELETE FROM uid_lists WHERE list = ?1 AND uid = ?2");
-  s.Bind(1, ListName(list)).Bind(2, uid);
-  return s.Run();
+  s.Bind(1, ListName(list)).Bind(2, uid).Run();
+  return true;
 }
 
 bool Store::SeedList(UidList list, const std::vector<std::string>& uids) {
-  auto conn = db_->Acquire();
-  if (!conn) return false;
-  Transaction tx(*conn, Kind::Immediate);
-  if (!tx.Began()) return false;
-  for (const auto& uid : uids) {
-    auto seed = conn->Prepare("INSERT OR IGNORE INTO seeded_uids (list, uid) VALUES (?1, ?2)");
-    seed.Bind(1, ListName(list)).Bind(2, uid);
-    if (!seed.Run()) return false;
-    if (conn->Changes() != 1) continue;  // seeded before: leave the list as the admin left it
-    auto add = conn->Prepare("INSERT OR IGNORE INTO uid_lists (list, uid) VALUES (?1, ?2)");
-    add.Bind(1, ListName(list)).Bind(2, uid);
-    if (!add.Run()) return false;
-  }
-  return tx.Commit();
+  RunWrite([&](Connection& conn) {
+    for (const auto& uid : uids) {
+      auto seed = conn.Prepare(
+          "INSERT INTO seeded_uids (list, uid) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+      seed.Bind(1, ListName(list)).Bind(2, uid).Run();
+      if (conn.Changes() != 1) continue;  // seeded before: leave the list as the admin left it
+      auto add =
+          conn.Prepare("INSERT INTO uid_lists (list, uid) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+      add.Bind(1, ListName(list)).Bind(2, uid).Run();
+    }
+    return WriteResult::Ok;
+  });
+  return true;
 }
 
 // ---- error logs ----
@@ -498,16 +497,14 @@ bool Store::SeedList(UidList list, const std::vector<std::string>& uids) {
 bool Store::AddErrorLog(const std::string& uid, const std::string& service,
                         const std::string& text) {
   auto conn = db_->Acquire();
-  if (!conn) return false;
   auto s = conn->Prepare("INSERT INTO error_logs (uid, service, text, at) VALUES (?1, ?2, ?3, ?4)");
-  s.Bind(1, uid).Bind(2, service).Bind(3, text).Bind(4, NowText());
-  return s.Run();
+  s.Bind(1, uid).Bind(2, service).Bind(3, text).Bind(4, NowText()).Run();
+  return true;
 }
 
 std::vector<Store::ErrorLog> Store::ErrorLogs() {
   std::vector<ErrorLog> logs;
   auto conn = db_->Acquire();
-  if (!conn) return logs;
   auto s = conn->Prepare("SELECT uid, service, text, at FROM error_logs ORDER BY id");
   while (s.Step()) logs.push_back({s.Text(0), s.Text(1), s.Text(2), s.Text(3)});
   return logs;
@@ -516,7 +513,10 @@ std::vector<Store::ErrorLog> Store::ErrorLogs() {
 // ---- admin summary ----
 
 std::optional<std::string> Store::Describe(const std::string& uid) {
-  auto player = GetPlayer(uid);
+  // One snapshot: every section shows the player as of the same moment.
+  auto conn = db_->Acquire();
+  Transaction tx(*conn, TxKind::Read);
+  auto player = ReadPlayer(*conn, uid);
   if (!player) return std::nullopt;
   std::ostringstream out;
   out << "uid:       " << player->uid << "\n"
@@ -528,10 +528,8 @@ std::optional<std::string> Store::Describe(const std::string& uid) {
       << "version:   " << player->version << "\n"
       << "push:      " << (player->hasPushToken ? "registered" : "none") << "\n"
       << "since:     " << player->createdAt << "\n"
-      << "blocked:   " << (InList(UidList::Blocked, uid) ? "yes" : "no") << "\n"
-      << "tester:    " << (InList(UidList::Testers, uid) ? "yes" : "no") << "\n";
-  auto conn = db_->Acquire();
-  if (!conn) return out.str();
+      << "blocked:   " << (ReadInList(*conn, UidList::Blocked, uid) ? "yes" : "no") << "\n"
+      << "tester:    " << (ReadInList(*conn, UidList::Testers, uid) ? "yes" : "no") << "\n";
   out << "opened:   ";
   {
     auto s = conn->Prepare(
@@ -540,24 +538,25 @@ std::optional<std::string> Store::Describe(const std::string& uid) {
     while (s.Step()) out << " " << s.Text(0) << "/" << s.Int(1) << "/" << s.Int(2);
   }
   out << "\nsaves:\n";
-  for (const auto& save : ListSaves(uid)) {
+  for (const auto& save : ReadSaves(*conn, uid)) {
     out << "  slot " << save.slotIndex << ": " << save.story << "/" << save.ch << "/" << save.ep
         << " line " << save.location << " (" << save.chName << ", " << save.saveTime << ")\n";
   }
+  std::string order(conn->InsertionOrder());
   out << "wardrobe: ";
   {
-    auto s = conn->Prepare("SELECT item FROM wardrobe WHERE uid = ?1 ORDER BY rowid");
+    auto s = conn->Prepare("SELECT item FROM wardrobe WHERE uid = ?1 ORDER BY " + order);
     s.Bind(1, uid);
     while (s.Step()) out << " " << s.Text(0);
   }
   out << "\ngallery:  ";
   {
-    auto s = conn->Prepare("SELECT ch, illustration FROM gallery WHERE uid = ?1 ORDER BY rowid");
+    auto s = conn->Prepare("SELECT ch, illustration FROM gallery WHERE uid = ?1 ORDER BY " + order);
     s.Bind(1, uid);
     while (s.Step()) out << " " << s.Int(0) << ":" << s.Text(1);
   }
   out << "\nrewards:  ";
-  for (const auto& item : RewardedItems(uid)) out << " " << item;
+  for (const auto& item : ReadRewards(*conn, uid)) out << " " << item;
   out << "\ncoin log:\n";
   {
     auto s = conn->Prepare(
@@ -569,6 +568,7 @@ std::optional<std::string> Store::Describe(const std::string& uid) {
           << s.Int(2) << " (" << s.Text(3) << ")\n";
     }
   }
+  tx.Commit();
   return out.str();
 }
 

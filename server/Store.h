@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -55,16 +56,20 @@ struct SaveRecord {
 
 enum class UidList { Blocked, Testers };
 
-// Outcomes of the writes that can be refused for a reason of their own.
-enum class WriteResult { Ok, NoPlayer, Refused, Error };
+// Outcomes of the writes that can be refused for a reason of their own. A failure of the
+// database itself is not an outcome: it throws StorageError (see Database.h).
+enum class WriteResult { Ok, NoPlayer, Refused };
 
-// The player data, one SQLite database. Every operation is one transaction; the ones that
-// read and then write take the write lock first (BEGIN IMMEDIATE), so concurrent requests
-// never act on a stale read.
+// The player data, in one database of either backend. Every operation is one transaction;
+// the ones that read and then write lock the player's row first (WithPlayerWrite), so
+// concurrent requests, in this process or another, never act on a stale read. Every
+// operation throws StorageError when the database fails.
 class Store {
  public:
-  static std::unique_ptr<Store> Open(const std::string& dbPath, std::string* error);
+  // location: a SQLite file, or a "postgresql://" URL.
+  static std::unique_ptr<Store> Open(const std::string& location, std::string* error);
 
+  Backend backend() const { return db_->backend(); }
   int SchemaVersion() { return db_->SchemaVersion(); }
 
   // Players.
@@ -130,7 +135,26 @@ class Store {
   std::optional<std::string> Describe(const std::string& uid);
 
  private:
+  // The player's row as a write found it, locked until the transaction ends.
+  struct LockedPlayer {
+    int64_t coins = 0;
+    int slots = 0;
+  };
+  using PlayerWrite = std::function<WriteResult(Connection&, const LockedPlayer&)>;
+  using Write = std::function<WriteResult(Connection&)>;
+
   explicit Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+
+  // Runs fn in a write transaction and commits when it answers Ok (rolls back otherwise),
+  // running it again when the transaction lost a conflict with a concurrent one.
+  WriteResult RunWrite(const Write& fn);
+  // RunWrite for one player: NoPlayer when uid has none; else fn with the player's row locked.
+  WriteResult WithPlayerWrite(const std::string& uid, const PlayerWrite& fn);
+  // Sets player columns named ?2 and ?3 by sql (uid ?1, updated_at ?4).
+  WriteResult UpdatePlayer(const std::string& sql, const std::string& uid,
+                           const std::optional<std::string>& a,
+                           const std::optional<std::string>& b = std::nullopt);
+
   std::unique_ptr<Database> db_;
 };
 

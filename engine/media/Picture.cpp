@@ -62,13 +62,33 @@ bool JpegHuffmanTablesFit(std::string_view b) {
   return true;
 }
 
+// The stb_image we build with copies the first IDAT chunk into a buffer it allocates only for a
+// chunk with data: an empty first IDAT makes it copy zero bytes to a null pointer. Walk the
+// chunks up to the first IDAT and refuse such a file.
+bool PngFirstIdatHasData(std::string_view b) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (!b.starts_with(kSignature)) return true;  // not a PNG
+  auto word = [&](size_t at) -> std::uint32_t {
+    std::uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
+    return value;
+  };
+  size_t at = kSignature.size();
+  while (at + 8 <= b.size()) {
+    const std::uint32_t length = word(at);
+    if (b.substr(at + 4, 4) == "IDAT") return length > 0;
+    at += 12 + static_cast<size_t>(length);  // length, type, data, CRC
+  }
+  return true;  // no IDAT: the decoder refuses it on its own
+}
+
 }  // namespace
 
 std::shared_ptr<Picture> DecodeImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
-  if (!JpegHuffmanTablesFit(bytes)) return nullptr;
+  if (!JpegHuffmanTablesFit(bytes) || !PngFirstIdatHasData(bytes)) return nullptr;
   // Read the header first so an absurd size is refused before any pixel memory is taken.
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;

@@ -91,6 +91,8 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
+  size_t maxBody = 0;     // 0: no limit
+  bool tooLarge = false;  // the body passed maxBody and the transfer was stopped
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::weak_ptr<HttpCall> call;
 
@@ -108,17 +110,37 @@ struct Transfer {
   }
 };
 
+std::string TooLargeText(size_t limit) {
+  return "reply larger than " + std::to_string(limit) + " bytes";
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
-  static_cast<Transfer*>(userdata)->body.append(data, size * count);
-  return size * count;
+  auto& transfer = *static_cast<Transfer*>(userdata);
+  const size_t bytes = size * count;
+  std::string& body = transfer.body;
+  if (transfer.maxBody > 0) {
+    // A hostile peer may send without end: stop at the limit instead of holding it all.
+    if (bytes > transfer.maxBody - body.size()) {
+      transfer.tooLarge = true;
+      return 0;  // curl ends the transfer with a write error
+    }
+    // Grow by doubling, but never reserve past the limit.
+    if (body.size() + bytes > body.capacity())
+      body.reserve(std::min(transfer.maxBody, std::max(body.capacity() * 2, body.size() + bytes)));
+  }
+  body.append(data, bytes);
+  return bytes;
 }
 
 HttpResponse ResponseOf(Transfer& transfer, CURLcode result) {
   HttpResponse response;
   if (result != CURLE_OK) {
     response.transportError = true;
-    response.errorText =
-        transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+      response.errorText = TooLargeText(transfer.maxBody);
+    else
+      response.errorText =
+          transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
     return response;
   }
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
@@ -232,6 +254,11 @@ std::shared_ptr<HttpCall> HttpClient::Start(std::string method, std::string url,
   if (limits.lowSpeedLimitBytes > 0 && limits.lowSpeedSeconds > 0) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedLimitBytes);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  }
+  if (limits.maxBodyBytes > 0) {
+    transfer->maxBody = limits.maxBodyBytes;
+    // Refuses a declared Content-Length past the limit before any byte of the body.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
   }
 
   if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {

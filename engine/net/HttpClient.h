@@ -25,6 +25,7 @@ struct HttpOptions {
   double timeoutSeconds = 0;    // whole request, connect to last byte
   long lowSpeedLimitBytes = 0;  // fail when slower than this many bytes per second ...
   long lowSpeedSeconds = 0;     // ... for this many seconds in a row
+  size_t maxBodyBytes = 0;      // fail as soon as the body grows past this, while it arrives
 };
 
 struct HttpResponse {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopEntries.h"
 
 extern char** environ;
 
@@ -128,7 +129,20 @@ bool DesktopDevice::OpenLink(std::string_view url) {
 }
 
 bool DesktopDevice::IsAppInstalled(std::string_view packageId) const {
-  return options_.installedApps.count(std::string(packageId)) > 0;
+  std::vector<std::filesystem::path> dirs =
+      options_.applicationDirs.empty() ? XdgApplicationDirs() : options_.applicationDirs;
+  std::string path;
+  if (options_.searchPath) {
+    path = *options_.searchPath;
+  } else if (const char* env = std::getenv("PATH")) {
+    path = env;
+  }
+  return IsLaunchableDesktopApp(packageId, dirs, path);
+}
+
+bool DesktopDevice::CopyToClipboard(std::string_view text) {
+  clipboardText_ = std::string(text);
+  return options_.clipboard ? options_.clipboard(text) : true;
 }
 
 void DesktopDevice::Quit() {

@@ -2,7 +2,6 @@
 // The device on a Linux desktop.
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,14 @@ class DesktopDevice : public Device {
     std::string version = "1.0";
     std::filesystem::path dataFolder;  // empty: $XDG_DATA_HOME/<appName> or ~/.local/share/...
     std::filesystem::path machineIdFile = "/etc/machine-id";
-    std::optional<bool> reachable;        // fixed answer instead of looking at the interfaces
-    bool launchBrowser = true;            // false: links are only recorded (headless runs, tests)
-    std::set<std::string> installedApps;  // package ids a desktop reports as installed
+    std::optional<bool> reachable;  // fixed answer instead of looking at the interfaces
+    bool launchBrowser = true;      // false: links are only recorded (headless runs, tests)
+    // Where the desktop's application entries are (empty: the XDG folders) and the program
+    // search path (unset: $PATH), for the installed-app question.
+    std::vector<std::filesystem::path> applicationDirs;
+    std::optional<std::string> searchPath;
+    // The system clipboard (the window's); unset: the text stays with the device (headless).
+    std::function<bool(std::string_view)> clipboard;
     std::function<void()> onQuit;
   };
   explicit DesktopDevice(Options options);
@@ -31,10 +35,12 @@ class DesktopDevice : public Device {
   std::filesystem::path DataFolder() const override { return dataFolder_; }
   bool OpenLink(std::string_view url) override;
   bool IsAppInstalled(std::string_view packageId) const override;
+  bool CopyToClipboard(std::string_view text) override;
   void Quit() override;
 
   const std::vector<std::string>& openedLinks() const { return openedLinks_; }
   bool quitRequested() const { return quitRequested_; }
+  const std::string& clipboardText() const { return clipboardText_; }
 
  private:
   Options options_;
@@ -42,6 +48,7 @@ class DesktopDevice : public Device {
   std::filesystem::path dataFolder_;
   std::vector<std::string> openedLinks_;
   bool quitRequested_ = false;
+  std::string clipboardText_;
 };
 
 // The identifier derived from a machine id and an app name: hex of a SHA-256, 32 digits.

@@ -23,6 +23,8 @@ class Device {
   virtual bool OpenLink(std::string_view url) = 0;
   // Whether an app with this package id is installed and can be launched.
   virtual bool IsAppInstalled(std::string_view packageId) const = 0;
+  // Puts the text on the system clipboard; false when it could not.
+  virtual bool CopyToClipboard(std::string_view text) = 0;
   virtual void Quit() = 0;
 };
 

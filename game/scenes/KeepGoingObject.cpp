@@ -4,10 +4,12 @@
 #include "engine/ui/Button.h"
 #include "game/lobby/PopupManager.h"
 #include "game/scenes/SceneKit.h"
+#include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
 
 namespace game {
 
+using engine::Color;
 using engine::Object;
 
 namespace {
@@ -45,8 +47,22 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   left.object().SetActive(false);
   right.object().SetActive(false);
 
-  // The coin state and the shop panel are filled in by the shop's own builder.
-  kit::Fill(layer, "CoinState")->SetActive(false);
+  // The coin state panel: the balance, the way to the coin shop and a close button. A strip
+  // at the top, so the screen under it keeps its touches.
+  Object* coinState =
+      kit::Box(layer, "CoinState", {0.5f, 0}, {0, 60}, {720, 100}, Color::Rgb(40, 28, 44, 0.9f));
+  kit::Label(coinState, "coinLabel", "코인", {0, 0.5f}, {80, 0}, {120, 60}, 28).color =
+      Color::White();
+  auto& coinText = kit::Label(coinState, "CoinText", "", {0, 0.5f}, {220, 0}, {160, 60}, 32);
+  coinText.color = Color::White();
+  auto& coins = coinState->AddComponent<CoinPurchase>();
+  coins.CoinText = &coinText;
+  auto& charge = kit::PushButton(coinState, "CoinShopBtn", "충전", {1, 0.5f}, {-220, 0}, {150, 70});
+  charge.onClick.AddListener(&coins, [&coins] { coins.ShowCoinShop(); });
+  auto& close = kit::PushButton(coinState, "BackBtn", "닫기", {1, 0.5f}, {-70, 0}, {120, 70});
+  close.onClick.AddListener(&coins, [&coins] { coins.BackButton(); });
+  coinState->SetActive(false);
+  // The shop panel is filled in by the shop's own builder.
   Object* shop = kit::Fill(layer, "Shop", kit::kDim);
   shop->SetActive(false);
   popups.coinShopPopup = shop;

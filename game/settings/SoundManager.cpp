@@ -71,7 +71,10 @@ bool SoundManager::IsPlaying(const Player& player) const {
 }
 
 void SoundManager::Play(Player& player, std::shared_ptr<engine::AudioClip> clip, const char* word) {
-  if (!clip || clip == player.clip) return;
+  if (!clip) return;
+  // The current clip is left alone only while it plays: an effect that has ended and music
+  // that PlayerStop silenced start again from the beginning.
+  if (clip == player.clip && IsPlaying(player)) return;
   player.clip = std::move(clip);
   if (engine::AudioDevice* d = device()) {
     d->Stop(player.voice);

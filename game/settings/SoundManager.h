@@ -35,7 +35,7 @@ class SoundManager : public engine::Behaviour {
 
   void ChangeBGMValue(float volume);
   void ChangeEffectalue(float volume);
-  // A clip that is already current does nothing, even when it has stopped.
+  // Plays the clip from the start, unless it is the current clip and still playing.
   void PlayBGM(std::shared_ptr<engine::AudioClip> clip);
   void PlayEffect(std::shared_ptr<engine::AudioClip> clip);
   // Stops both players; their clips stay current.

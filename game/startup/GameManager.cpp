@@ -2,11 +2,25 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "game/startup/ServerTool.h"
 
 namespace game {
 
 void GameManager::Awake() {
-  if (!ins) ins = this;
+  if (ins) return;
+  ins = this;
+  Lang = StartLanguage(app());
+}
+
+std::string GameManager::ChosenLanguage(engine::App& app) {
+  if (const std::string& given = ServerTool::settings().lang; !given.empty()) return given;
+  return app.prefs().GetString("lang", "");
+}
+
+std::string GameManager::StartLanguage(engine::App& app) {
+  std::string chosen = ChosenLanguage(app);
+  return chosen.empty() ? std::string("ko") : chosen;
 }
 
 std::string GameManager::CurrentLang() {

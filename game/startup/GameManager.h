@@ -18,6 +18,13 @@ class GameManager : public engine::Behaviour {
   int mainSelChar = 1;             // the selected character route, 1 to 5
   std::string Lang = "ko";         // content language; anything but "ko" is "global"
 
+  // The language a launch starts in: the one given in the settings (the command line), else
+  // the one the player chose on the settings screen, else "ko".
+  static std::string StartLanguage(engine::App& app);
+  // The language chosen for this run without the list (the settings'), else the stored choice;
+  // "" when there is none.
+  static std::string ChosenLanguage(engine::App& app);
+
   // The registered instance's language, "ko" while none is registered.
   static std::string CurrentLang();
   static bool IsGlobal() { return CurrentLang() != "ko"; }

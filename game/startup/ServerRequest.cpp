@@ -89,13 +89,24 @@ engine::FormFields GlobalVariant(engine::FormFields fields) {
 engine::HttpOptions RequestOptions() {
   engine::HttpOptions options;
   options.timeoutSeconds = ServerTool::settings().requestTimeoutSeconds;
+  options.maxBodyBytes = ServerTool::settings().maxApiReplyBytes;
+  return options;
+}
+
+engine::HttpOptions ImageOptions() {
+  engine::HttpOptions options;
+  options.timeoutSeconds = ServerTool::settings().requestTimeoutSeconds;
+  options.maxBodyBytes = ServerTool::settings().maxImageBytes;
   return options;
 }
 
 engine::HttpOptions BundleOptions() {
+  const Settings& settings = ServerTool::settings();
   engine::HttpOptions options;
-  options.lowSpeedLimitBytes = ServerTool::settings().bundleLowSpeedBytes;
-  options.lowSpeedSeconds = ServerTool::settings().bundleLowSpeedSeconds;
+  options.timeoutSeconds = settings.bundleTimeoutSeconds;
+  options.lowSpeedLimitBytes = settings.bundleLowSpeedBytes;
+  options.lowSpeedSeconds = settings.bundleLowSpeedSeconds;
+  options.maxBodyBytes = settings.maxBundleBytes;
   return options;
 }
 
@@ -116,7 +127,7 @@ engine::Task<Reply> ApiPost(engine::App& app, std::string path, engine::FormFiel
 }
 
 engine::Task<ImageReply> FetchImage(engine::App& app, std::string url) {
-  auto call = app.http().Get(std::move(url), RequestOptions());
+  auto call = app.http().Get(std::move(url), ImageOptions());
   engine::HttpResponse response = co_await call;
   ImageReply image;
   image.reply = ClassifyReply(response, call->Url(), /*trim=*/false);

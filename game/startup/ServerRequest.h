@@ -66,9 +66,11 @@ std::string ApiUrl(std::string_view path);
 // "_global" (or mode=global is added when there is none) and lang comes last.
 engine::FormFields GlobalVariant(engine::FormFields fields);
 
-// The time limit of game API requests (the settings').
+// The limits of each kind of request (the settings'): the time limit and reply size of game
+// API requests; the same time limit and the picture size of image GETs; the low-speed limit,
+// overall time limit and bundle size of bundle downloads.
 engine::HttpOptions RequestOptions();
-// The low-speed limit of bundle downloads.
+engine::HttpOptions ImageOptions();
 engine::HttpOptions BundleOptions();
 
 // GET game API base + path [+ "?" + query]; POST game API base + path with the form.

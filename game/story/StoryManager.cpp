@@ -31,6 +31,27 @@ void StoryManager::ResetStatics() {
   Choice_Ch_Prologue = std::string("1");
 }
 
+std::string StoryManager::EpisodeFolder(const std::string& story, const std::string& ch,
+                                        const std::string& ep) {
+  if (story == "prologue") return "prologue";
+  return Cat(story == "side" ? "s" : "m", "-", ch, "-", ep);
+}
+
+void StoryManager::SetLaunch(const std::string& story, const std::string& ch,
+                             const std::string& ep) {
+  StoryManager::story = story;
+  StoryManager::ch = ch;
+  StoryManager::ep = ep;
+  assetUrl = EpisodeFolder(story, ch, ep);
+  GetScript::curLine = 0;
+  GetScript::curPlace.clear();
+  GetScript::curBg.clear();
+  GetScript::curSound.clear();
+  GetScript::curSub.clear();
+  GetScript::curCh.clear();
+  GetScript::curClothes.clear();
+}
+
 void StoryManager::Awake() {
   if (!ins) ins = this;
   if (NewStart()) {

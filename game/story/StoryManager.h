@@ -29,6 +29,14 @@ class StoryManager : public engine::Behaviour {
 
   static void ResetStatics();
 
+  // The resource folder of an episode: "prologue", "m-" + route + "-" + episode for a main
+  // episode, "s-" + route + "-" + number for a side story.
+  static std::string EpisodeFolder(const std::string& story, const std::string& ch,
+                                   const std::string& ep);
+  // Points the launch parameters at an episode's first line with an empty stage (the lobby's
+  // episode list, the wardrobe's side story, the next episode). The caller loads "Story".
+  static void SetLaunch(const std::string& story, const std::string& ch, const std::string& ep);
+
   // The stage and the text layer; the preview screen between episodes.
   engine::Ref<engine::Object> BackCanvas, FrontCanvas, NextStoryCanvas;
   // One preview copy per character, filled by the puppet placer.
@@ -38,8 +46,9 @@ class StoryManager : public engine::Behaviour {
   std::string NextTempStory, NextTempCh, NextTempTitle;
   int NextTempEp = 0;
 
-  // The script is over: a side story returns to the wardrobe, the prologue leads to episode 1
-  // of the chosen route, a main episode to the next one.
+  // The script is over. A side story returns to the wardrobe (the scene "MyVell"); the
+  // prologue leads to the preview of episode 1 of the route chosen in it
+  // (Choice_Ch_Prologue); a main episode to the preview of the next episode of its route.
   void endEpisode();
 
  protected:

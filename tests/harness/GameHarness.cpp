@@ -71,6 +71,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   settings_ = game::SettingsForServer(server_->BaseUrl() + "/");
   settings_.introSeconds = options_.introSeconds;
   settings_.requestTimeoutSeconds = options_.requestTimeoutSeconds;
+  if (options_.maxBundleBytes) settings_.maxBundleBytes = *options_.maxBundleBytes;
 
   WriteFile(root_ / "machine-id", "machine-" + root_.filename().string() + "\n");
   engine::DesktopDevice::Options device;

@@ -29,14 +29,15 @@ namespace harness {
 class GameHarness {
  public:
   struct Options {
-    std::string update = "1.0";          // the newest version the server reports
-    std::string version = "1.0";         // the app's version
-    std::string serverAssetUrl;          // what get_config.php reports; empty: the server's own
-    bool reachable = true;               // the device's internet reachability
-    double introSeconds = 3;             // the intro clip's length
-    double requestTimeoutSeconds = 30;   // the game API requests' time limit
-    bool fakeIdentity = false;           // fakes instead of the desktop local account
-    std::string accountName = "tester";  // the local account
+    std::string update = "1.0";            // the newest version the server reports
+    std::string version = "1.0";           // the app's version
+    std::string serverAssetUrl;            // what get_config.php reports; empty: the server's own
+    bool reachable = true;                 // the device's internet reachability
+    double introSeconds = 3;               // the intro clip's length
+    double requestTimeoutSeconds = 30;     // the game API requests' time limit
+    std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
+    bool fakeIdentity = false;             // fakes instead of the desktop local account
+    std::string accountName = "tester";    // the local account
   };
 
   GameHarness();

@@ -74,6 +74,10 @@ void WriteTestContent(const TempDir& dir) {
       "reward": 10, "platform": ["android"] },
     { "pkg": "twitter", "link": "https://example.org/social", "img": "tw.png", "reward": 5 }
   ])");
+  dir.Write("data/offers.json", R"([
+    { "id": "survey", "title": "설문 참여", "points": 7 },
+    { "id": "quiz", "title": "퀴즈 풀기", "points": 3 }
+  ])");
   dir.Write("data/admin.json", R"({ "blocked": ["blocked-1"], "testers": ["tester-1"] })");
 
   dir.Write("scripts/prologue/0/0.txt", "장소@정문\n[나]안녕\n");

@@ -2,6 +2,8 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,31 @@ TEST(Picture, UndecodableBytesGiveNothing) {
   for (const std::string& bytes : cases) {
     EXPECT_EQ(DecodeImage(bytes), nullptr) << "case of " << bytes.size() << " bytes";
   }
+}
+
+std::string TestFile(const std::string& name) {
+  std::ifstream in(std::string(VELMORA_MEDIA_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A header, an IDAT of length 0, then a good IDAT: the decoder would copy zero bytes to a null
+// buffer. The file is refused before decoding, and the same picture without the empty chunk
+// still decodes.
+TEST(Picture, AnEmptyFirstIdatIsRefused) {
+  const std::string png = TestFile("empty-first-idat.png");
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(DecodeImage(png), nullptr);
+
+  const size_t emptyIdat = png.find(std::string("\0\0\0\0IDAT", 8));
+  ASSERT_NE(emptyIdat, std::string::npos);
+  std::string repaired = png;
+  repaired.erase(emptyIdat, 12);
+  auto decoded = DecodeImage(repaired);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 2);
+  EXPECT_EQ(decoded->rgba[0], 255);
 }
 
 TEST(Picture, MakePictureWantsMatchingPixels) {

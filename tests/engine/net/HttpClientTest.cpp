@@ -159,6 +159,38 @@ TEST_F(HttpClientTest, LimitsFailAsTransportError) {
   }
 }
 
+// A peer that sends without end is cut off at the size limit while the body arrives, whether
+// it declares its length or not; a body of exactly the limit still arrives whole.
+TEST_F(HttpClientTest, ABodyPastItsSizeLimitFailsWhileItArrives) {
+  constexpr size_t kLimit = 64 * 1024;
+  constexpr size_t kHuge = size_t{1} << 30;
+  struct Case {
+    std::string path;
+    bool failed;
+  } cases[] = {
+      {"/flood/" + std::to_string(kHuge), true},      {"/declared/" + std::to_string(kHuge), true},
+      {"/flood/" + std::to_string(kLimit + 1), true}, {"/flood/" + std::to_string(kLimit), false},
+      {"/declared/" + std::to_string(kLimit), false},
+  };
+  for (const auto& c : cases) {
+    HttpOptions options;
+    options.maxBodyBytes = kLimit;
+    auto call = client.Get(server.Base() + c.path, options);
+    ASSERT_TRUE(WaitDone(client, call)) << c.path;
+    const HttpResponse& r = call->Response();
+    EXPECT_EQ(r.transportError, c.failed) << c.path;
+    if (c.failed) {
+      EXPECT_EQ(r.errorText, "reply larger than 65536 bytes") << c.path;
+      EXPECT_TRUE(r.body.empty()) << c.path;
+    } else {
+      EXPECT_EQ(r.status, 200) << c.path;
+      EXPECT_EQ(r.body, std::string(kLimit, 'x')) << c.path;
+    }
+  }
+  // The gigabyte replies were given up long before their end.
+  EXPECT_LT(server.FloodBytesSent(), size_t{64} << 20);
+}
+
 TEST_F(HttpClientTest, ReleasedCallIsDroppedAndClientGoesOn) {
   auto call = client.Get(server.Base() + "/gate/dropped");
   ASSERT_TRUE(WaitFor(client, [&] { return server.Received("/gate/dropped"); }));

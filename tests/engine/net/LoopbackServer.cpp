@@ -39,6 +39,30 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
     if (!WaitAtGate()) return;
     res.set_content(req.matches[1], "text/plain");
   });
+  // N bytes of 'x' in 64 KiB pieces, chunked or with a declared length; stops when the client
+  // goes away.
+  auto flood = [this](size_t total, size_t offset, httplib::DataSink& sink) {
+    static const std::string piece(64 * 1024, 'x');
+    const size_t n = std::min(piece.size(), total - offset);
+    if (!sink.write(piece.data(), n)) return false;
+    floodSent_ += n;
+    if (offset + n >= total && sink.done) sink.done();  // a declared length ends by itself
+    return true;
+  };
+  server_->Get(R"(/flood/(\d+))", [flood](const httplib::Request& req, httplib::Response& res) {
+    const size_t total = std::stoull(req.matches[1]);
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [flood, total](size_t offset, httplib::DataSink& sink) {
+                                       return flood(total, offset, sink);
+                                     });
+  });
+  server_->Get(R"(/declared/(\d+))", [flood](const httplib::Request& req, httplib::Response& res) {
+    const size_t total = std::stoull(req.matches[1]);
+    res.set_content_provider(total, "application/octet-stream",
+                             [flood, total](size_t offset, size_t, httplib::DataSink& sink) {
+                               return flood(total, offset, sink);
+                             });
+  });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return;  // Base() then names a port nothing answers on; the tests fail
   thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ struct SeenRequest {
 //   /bytes           replies bytes that include a NUL
 //   /redirect        302 to /bytes
 //   /gate/NAME       holds the reply until OpenGate(), then replies NAME
+//   /flood/N         N bytes, chunked (no length declared)
+//   /declared/N      N bytes with their Content-Length
 class LoopbackServer {
  public:
   LoopbackServer();
@@ -39,6 +42,8 @@ class LoopbackServer {
   std::vector<SeenRequest> Journal() const;
   bool Received(const std::string& target) const;
   void OpenGate();
+  // Bytes the /flood and /declared replies have handed to the socket so far.
+  size_t FloodBytesSent() const { return floodSent_; }
 
  private:
   void Record(SeenRequest request);
@@ -50,6 +55,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::condition_variable gateChanged_;
   bool gateOpen_ = false;
+  std::atomic<size_t> floodSent_{0};
   std::vector<SeenRequest> journal_;
 };
 

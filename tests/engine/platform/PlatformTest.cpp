@@ -80,6 +80,68 @@ TEST(DesktopDevice, OpensOnlyWebLinks) {
                                                             "http://127.0.0.1:8080/store"}));
 }
 
+// Desktop entries as a desktop would hold them: two application folders (the user's first)
+// and one program folder with an executable "diary" and a plain file "notes".
+TEST(DesktopDevice, AnAppIsInstalledWhenItsEntryLaunchesAProgramOnThePath) {
+  TempFolder dir;
+  const fs::path user = dir.path() / "user/applications",
+                 system = dir.path() / "system/applications";
+  const fs::path bin = dir.path() / "bin";
+  for (const auto& d : {user, system, bin}) fs::create_directories(d);
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+  write(bin / "diary", "#!/bin/sh\n");
+  fs::permissions(bin / "diary", fs::perms::owner_all);
+  write(bin / "notes", "not a program\n");
+  const std::string entry = "[Desktop Entry]\nType=Application\nName=App\n";
+  write(system / "com.quenwick.diary.desktop", entry + "Exec=diary --open %u\n");
+  write(system / "com.quenwick.quoted.desktop",
+        entry + "Exec=\"" + (bin / "diary").string() + "\" %f\n");
+  write(system / "com.quenwick.notes.desktop", entry + "Exec=notes\n");
+  write(system / "com.quenwick.gone.desktop", entry + "Exec=diary\n");
+  write(user / "com.quenwick.gone.desktop",
+        entry + "Exec=diary\nHidden=true\n");  // removed by the user
+  write(system / "com.quenwick.link.desktop", "[Desktop Entry]\nType=Link\nURL=https://x.org/\n");
+  write(system / "com.quenwick.tryexec.desktop", entry + "TryExec=missing-tool\nExec=diary\n");
+  write(system / "com.quenwick.other.desktop",
+        "[Desktop Action x]\nExec=diary\n[Desktop Entry]\nType=Application\n");
+  write(system / "com.quenwick.relative.desktop", entry + "Exec=./bin/diary\n");
+
+  engine::DesktopDevice::Options options;
+  options.dataFolder = dir.path();
+  options.applicationDirs = {user, system};
+  options.searchPath = "/nonexistent::" + bin.string();
+  engine::DesktopDevice device(options);
+  const std::pair<const char*, bool> cases[] = {
+      {"com.quenwick.diary", true},
+      {"com.quenwick.quoted", true},
+      {"com.quenwick.notes", false},     // not executable
+      {"com.quenwick.gone", false},      // hidden by the user's entry
+      {"com.quenwick.link", false},      // not an application
+      {"com.quenwick.tryexec", false},   // its TryExec is missing
+      {"com.quenwick.other", false},     // Exec only in an action
+      {"com.quenwick.relative", false},  // a relative program path
+      {"com.quenwick.absent", false},
+      {"../system/applications/com.quenwick.diary", false},
+      {"", false},
+  };
+  for (const auto& [id, installed] : cases) EXPECT_EQ(device.IsAppInstalled(id), installed) << id;
+}
+
+TEST(DesktopDevice, CopiesToTheClipboardItIsGiven) {
+  TempFolder dir;
+  engine::DesktopDevice::Options options;
+  options.dataFolder = dir.path();
+  std::vector<std::string> system;
+  options.clipboard = [&system](std::string_view text) {
+    system.emplace_back(text);
+    return true;
+  };
+  engine::DesktopDevice device(options);
+  EXPECT_TRUE(device.CopyToClipboard("uid-1234"));
+  EXPECT_EQ(system, (std::vector<std::string>{"uid-1234"}));
+  EXPECT_EQ(device.clipboardText(), "uid-1234");
+}
+
 TEST(LocalAccount, SignsInOnceAndKeepsTheSessionForTheNextLaunch) {
   TempFolder dir;
   engine::CloudUser user;

@@ -27,10 +27,12 @@ void Boot(GameHarness& g) {
   ASSERT_TRUE(g.h().WaitForNetwork());
 }
 
+constexpr size_t kBundleLimit = 1 << 20;  // well above the test bundles
+
 struct BrokenBundle {
   const char* name;
   int status;
-  const char* body;
+  std::string body;
 };
 void PrintTo(const BrokenBundle& c, std::ostream* out) {
   *out << c.name;
@@ -39,7 +41,9 @@ void PrintTo(const BrokenBundle& c, std::ostream* out) {
 class OneBundleMissing : public ::testing::TestWithParam<BrokenBundle> {};
 
 TEST_P(OneBundleMissing, ShowsOneErrorStopsAtNinetyAndReportsOnce) {
-  GameHarness g;
+  GameHarness::Options options;
+  options.maxBundleBytes = kBundleLimit;
+  GameHarness g(options);
   g.server().SetOverride("/starwick/admin/velmora/assets/puppet_new/c_motion", std::nullopt,
                          GetParam().status, GetParam().body);
   Boot(g);
@@ -65,7 +69,9 @@ TEST_P(OneBundleMissing, ShowsOneErrorStopsAtNinetyAndReportsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OneBundleMissing,
                          ::testing::Values(BrokenBundle{"NotFound", 404, "ok"},
-                                           BrokenBundle{"NotABundle", 200, "PK-not-a-zip"}),
+                                           BrokenBundle{"NotABundle", 200, "PK-not-a-zip"},
+                                           BrokenBundle{"PastTheSizeLimit", 200,
+                                                        std::string(kBundleLimit + 1, 'P')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PuppetDown, AllTenBundlesFillTheBarAndNoWatchdogReport) {

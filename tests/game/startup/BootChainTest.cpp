@@ -187,6 +187,22 @@ TEST(BootChain, ARequestPastTheTimeLimitIsAFailedRequest) {
   EXPECT_TRUE(g.ErrorLogs().empty());
 }
 
+// A reply that would read well but passes the size limit of game API replies (4 MiB) is cut
+// off while it arrives and fails like a dropped connection.
+TEST(BootChain, AReplyPastTheSizeLimitIsAFailedRequest) {
+  GameHarness g;
+  g.AddSignedInPlayer();
+  std::string padded = R"({"data":[{"content":""}]})";
+  padded.resize(g.settings().maxApiReplyBytes + 1, ' ');
+  g.server().SetOverride("get_script_test.php", "blackuser", 200, padded);
+  g.Launch();
+  SignInAndBoot(g);
+  EXPECT_EQ(g.LastLoading(), "제한유저 체크하는중..");
+  EXPECT_TRUE(g.Requests(kApiBase).empty());  // the chain stopped there
+  EXPECT_TRUE(g.ErrorLogs().empty());
+  EXPECT_TRUE(g.LogContains("reply larger than 4194304 bytes"));
+}
+
 TEST(BootChain, ABlockedUidStopsWithThePopup) {
   GameHarness g;
   g.AddSignedInPlayer();

@@ -44,36 +44,38 @@ class SoundManagerTest : public ::testing::Test {
   std::shared_ptr<engine::NullAudioDevice> device;
 };
 
-TEST_F(SoundManagerTest, TheCurrentMusicNeverRestartsEvenAfterAStop) {
+TEST_F(SoundManagerTest, PlayingMusicIsLeftAloneAndStoppedMusicComesBack) {
   SoundManager& sound = Start();
   auto road = Clip("bgm_road");
   sound.PlayBGM(road);
-  sound.PlayBGM(road);
+  sound.PlayBGM(road);  // it plays: no restart
   EXPECT_EQ(Started(), (std::vector<std::string>{"bgm_road"}));
   ASSERT_TRUE(device->OnChannel(engine::kMusicChannel));
   EXPECT_TRUE(device->OnChannel(engine::kMusicChannel)->loop);
   sound.PlayerStop();
   EXPECT_FALSE(device->OnChannel(engine::kMusicChannel));
-  sound.PlayBGM(road);  // still current: nothing plays
-  EXPECT_FALSE(device->OnChannel(engine::kMusicChannel));
+  sound.PlayBGM(road);  // current but silent: it plays again from the start
+  ASSERT_TRUE(device->OnChannel(engine::kMusicChannel));
+  EXPECT_EQ(device->OnChannel(engine::kMusicChannel)->position, 0);
   auto manor = Clip("bgm_manor");
   sound.PlayBGM(manor);
-  EXPECT_EQ(Started(), (std::vector<std::string>{"bgm_road", "bgm_manor"}));
+  EXPECT_EQ(Started(), (std::vector<std::string>{"bgm_road", "bgm_road", "bgm_manor"}));
   EXPECT_EQ(device->Playing().size(), 1u);
   EXPECT_EQ(h.app().transcript().Lines(),
-            (std::vector<std::string>{"music bgm_road", "music bgm_manor"}));
+            (std::vector<std::string>{"music bgm_road", "music bgm_road", "music bgm_manor"}));
 }
 
-TEST_F(SoundManagerTest, AnEffectRepeatsOnlyAfterAnotherOne) {
+TEST_F(SoundManagerTest, ARepeatedEffectPlaysTwice) {
   SoundManager& sound = Start();
   auto door = Clip("se_door", 0.1);
   auto page = Clip("se_page", 0.1);
   sound.PlayEffect(door);
   device->Advance(1.0);  // it has ended
   sound.PlayEffect(door);
+  sound.PlayEffect(door);  // the second one still plays: left alone
   sound.PlayEffect(page);
   sound.PlayEffect(door);
-  EXPECT_EQ(Started(), (std::vector<std::string>{"se_door", "se_page", "se_door"}));
+  EXPECT_EQ(Started(), (std::vector<std::string>{"se_door", "se_door", "se_page", "se_door"}));
   EXPECT_FALSE(device->Started().back().loop);
 }
 

@@ -1,0 +1,58 @@
+#include "game/shop/CoinRequests.h"
+
+#include <charconv>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "game/startup/ServerTool.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+std::optional<int> ParseBoundedInt(const std::string& text, int min, int max) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  size_t end = text.find_last_not_of(" \t\r\n");
+  if (begin == std::string::npos) return std::nullopt;
+  const char* first = text.data() + begin;
+  const char* last = text.data() + end + 1;
+  long long value = 0;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || value < min || value > max) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+engine::Task<BalanceReply> ReadBalance(engine::App& app) {
+  BalanceReply result;
+  engine::FormFields query = {
+      {"mode", "getCoinInfo"}, {"uid", ServerTool::GetUID()}, {"service", ServerTool::service}};
+  result.reply = co_await ApiGet(app, "getuser.php", std::move(query));
+  if (result.reply.Failed()) {
+    Log::Warning(Cat("getCoinInfo : ", result.reply.error));
+    co_return result;
+  }
+  result.coins = ParseBoundedInt(result.reply.text, 0, kMaxCoins);
+  if (!result.coins) Log::Warning(Cat("getCoinInfo : not a balance: ", result.reply.text));
+  co_return result;
+}
+
+engine::Task<SpendResult> SpendCoins(engine::App& app, int amount) {
+  engine::FormFields form = {{"mode", "consume_coin"},
+                             {"uid", ServerTool::GetUID()},
+                             {"service", ServerTool::service},
+                             {"coin", std::to_string(amount)}};
+  Reply reply = co_await ApiPost(app, "update_coin.php", std::move(form));
+  if (reply.Failed()) {
+    Log::Warning(Cat("consume_coin : ", reply.error));
+    co_return SpendResult::Failed;
+  }
+  if (reply.Refused()) {
+    Log::Info("fail");
+    co_return SpendResult::Refused;
+  }
+  Log::Info("ok");
+  co_return SpendResult::Spent;
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// The two coin requests every spender uses: the balance read and the spend. The balance lives
+// on the server only; the client never works out a new balance, it reads it again.
+//
+//   BalanceReply balance = co_await ReadBalance(app());
+//   if (!balance.coins) co_return;                 // failed or not a balance (logged)
+//   if (*balance.coins < kEpisodePrice) ...        // shortage message
+//   if (co_await SpendCoins(app(), kEpisodePrice) != SpendResult::Spent) co_return;
+#include <optional>
+#include <string>
+
+#include "engine/core/Task.h"
+#include "game/startup/ServerRequest.h"
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+// Prices and limits, named once.
+inline constexpr int kEpisodePrice = 4;       // opening the next episode
+inline constexpr int kSlotPrice = 12;         // one more save slot
+inline constexpr int kNameChangePrice = 12;   // a new player name
+inline constexpr int kMaxCoins = 1000000000;  // a balance above this is no balance
+
+struct BalanceReply {
+  Reply reply;               // as received (the in-story menu shows its trimmed text as is)
+  std::optional<int> coins;  // the balance when the reply is a whole number in 0..kMaxCoins
+};
+
+// GET "getuser.php?mode=getCoinInfo&uid=..&service=..". A failed request or a reply that is
+// not a balance in range leaves coins empty (and is logged).
+engine::Task<BalanceReply> ReadBalance(engine::App& app);
+
+enum class SpendResult { Spent, Refused, Failed };
+
+// POST "update_coin.php": mode "consume_coin", uid, service, coin. Any reply other than
+// "fail" means the server took the coins.
+engine::Task<SpendResult> SpendCoins(engine::App& app, int amount);
+
+// A decimal whole number in [min, max] after trimming; nothing otherwise.
+std::optional<int> ParseBoundedInt(const std::string& text, int min, int max);
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The save-slot purchase both sellers run (the save panel's locked entries in a story, the
+// shop's item tab): test the cached balance, ask how many slots the player owns, spend 12
+// coins, add the slot. The caller shows its own messages for the outcome.
+//
+//   SlotPurchaseResult r = co_await PurchaseSlot(app(), [] { Menu::Refresh(); });
+//   switch (r.outcome) { case SlotPurchaseOutcome::ShortOfCoins: ... }
+#include <functional>
+#include <optional>
+
+#include "engine/core/Task.h"
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+inline constexpr int kSlotLimit = 16;    // owned slots; a player with this many buys no more
+inline constexpr int kSlotEntries = 20;  // manual entries of the save panel
+
+enum class SlotPurchaseOutcome {
+  ShortOfCoins,  // cached balance below the price: nothing was sent
+  CountFailed,   // the owned count did not come (or was no count): nothing spent
+  Full,          // the player owns kSlotLimit slots already: nothing spent
+  SpendFailed,   // the spend was refused or failed: no slot asked for
+  AddFailed,     // coins spent, the slot request was refused or failed
+  Bought,        // slots holds the count the server reported
+};
+
+struct SlotPurchaseResult {
+  SlotPurchaseOutcome outcome = SlotPurchaseOutcome::CountFailed;
+  int slots = 0;
+};
+
+// The sequence, as one task of the caller; afterSpend runs once the server took the coins
+// (the seller refreshes the balance it shows).
+engine::Task<SlotPurchaseResult> PurchaseSlot(engine::App& app, std::function<void()> afterSpend);
+
+// GET "set_proceed.php?mode=userSlotCheck&uid=..": the manual slots owned, 0..kSlotEntries.
+engine::Task<std::optional<int>> RequestSlotCount(engine::App& app);
+
+}  // namespace game

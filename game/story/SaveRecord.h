@@ -1,0 +1,26 @@
+#pragma once
+// One save slot as the server keeps it. slotIndex -1 is the automatic slot (the start of the
+// episode last opened with coins), 0..19 the manual slots. Loading a record resumes the story
+// at line location + 1 with the stage values below.
+#include <string>
+
+namespace game {
+
+inline constexpr int kAutoSlot = -1;
+inline constexpr int kManualSlots = 20;       // slotIndex 0..19
+inline constexpr int kMaxLocation = 1000000;  // a line position beyond this is no position
+
+struct SaveRecord {
+  int slotIndex = 0;
+  std::string story;  // "prologue", "main", "side"
+  std::string ch;     // route as decimal text
+  std::string ep;     // episode as decimal text
+  std::string title;  // sent for the automatic slot only (Korean)
+  int location = 0;   // the line position
+  std::string chName;
+  std::string curPlace, curScript;
+  std::string curBg, curSound, curSub, curCh, curClothes;
+  std::string save_time;  // the server's display text of the moment of the save
+};
+
+}  // namespace game

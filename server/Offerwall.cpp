@@ -1,0 +1,227 @@
+#include "server/Offerwall.h"
+
+#include <httplib.h>
+
+#include "server/Database.h"
+#include "server/Paths.h"
+#include "server/Validate.h"
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long long kMaxWithdrawal = 1000000;
+constexpr int kPostbackSeconds = 10;
+
+// The service keeps a SQLite file of its own, whatever the game's database is.
+const std::vector<std::string>& OfferwallMigrations(Backend backend) {
+  static const std::vector<std::string> none;
+  static const std::vector<std::string> sqlite = {
+      // 0 -> 1 (the tables may exist from before the file was versioned)
+      R"sql(
+CREATE TABLE IF NOT EXISTS points (
+  user   TEXT PRIMARY KEY,
+  points INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS completions (
+  user   TEXT NOT NULL,
+  offer  TEXT NOT NULL,
+  points INTEGER NOT NULL,
+  at     TEXT NOT NULL,
+  PRIMARY KEY (user, offer)
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+  id          INTEGER PRIMARY KEY,
+  user        TEXT NOT NULL,
+  points      INTEGER NOT NULL,
+  description TEXT NOT NULL,
+  state       TEXT NOT NULL CHECK (state IN ('pending', 'granted', 'refused')),
+  at          TEXT NOT NULL
+);
+)sql"};
+  return backend == Backend::Sqlite ? sqlite : none;
+}
+
+// The offerwall knows its users by the name the app gives it (the game's uid).
+bool IsValidUser(const std::string& user) {
+  return IsValidUid(user);
+}
+
+void AddPoints(Connection& conn, const std::string& user, long long delta) {
+  auto add = conn.Prepare(
+      "INSERT INTO points (user, points) VALUES (?1, ?2) "
+      "ON CONFLICT(user) DO UPDATE SET points = points + ?2");
+  add.Bind(1, user).Bind(2, static_cast<int64_t>(delta)).Run();
+}
+
+long long ReadPoints(Connection& conn, const std::string& user) {
+  auto s = conn.Prepare("SELECT points FROM points WHERE user = ?1");
+  s.Bind(1, user);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+// Equal texts, compared in a time that does not depend on where they differ.
+bool SameKey(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Offerwall> Offerwall::Open(Options options, std::string* error) {
+  if (IsPostgresLocation(options.dbPath)) {
+    if (error) *error = "the offerwall keeps a SQLite file of its own, not " + options.dbPath;
+    return nullptr;
+  }
+  try {
+    auto db = Database::Open(options.dbPath, OfferwallMigrations);
+    return std::unique_ptr<Offerwall>(new Offerwall(std::move(options), std::move(db)));
+  } catch (const StorageError& e) {
+    if (error) *error = std::string("offerwall database: ") + e.what();
+    return nullptr;
+  }
+}
+
+Offerwall::Offerwall(Options options, std::unique_ptr<Database> db)
+    : options_(std::move(options)), db_(std::move(db)) {}
+
+Offerwall::~Offerwall() = default;
+
+std::optional<long long> Offerwall::Points(const std::string& user) {
+  try {
+    auto conn = db_->Acquire();
+    return ReadPoints(*conn, user);
+  } catch (const StorageError&) {
+    return std::nullopt;
+  }
+}
+
+bool Offerwall::AdjustPoints(const std::string& user, long long delta) {
+  try {
+    auto conn = db_->Acquire();
+    AddPoints(*conn, user, delta);
+    return true;
+  } catch (const StorageError&) {
+    return false;
+  }
+}
+
+Reply Offerwall::Handle(const ContentData& content, const std::string& endpoint,
+                        const std::string& method, const Params& p) {
+  if (p.Get("app") != kService) return Reply::Fail();
+  if (endpoint == "publish") return Reply::Json({{"state", "published"}});
+  std::string user = p.Get("user");
+  if (!IsValidUser(user)) return Reply::Fail();
+
+  if (endpoint == "offers" && method == "GET") {
+    auto conn = db_->Acquire();
+    json offers = json::array();
+    for (const auto& offer : content.offers) {
+      auto done = conn->Prepare("SELECT 1 FROM completions WHERE user = ?1 AND offer = ?2");
+      done.Bind(1, user).Bind(2, offer.id);
+      offers.push_back({{"id", offer.id},
+                        {"title", offer.title},
+                        {"points", offer.points},
+                        {"done", done.Step()}});
+    }
+    return Reply::Json({{"offers", offers}});
+  }
+  if (endpoint == "points" && method == "GET") {
+    auto conn = db_->Acquire();
+    return Reply::Json({{"points", ReadPoints(*conn, user)}});
+  }
+  if (endpoint == "complete" && method == "POST") return Complete(content, user, p.Get("offer"));
+  if (endpoint == "withdraw" && method == "POST") {
+    auto points = ParseInt(p.Get("points"), 1, kMaxWithdrawal);
+    std::string description = p.Get("description");
+    if (!points || !IsCleanText(description, 200, true)) return Reply::Fail();
+    return Withdraw(user, *points, description);
+  }
+  return Reply::Error(404, "not found");
+}
+
+Reply Offerwall::Complete(const ContentData& content, const std::string& user,
+                          const std::string& id) {
+  const Offer* offer = content.FindOffer(id);
+  if (offer == nullptr) return Reply::Fail();
+  auto conn = db_->Acquire();
+  Transaction tx(*conn, TxKind::Write);
+  auto done = conn->Prepare(
+      "INSERT INTO completions (user, offer, points, at) VALUES (?1, ?2, ?3, ?4) "
+      "ON CONFLICT DO NOTHING");
+  done.Bind(1, user).Bind(2, offer->id).Bind(3, offer->points).Bind(4, NowText()).Run();
+  if (conn->Changes() != 1) return Reply::Fail();  // done before
+  AddPoints(*conn, user, offer->points);
+  tx.Commit();
+  return Reply::Plain("ok");
+}
+
+Reply Offerwall::Withdraw(const std::string& user, long long points,
+                          const std::string& description) {
+  long long withdrawal = 0;
+  {
+    // The points leave the balance before the game server is asked, so two withdrawals can
+    // never both spend the same points.
+    auto conn = db_->Acquire();
+    Transaction tx(*conn, TxKind::Write);
+    auto take =
+        conn->Prepare("UPDATE points SET points = points - ?2 WHERE user = ?1 AND points >= ?2");
+    take.Bind(1, user).Bind(2, static_cast<int64_t>(points)).Run();
+    if (conn->Changes() != 1) return Reply::Fail();
+    auto record = conn->Prepare(
+        "INSERT INTO withdrawals (user, points, description, state, at) "
+        "VALUES (?1, ?2, ?3, 'pending', ?4) RETURNING id");
+    record.Bind(1, user)
+        .Bind(2, static_cast<int64_t>(points))
+        .Bind(3, description)
+        .Bind(4, NowText());
+    if (!record.Step()) throw StorageError("offerwall: a withdrawal was not recorded");
+    withdrawal = record.Int(0);
+    record.Run();
+    tx.Commit();
+  }
+  bool granted = Postback(user, points, withdrawal);
+  auto conn = db_->Acquire();
+  Transaction tx(*conn, TxKind::Write);
+  auto settle = conn->Prepare("UPDATE withdrawals SET state = ?2 WHERE id = ?1");
+  settle.Bind(1, static_cast<int64_t>(withdrawal)).Bind(2, granted ? "granted" : "refused").Run();
+  // Points the game server did not turn into coins go back to the user.
+  if (!granted) AddPoints(*conn, user, points);
+  tx.Commit();
+  if (!granted) return Reply::Fail();
+  return Reply::Json({{"points", points}});
+}
+
+bool Offerwall::Postback(const std::string& user, long long points, long long withdrawal) {
+  const std::string& url = options_.postbackUrl;
+  size_t scheme = url.find("://");
+  size_t slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+  if (slash == std::string::npos) return false;
+  httplib::Client client(url.substr(0, slash));
+  client.set_connection_timeout(kPostbackSeconds);
+  client.set_read_timeout(kPostbackSeconds);
+  httplib::Params form{{"uid", user},
+                       {"points", std::to_string(points)},
+                       {"txid", std::to_string(withdrawal)},
+                       {"key", options_.key}};
+  auto res = client.Post(url.substr(slash), form);
+  return res && res->status == 200 && Trim(res->body) == "ok";
+}
+
+Reply HandleOfferwallPostback(const Context& ctx, const Params& p) {
+  if (!SameKey(p.Get("key"), ctx.offerwallKey)) return Reply::Error(403, "forbidden");
+  if (auto refused = RefusePlayer(ctx, p)) return *refused;
+  auto points = IntParam(p, "points", 1, static_cast<int>(kMaxWithdrawal));
+  auto txid = IntParam(p, "txid", 1, 2000000000);
+  if (!points || !txid) return Reply::Fail();
+  return ctx.store.GrantCoins(p.Get("uid"), *points, "offerwall " + std::to_string(*txid)) ==
+                 WriteResult::Ok
+             ? Reply::Plain("ok")
+             : Reply::Fail();
+}
+
+}  // namespace server

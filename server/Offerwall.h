@@ -1,0 +1,58 @@
+#pragma once
+// The offerwall service the reference server hosts beside the game API, under
+// "/offerwall/api/": the offer list, completing an offer (what an advertiser reports once a
+// user has done it), a user's points and their withdrawal. Points are the service's own, kept
+// in a database of its own; a withdrawal turns them into coins on the game server through the
+// game's postback endpoint, called over HTTP with a shared key, so no client ever grants coins.
+//
+//   GET  offers?app=velmora&user=U           {"offers":[{"id","title","points","done"}]}
+//   POST complete     app, user, offer        "ok" | "fail" (once per user and offer)
+//   GET  points?app=velmora&user=U           {"points":N}
+//   POST withdraw     app, user, points, description
+//                                             {"points":N} once the game server granted N coins
+//   GET  publish?app=velmora                 {"state":"published"}
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "server/Api.h"
+
+namespace server {
+
+class Database;
+
+class Offerwall {
+ public:
+  struct Options {
+    std::string dbPath;       // the service's own SQLite file
+    std::string postbackUrl;  // the game API's "offerwall_postback.php", absolute http URL
+    std::string key;          // shared with the game API
+  };
+
+  static std::unique_ptr<Offerwall> Open(Options options, std::string* error);
+  ~Offerwall();
+
+  // endpoint: the path under "/offerwall/api/".
+  Reply Handle(const ContentData& content, const std::string& endpoint, const std::string& method,
+               const Params& p);
+
+  // A user's points (0 for a user the service has not seen); nothing on a storage error.
+  std::optional<long long> Points(const std::string& user);
+  // Adds (or, negative, takes) points directly, as the service's own adjustments do.
+  bool AdjustPoints(const std::string& user, long long delta);
+
+ private:
+  Offerwall(Options options, std::unique_ptr<Database> db);
+  Reply Complete(const ContentData& content, const std::string& user, const std::string& offer);
+  Reply Withdraw(const std::string& user, long long points, const std::string& description);
+  bool Postback(const std::string& user, long long points, long long withdrawal);
+
+  Options options_;
+  std::unique_ptr<Database> db_;
+};
+
+// The game API's side of a withdrawal: grants the points as coins when the key matches.
+Reply HandleOfferwallPostback(const Context& ctx, const Params& p);
+
+}  // namespace server

@@ -1,0 +1,182 @@
+#include "server/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+namespace server {
+
+namespace {
+
+// Errors after which a connection is not worth keeping: the file or the disk is at fault,
+// or the connection was opened read-only.
+bool LeavesConnectionBroken(int code) {
+  switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_NOTADB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class SqliteConnection;
+
+class SqliteStatement : public StatementImpl {
+ public:
+  SqliteStatement(SqliteConnection& conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+  ~SqliteStatement() override {
+    // The statement stays in the connection's cache, ready for its next use.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
+  void BindText(int index, std::string_view text) override {
+    Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT));
+  }
+  void BindInt(int index, int64_t value) override {
+    Check(sqlite3_bind_int64(stmt_, index, value));
+  }
+  void BindNull(int index) override { Check(sqlite3_bind_null(stmt_, index)); }
+
+  bool Step() override;
+
+  std::string Text(int column) const override {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    if (text == nullptr) return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+  }
+  int64_t Int(int column) const override { return sqlite3_column_int64(stmt_, column); }
+  bool IsNull(int column) const override {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+  }
+
+ private:
+  void Check(int rc);
+
+  SqliteConnection& conn_;
+  sqlite3_stmt* stmt_;
+};
+
+class SqliteConnection : public Connection {
+ public:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  ~SqliteConnection() override {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+  }
+
+  Backend backend() const override { return Backend::Sqlite; }
+
+  Statement Prepare(const std::string& sql) override {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) {
+      sqlite3_stmt* stmt = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+      if (rc != SQLITE_OK) Fail(rc, "prepare");
+      it = cache_.emplace(sql, stmt).first;
+    }
+    return Statement(std::make_unique<SqliteStatement>(*this, it->second));
+  }
+
+  void Exec(const std::string& sql) override {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+      std::string text = message != nullptr ? message : sqlite3_errstr(rc);
+      sqlite3_free(message);
+      Fail(rc, text);
+    }
+  }
+
+  int64_t Changes() const override { return sqlite3_changes64(db_); }
+
+  void Begin(TxKind kind) override { Exec(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+  void Commit() override {
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string text = sqlite3_errmsg(db_);
+      Rollback();
+      Fail(rc, "commit: " + text);
+    }
+  }
+  void Rollback() noexcept override {
+    if (sqlite3_get_autocommit(db_) != 0) return;  // SQLite already ended it after an error
+    if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) MarkBroken();
+  }
+
+  // BEGIN IMMEDIATE holds the write lock on the whole file already.
+  std::string_view ForUpdate() const override { return ""; }
+  std::string_view InsertionOrder() const override { return "rowid"; }
+
+  // Throws for rc, with the connection's own message; marks the connection broken when the
+  // error is of the kind that stays.
+  [[noreturn]] void Fail(int rc, const std::string& what) {
+    int code = sqlite3_extended_errcode(db_);
+    if (LeavesConnectionBroken(rc) || LeavesConnectionBroken(code)) MarkBroken();
+    throw StorageError("sqlite: " + what + ": " + sqlite3_errmsg(db_));
+  }
+
+ private:
+  sqlite3* db_;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+void SqliteStatement::Check(int rc) {
+  if (rc != SQLITE_OK) conn_.Fail(rc, "bind");
+}
+
+bool SqliteStatement::Step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  conn_.Fail(rc, "step");
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(std::string path)
+    : Database(Backend::Sqlite, path, 0), path_(std::move(path)) {}
+
+std::unique_ptr<Connection> SqliteDatabase::Connect() {
+  sqlite3* raw = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    sqlite3_close(raw);
+    throw StorageError("cannot open database " + path_ + ": " + why);
+  }
+  // SQLite quietly falls back to read-only when the file is not writable; such a connection
+  // would fail every write, so it is refused here.
+  if (sqlite3_db_readonly(raw, "main") != 0) {
+    sqlite3_close(raw);
+    throw StorageError("cannot open database " + path_ + " for writing: it is read-only");
+  }
+  auto conn = std::make_unique<SqliteConnection>(raw);
+  sqlite3_extended_result_codes(raw, 1);
+  // Concurrent writers wait for each other instead of failing at once.
+  sqlite3_busy_timeout(raw, 10000);
+  conn->Exec("PRAGMA foreign_keys = ON");
+  conn->Exec("PRAGMA journal_mode = WAL");
+  conn->Exec("PRAGMA synchronous = NORMAL");
+  return conn;
+}
+
+int64_t SqliteDatabase::LockAndReadVersion(Connection& conn) {
+  // The caller's BEGIN IMMEDIATE is the lock.
+  auto stmt = conn.Prepare("PRAGMA user_version");
+  return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+void SqliteDatabase::WriteVersion(Connection& conn, int64_t version) {
+  conn.Exec("PRAGMA user_version = " + std::to_string(version));
+}
+
+}  // namespace server
