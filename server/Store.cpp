@@ -39,7 +39,10 @@ int64_t UnclaimedSpend(Connection& conn, const std::string& uid, int64_t amount)
 }
 
 void ClaimSpend(Connection& conn, int64_t spendId, const std::string& claim) {
-  conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1").Bind(1, spendId).Bind(2, claim).Run();
+  conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1")
+      .Bind(1, spendId)
+      .Bind(2, claim)
+      .Run();
 }
 
 SaveRecord ReadSave(const Statement& s) {

@@ -78,7 +78,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   Object* background = kit::Fill(stage, "BackgroundImg", Color::White());
   background->GetComponent<engine::Image>()->raycastTarget = false;
   background->AddComponent<FadeAni>();
-  Object* puppets = kit::Box(stage, "PuppetBox", {0.5f, 0}, {0, 470}, {720, 620}, Color::Clear());
+  Object* puppets = kit::Box(stage, "PuppetBox", {0.5f, 0}, {0, 440}, {720, 560}, Color::Clear());
   puppets->GetComponent<engine::Image>()->raycastTarget = false;
   Object* placing = kit::Box(stage, "loding", {0.5f, 0}, {0, 470}, {300, 60}, Color::Clear());
   placing->GetComponent<engine::Image>()->raycastTarget = false;
@@ -95,9 +95,11 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
     auto& button = kit::PushButton(characters, "Char" + std::to_string(i + 1), kNames[i],
                                    {0.1f + 0.2f * i, 0.5f}, {0, 0}, {128, 96});
     vell.charSelImg[i] = button.object().GetComponent<engine::Image>();
+    // The picture is tinted white or gray; the name stays readable on both.
+    TextOf(button.object().Find("Text")).color = kit::kInk;
     characterButtons[i] = &button;
-    Object* loading =
-        kit::Box(ui, "Loading" + std::to_string(i + 1), {0.5f, 0}, {0, 470}, {320, 72}, kLoadingTints[i]);
+    Object* loading = kit::Box(ui, "Loading" + std::to_string(i + 1), {0.5f, 0}, {0, 470},
+                               {320, 72}, kLoadingTints[i]);
     loading->GetComponent<engine::Image>()->raycastTarget = false;
     kit::Label(loading, "Text", std::string(kNames[i]) + " 준비 중...", kit::kCenter, {0, 0},
                {320, 72}, 26)
@@ -115,13 +117,17 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   static constexpr const char* kMotions[][2] = {{"2", "끄덕"}, {"3", "놀람"}, {"4", "웃음"}};
   engine::Button* motionButtons[3];
   for (int i = 0; i < 3; ++i)
-    motionButtons[i] = &kit::PushButton(tools, std::string("Motion") + kMotions[i][0],
-                                        kMotions[i][1], {0.5f, 0}, {0, 300.0f + 76.0f * i},
-                                        {130, 64});
+    motionButtons[i] =
+        &kit::PushButton(tools, std::string("Motion") + kMotions[i][0], kMotions[i][1], {0.5f, 0},
+                         {0, 300.0f + 76.0f * i}, {130, 64});
   auto& side = kit::PushButton(ui, "SideStoryBtn", "사이드 스토리", {1, 0}, {-110, 520}, {200, 80});
 
   // The item panel.
-  Object* panel = kit::Box(ui, "ItemPanel", {0.5f, 1}, {0, -335}, {720, 430}, kit::kPanel);
+  // The panel's place on screen; its open position is (0, 0) inside it.
+  Object* panelPlace = kit::Box(ui, "ItemPanel", {0.5f, 1}, {0, -335}, {720, 430}, Color::Clear());
+  panelPlace->GetComponent<engine::Image>()->raycastTarget = false;
+  Object* panel =
+      kit::Box(panelPlace, "CenterTarget", kit::kCenter, {0, 0}, {720, 430}, kit::kPanel);
   engine::Image* tabPictures[3];
   engine::Text* tabLabels[3];
   engine::Button* tabButtons[3];
@@ -151,8 +157,8 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   layout.spacing = 8;
   auto& scroll = items->AddComponent<engine::ScrollRect>();
   scroll.content = grid;
-  auto& loadingLabel = kit::Label(panel, "loadingText", "불러오는 중...", kit::kCenter, {0, 20},
-                                  {400, 60}, 28);
+  auto& loadingLabel =
+      kit::Label(panel, "loadingText", "불러오는 중...", kit::kCenter, {0, 20}, {400, 60}, 28);
   Object* cover = kit::Box(panel, "Cover", {0.5f, 0}, {0, 245}, {700, 360}, kit::kDim);
   cover->GetComponent<engine::Image>()->raycastTarget = false;
 
@@ -179,13 +185,14 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   auto& sideNo = kit::PushButton(sideBuy, "NO", "아니", kit::kCenter, {130, 140}, {220, 80});
   Object* uiOff = PopupFrame(ui, "UIOffPopup");
   TextOf(uiOff->Find("title")).text = "알림";
-  TextOf(uiOff->Find("content")).text = "입어 보는 중인 옷이나 배경이 있어요.\n 착용하거나 정리한 뒤에 볼 수 있어요.";
+  TextOf(uiOff->Find("content")).text =
+      "입어 보는 중인 옷이나 배경이 있어요.\n 착용하거나 정리한 뒤에 볼 수 있어요.";
   auto& uiOffOk = kit::PushButton(uiOff, "OK", "확인", kit::kCenter, {0, 140}, {240, 80});
 
   // The controller's view of it.
   vell.parent = puppets;
   vell.loding = placing;
-  vell.size = {0.62f, 0.62f};
+  vell.size = {0.52f, 0.52f};
   vell.slotObj = cellTemplate;
   vell.slotPos = grid;
   vell.countText = &count;
@@ -220,7 +227,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   vell.sideBuyPopup = sideBuy;
   vell.sideBuyPopup_ok = &sideOk;
   vell.UIOffPopup = uiOff;
-  vell.hideOBJs = {characters, tools, &side.object(), panel};
+  vell.hideOBJs = {characters, tools, &side.object(), panelPlace};
   side.object().SetActive(false);
 
   // Bindings.

@@ -23,7 +23,8 @@ bool ProvideDefaultBackground(engine::App& app, std::string_view pngBytes) {
     engine::Log::Error("the built-in wardrobe background does not decode");
     return false;
   }
-  app.services().Provide(std::make_shared<WardrobeDefaultBackground>(WardrobeDefaultBackground{sprite}));
+  app.services().Provide(
+      std::make_shared<WardrobeDefaultBackground>(WardrobeDefaultBackground{sprite}));
   return true;
 }
 

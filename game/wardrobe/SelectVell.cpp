@@ -203,8 +203,9 @@ void SelectVell::ClickTryOnButton(const std::string& price, const std::string& p
     app().transcript().Write("wear", Cat(c, " ", param));
   } else if (parts->kind == "p" || parts->kind == "h" || parts->kind == "f") {
     const char* worn = parts->kind == "p" ? "clothes_" : parts->kind == "h" ? "hair_" : "face_";
-    const char* test =
-        parts->kind == "p" ? "clothesTest_" : parts->kind == "h" ? "hairTest_" : "faceTest_";
+    const char* test = parts->kind == "p"   ? "clothesTest_"
+                       : parts->kind == "h" ? "hairTest_"
+                                            : "faceTest_";
     if (applier) {
       std::string& before = parts->kind == "p"   ? applier->before_clo
                             : parts->kind == "h" ? applier->before_hair
@@ -424,7 +425,8 @@ void SelectVell::ShowBackground(const std::string& id) {
 }
 
 engine::Task<> SelectVell::LoadBackground(std::string id) {
-  auto sprite = co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Background, id);
+  auto sprite =
+      co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Background, id);
   // A later choice of background may have come first.
   if (!sprite || wantedBg_ != id || !BackgroundImg) co_return;
   BackgroundImg->sprite = sprite;

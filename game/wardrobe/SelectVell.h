@@ -136,8 +136,8 @@ class SelectVell : public SeletBase {
   void ShowBackground(const std::string& id);
   engine::Task<> LoadBackground(std::string id);
   engine::Task<> LoadThumb(std::string id, engine::Ref<ItemSlot> slot);
-  engine::Task<> BuildList(int serial, std::vector<std::string> owned, int ch,
-                           std::string category, bool tester);
+  engine::Task<> BuildList(int serial, std::vector<std::string> owned, int ch, std::string category,
+                           bool tester);
   void FillSlot(ItemSlot& slot, const Entry& entry, int index, bool owned, bool tester);
   void WriteItemLines();
   void UpdateSideStory(const std::string& param, const std::string& price);
@@ -156,7 +156,7 @@ class SelectVell : public SeletBase {
   std::string sideStoryPrice_;
   std::string wantedBg_;  // the background asked for last; a slower download of another waits
   int loadSerial_ = 0;    // the newest list load; an older one no longer rebuilds the grid
-  Purchase asked_;  // what the open purchase question is about
+  Purchase asked_;        // what the open purchase question is about
   bool purchasing_ = false;
   bool uiHidden_ = false;
 };

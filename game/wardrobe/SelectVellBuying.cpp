@@ -161,13 +161,13 @@ engine::Task<bool> SelectVell::ConsumeCoin(std::string price) {
 }
 
 engine::Task<ReplyKind> SelectVell::SavePurchaseItem(Purchase purchase) {
-  Reply reply = co_await ApiPost(app(), "get_myvell.php",
-                                 {{"mode", "set_myvell"},
-                                  {"uid", ServerTool::GetUID()},
-                                  {"ch", purchase.category == "background" ? "0" : purchase.ch},
-                                  {"category", purchase.category},
-                                  {"item", purchase.item},
-                                  {"price", purchase.price}});
+  engine::FormFields form = {{"mode", "set_myvell"},
+                             {"uid", ServerTool::GetUID()},
+                             {"ch", purchase.category == "background" ? "0" : purchase.ch},
+                             {"category", purchase.category},
+                             {"item", purchase.item},
+                             {"price", purchase.price}};
+  Reply reply = co_await ApiPost(app(), "get_myvell.php", std::move(form));
   if (reply.Failed()) {
     Log::Warning(Cat("set_myvell : ", reply.error));
     co_return ReplyKind::Failed;

@@ -40,19 +40,19 @@ engine::Task<> SelectVell::GetUserMyVell(int ch, std::string category) {
   int serial = ++loadSerial_;
   if (ItemContents) ItemContents->SetActive(false);
   if (loadingText) loadingText->SetActive(true);
-  Reply reply = co_await ApiGet(app(), "get_myvell.php",
-                                {{"mode", "get_myvell"},
-                                 {"ch", std::to_string(ch)},
-                                 {"category", category},
-                                 {"uid", ServerTool::GetUID()}});
+  engine::FormFields query = {{"mode", "get_myvell"},
+                              {"ch", std::to_string(ch)},
+                              {"category", category},
+                              {"uid", ServerTool::GetUID()}};
+  Reply reply = co_await ApiGet(app(), "get_myvell.php", std::move(query));
   if (reply.Failed()) {
     Log::Warning(Cat("get_myvell : ", reply.error));
     co_return;
   }
   // A refused or unreadable list leaves the ownership as it was.
   std::vector<std::string> owned = PurchaseVell;
-  if (auto json = reply.Json(); json && json->is_object() && json->contains("data") &&
-                                (*json)["data"].is_array()) {
+  if (auto json = reply.Json();
+      json && json->is_object() && json->contains("data") && (*json)["data"].is_array()) {
     owned.clear();
     for (const auto& element : (*json)["data"])
       if (auto id = ElementText(element)) owned.push_back(*id);
@@ -88,9 +88,10 @@ std::optional<std::vector<SelectVell::Entry>> SelectVell::ReadCatalogue(const Re
 
 engine::Task<> SelectVell::BuildList(int serial, std::vector<std::string> owned, int ch,
                                      std::string category, bool tester) {
-  Reply reply = co_await ApiGet(
-      app(), "get_myvell.php",
-      {{"mode", tester ? "get_info_test" : "get_info"}, {"ch", std::to_string(ch)}, {"category", category}});
+  engine::FormFields query = {{"mode", tester ? "get_info_test" : "get_info"},
+                              {"ch", std::to_string(ch)},
+                              {"category", category}};
+  Reply reply = co_await ApiGet(app(), "get_myvell.php", std::move(query));
   if (tester) Log::Info(Cat("get_info_test : ", LogSafeUrl(reply.url)));
   if (!tester) co_await engine::Until([this] { return !slots.empty(); });
   if (reply.Failed()) {
@@ -155,8 +156,7 @@ engine::Task<> SelectVell::BuildList(int serial, std::vector<std::string> owned,
   WriteItemLines();
 }
 
-void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool owned,
-                          bool tester) {
+void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool owned, bool tester) {
   engine::Object& cell = slot.object();
   // Named first: a thumbnail that arrives later goes only to the cell still showing its item.
   cell.SetName(entry.item);
@@ -207,7 +207,8 @@ void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool ow
 }
 
 engine::Task<> SelectVell::LoadThumb(std::string id, engine::Ref<ItemSlot> slot) {
-  auto sprite = co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Thumbnail, id);
+  auto sprite =
+      co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Thumbnail, id);
   if (!sprite || !slot || slot->object().name() != id || !slot->slotImg) co_return;
   slot->slotImg->sprite = sprite;
 }

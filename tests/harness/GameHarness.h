@@ -36,8 +36,10 @@ class GameHarness {
     double introSeconds = 3;               // the intro clip's length
     double requestTimeoutSeconds = 30;     // the game API requests' time limit
     std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
-    bool fakeIdentity = false;             // fakes instead of the desktop local account
-    std::string accountName = "tester";    // the local account
+    // More content for the server, written into its content folder before it starts.
+    std::function<void(const std::filesystem::path&)> writeContent;
+    bool fakeIdentity = false;           // fakes instead of the desktop local account
+    std::string accountName = "tester";  // the local account
   };
 
   GameHarness();
