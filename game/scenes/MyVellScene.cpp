@@ -88,7 +88,8 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   auto& vell = app.CreateObject("SelectVell")->AddComponent<SelectVell>();
 
   // The five characters.
-  Object* characters = kit::Box(ui, "CharSel", {0.5f, 0}, {0, 64}, {720, 112}, Color::Clear());
+  // Below the coin state panel of the popup layer, which the wardrobe shows.
+  Object* characters = kit::Box(ui, "CharSel", {0.5f, 0}, {0, 170}, {720, 112}, Color::Clear());
   characters->GetComponent<engine::Image>()->raycastTarget = false;
   engine::Button* characterButtons[5];
   for (int i = 0; i < 5; ++i) {
@@ -109,7 +110,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   }
 
   // The stage's buttons.
-  Object* tools = kit::Box(ui, "Tools", {0, 0}, {80, 470}, {140, 520}, Color::Clear());
+  Object* tools = kit::Box(ui, "Tools", {0, 0}, {80, 490}, {140, 480}, Color::Clear());
   tools->GetComponent<engine::Image>()->raycastTarget = false;
   auto& back = kit::PushButton(tools, "BackBtn", "뒤로", {0.5f, 0}, {0, 40}, {130, 64});
   auto& view = kit::PushButton(tools, "ViewBtn", "보기", {0.5f, 0}, {0, 120}, {130, 64});
@@ -119,7 +120,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   for (int i = 0; i < 3; ++i)
     motionButtons[i] =
         &kit::PushButton(tools, std::string("Motion") + kMotions[i][0], kMotions[i][1], {0.5f, 0},
-                         {0, 300.0f + 76.0f * i}, {130, 64});
+                         {0, 280.0f + 76.0f * i}, {130, 64});
   auto& side = kit::PushButton(ui, "SideStoryBtn", "사이드 스토리", {1, 0}, {-110, 520}, {200, 80});
 
   // The item panel.

@@ -17,6 +17,7 @@
 #include "game/puppet/MasterMotionPlayer.h"
 #include "game/puppet/MasterSetting.h"
 #include "game/scenes/SceneKit.h"
+#include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Platform.h"
@@ -66,6 +67,8 @@ void SelectVell::Awake() {
 
 void SelectVell::OnDestroy() {
   if (ins.get() == this) ins = nullptr;
+  // The coin state panel outlives the screen: the next screen finds it as it was.
+  if (coinState_ && !coinStateWasShown_) coinState_->SetActive(false);
 }
 
 MasterInitCostume* SelectVell::Applier() const {
@@ -84,7 +87,21 @@ void SelectVell::Work() {
   ShowObject(popup2, false);
   ShowObject(loadingText, true);
   HideSideStory();
+  ShowCoinState();
   SelectCharacter(selected);
+}
+
+void SelectVell::ShowCoinState() {
+  engine::Object* panel = app().FindObject("KeepGoingObject");
+  panel = panel ? panel->Find("PopUp/CoinState") : nullptr;
+  if (!panel) return;
+  coinStateWasShown_ = panel->activeSelf();
+  coinState_ = panel;
+  hideOBJs.emplace_back(panel);
+  if (panel->activeSelf())
+    CoinPurchase::Refresh();
+  else
+    panel->SetActive(true);  // it reads the balance when it starts
 }
 
 void SelectVell::Update() {

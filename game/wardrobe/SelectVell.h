@@ -132,7 +132,8 @@ class SelectVell : public SeletBase {
   struct Entry {
     std::string item, price, isStory;
   };
-  MasterInitCostume* Applier() const;  // of the selected character's model
+  MasterInitCostume* Applier() const;
+  void ShowCoinState();  // of the selected character's model
   void ShowBackground(const std::string& id);
   engine::Task<> LoadBackground(std::string id);
   engine::Task<> LoadThumb(std::string id, engine::Ref<ItemSlot> slot);
@@ -159,6 +160,8 @@ class SelectVell : public SeletBase {
   Purchase asked_;        // what the open purchase question is about
   bool purchasing_ = false;
   bool uiHidden_ = false;
+  engine::Ref<engine::Object> coinState_;  // the popup layer's coin state panel
+  bool coinStateWasShown_ = false;
 };
 
 }  // namespace game

@@ -31,6 +31,7 @@ void Copy(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 void WardrobeFixture::SetUp() {
+  itemLinesRead_ = 0;
   harness::GameHarness::Options options;
   options.introSeconds = 0.1;
   options.writeContent = [this](const fs::path& content) {
@@ -135,6 +136,23 @@ int WardrobeFixture::Count(const std::string& path, std::optional<std::string> m
 int WardrobeFixture::Balance() {
   auto coins = g->server().store().Coins(g->uid());
   return coins ? static_cast<int>(*coins) : -1;
+}
+
+void WardrobeFixture::Own(int ch, const std::string& category, const std::string& item, int price) {
+  auto& store = g->server().store();
+  ASSERT_EQ(store.SpendCoins(g->uid(), price, "spend"), server::WriteResult::Ok);
+  ASSERT_EQ(store.BuyItem(g->uid(), ch, category, item, price), server::WriteResult::Ok);
+}
+
+float WardrobeFixture::Param(engine::LivePuppet* puppet, const std::string& id) {
+  if (!puppet || !puppet->HasModel()) return -1;
+  return puppet->model().GetParameter(id).value_or(-1);
+}
+
+bool WardrobeFixture::Press(const std::string& button) {
+  bool pressed = h().Click("MyVellUI/" + button);
+  Settle();
+  return pressed;
 }
 
 }  // namespace wardrobetest

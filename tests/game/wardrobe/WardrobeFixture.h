@@ -50,6 +50,11 @@ class WardrobeFixture : public ::testing::Test {
   engine::LivePuppet* Puppet(const std::string& letter) const;  // the wardrobe's model
   int Count(const std::string& path, std::optional<std::string> mode = {}) const;
   int Balance();
+  // The player owns the item on the server, paid for as the client pays.
+  void Own(int ch, const std::string& category, const std::string& item, int price);
+  // A costume parameter of a live puppet (-1: no such puppet or parameter).
+  static float Param(engine::LivePuppet* puppet, const std::string& id);
+  bool Press(const std::string& button);  // a button of the screen by its path under MyVellUI
 
   harness::Harness& h() { return g->h(); }
   engine::App& app() { return g->app(); }
