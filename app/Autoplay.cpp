@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/render/TouchButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawOrder.h"
@@ -50,6 +51,21 @@ engine::InputEvent Pointer(engine::InputEvent::Kind kind, engine::PointerPositio
   return e;
 }
 
+// A clip that is playing on screen (the intro); players touch it to skip it.
+engine::Object* PlayingClip(engine::App& app) {
+  for (const auto& entry : engine::CollectDrawOrder(app)) {
+    auto* clip = entry.object->GetComponent<engine::VideoPlayer>();
+    if (clip && clip->isPlaying() && clip->IsActiveAndEnabled()) return entry.object;
+  }
+  return nullptr;
+}
+
+// The label of a button: the first text under it.
+std::string LabelOf(const engine::Object& button) {
+  auto* text = button.GetComponentInChildren<engine::Text>();
+  return text ? text->text : std::string();
+}
+
 }  // namespace
 
 void Autoplay::Tap(engine::PointerPosition at) {
@@ -79,6 +95,11 @@ void Autoplay::ReadTranscript(engine::App& app) {
       choices_.clear();
     } else if (line.starts_with("scene ")) {
       choices_.clear();
+    } else if (line.starts_with("ended ")) {
+      finished_ = true;
+    } else if (line.starts_with("say ") || line.starts_with("narrate ") ||
+               line.starts_with("preview ")) {
+      retriesInRow_ = 0;  // the story moved on
     }
   }
 }
@@ -110,8 +131,34 @@ bool Autoplay::PickAnswer(engine::App& app) {
   return true;  // the answers are not on screen yet; wait for them
 }
 
+bool Autoplay::PressNext(engine::App& app, const std::vector<engine::DrawEntry>& order) {
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    auto* button = it->object->GetComponent<engine::Button>();
+    if (!button || !button->IsInteractable() || it->object->name() != "NextBtn") continue;
+    if (!TakesTouch(app, *it->object)) continue;
+    return Press(*it->object);
+  }
+  return false;
+}
+
+bool Autoplay::Press(engine::Object& button) {
+  if (LabelOf(button).find("다시 시도") == std::string::npos) {
+    retriesInRow_ = 0;
+  } else if (++retriesInRow_ > kMaxRetries) {
+    gaveUp_ = true;
+    Log::Warning(Cat("autoplay: \"다시 시도\" pressed ", kMaxRetries,
+                     " times in a row without getting further; giving up"));
+    return true;
+  }
+  ++presses_[button.Path()];
+  Tap(CentreOf(button));
+  Log::Info(Cat("autoplay: presses ", button.Path()));
+  return true;
+}
+
 bool Autoplay::FillForm(engine::App& app) {
   auto order = engine::CollectDrawOrder(app);
+  if (PressNext(app, order)) return true;
   for (const auto& entry : order) {
     auto* field = entry.object->GetComponent<engine::InputField>();
     if (!field || !field->IsInteractable() || !field->text().empty()) continue;
@@ -146,14 +193,11 @@ bool Autoplay::FillForm(engine::App& app) {
     if (!best || count < bestCount) best = it->object, bestCount = count;
   }
   if (!best) return false;
-  ++presses_[best->Path()];
-  Tap(CentreOf(*best));
-  Log::Info(Cat("autoplay: presses ", best->Path()));
-  return true;
-  return false;
+  return Press(*best);
 }
 
 void Autoplay::BeforeFrame(engine::App& app) {
+  if (gaveUp_ || finished_) return;
   if (!queued_.empty()) {
     for (auto& e : queued_.front()) app.QueueInput(e);
     queued_.pop_front();
@@ -162,15 +206,24 @@ void Autoplay::BeforeFrame(engine::App& app) {
   ReadTranscript(app);
   if (PickAnswer(app)) return;
   const double now = app.clock().time;
+  engine::Object* clip = PlayingClip(app);
   if (now >= nextTouch_) {
     nextTouch_ = now + kTouchEvery;
+    if (clip) {
+      Tap(CentreOf(*clip));
+      Log::Info(Cat("autoplay: touches ", clip->Path(), " to skip it"));
+      return;
+    }
     if (auto target = engine::FindTouchButton(app)) {
       Tap(target->point);
       ++touches_;
       return;
     }
   }
-  if (now - lastLine_ < kQuiet || now < nextForm_ || app.HasPendingWork()) return;
+  // A clip playing or a request in flight is work under way, not a screen waiting for the
+  // player: pressing buttons then would press reload or retry in the middle of it.
+  if (clip || app.HasPendingWork()) lastBusy_ = now;
+  if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
   FillForm(app);
 }

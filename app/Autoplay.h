@@ -4,11 +4,15 @@
 //    touches the button that carries the label of the next listed answer (then always the
 //    first);
 //  - touch on: it touches the screen's full-screen touch button every half second;
+//  - a clip playing (the intro): it touches it, to skip it;
 //  - forms, once the screen has been quiet for a second (no new transcript line, no request in
-//    flight): it types kAutoplayName into an empty input field, ticks an unticked check box
-//    that is in no group, or else touches a button: of the buttons that take touches, the one
-//    pressed least so far, the topmost of those (so a press that changed nothing is followed
-//    by the next button).
+//    flight, no clip playing): it types kAutoplayName into an empty input field, ticks an unticked
+//    check box that is in no group, or else touches a button: of the buttons that take touches, the
+//    one pressed least so far, the topmost of those (so a press that changed nothing is followed by
+//    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
+//    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
+//    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
+//  - the end of a route ("ended" in the transcript) finishes the run: finished().
 // Every touch is a real press and release through the input queue, one frame apart.
 #include <deque>
 #include <map>
@@ -16,14 +20,17 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
 class App;
-}
+class Object;
+}  // namespace engine
 
 namespace velmora {
 
 inline constexpr const char* kAutoplayName = "플레이어";
+inline constexpr int kMaxRetries = 3;  // retry presses in a row before the run gives up
 
 class Autoplay {
  public:
@@ -34,11 +41,17 @@ class Autoplay {
 
   int touches() const { return touches_; }
   int answered() const { return answered_; }
+  // The story reached the end of its route: nothing more to play.
+  bool finished() const { return finished_; }
+  // A retry was wanted a (kMaxRetries + 1)th time in a row: the run should end as failed.
+  bool gaveUp() const { return gaveUp_; }
 
  private:
   void ReadTranscript(engine::App& app);
   bool PickAnswer(engine::App& app);
   bool FillForm(engine::App& app);
+  bool PressNext(engine::App& app, const std::vector<engine::DrawEntry>& order);
+  bool Press(engine::Object& button);
   void Tap(engine::PointerPosition at);
 
   struct Choice {
@@ -50,12 +63,15 @@ class Autoplay {
   std::deque<std::vector<engine::InputEvent>> queued_;  // input for the coming frames
   size_t linesRead_ = 0;
   double lastLine_ = 0;                 // game time of the newest transcript line
+  double lastBusy_ = 0;                 // game time work was last under way
   double nextTouch_ = 0;                // game time of the next touch on the touch button
   double nextPick_ = 0;                 // game time of the next attempt at an answer
   double nextForm_ = 0;                 // game time of the next form action
   std::map<std::string, int> presses_;  // form buttons pressed so far, by path
   int pickAttempts_ = 0;
   int touches_ = 0, answered_ = 0;
+  int retriesInRow_ = 0;
+  bool finished_ = false, gaveUp_ = false;
 };
 
 }  // namespace velmora

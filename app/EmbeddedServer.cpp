@@ -1,5 +1,10 @@
 #include "app/EmbeddedServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "server/Server.h"
@@ -74,6 +79,25 @@ EmbeddedServer::Bases EmbeddedServer::bases() const {
 
 int EmbeddedServer::port() const {
   return server_->Port();
+}
+
+RefusingAddress::RefusingAddress() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+    port_ = ntohs(addr.sin_port);
+}
+
+RefusingAddress::~RefusingAddress() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string RefusingAddress::root() const {
+  // Port 1 (tcpmux) is a last resort when no port could be held: nothing serves it either.
+  return "http://127.0.0.1:" + std::to_string(port_ > 0 ? port_ : 1) + "/";
 }
 
 }  // namespace velmora

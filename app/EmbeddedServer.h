@@ -33,6 +33,22 @@ class EmbeddedServer {
   std::unique_ptr<server::Server> server_;
 };
 
+// A loopback address where nothing answers: a port held bound but never listening, so every
+// connection to it is refused at once. When the embedded server cannot start, the game is
+// pointed here: its requests fail as network errors and the player sees the network popup.
+class RefusingAddress {
+ public:
+  RefusingAddress();
+  ~RefusingAddress();
+  RefusingAddress(const RefusingAddress&) = delete;
+  RefusingAddress& operator=(const RefusingAddress&) = delete;
+  std::string root() const;  // "http://127.0.0.1:PORT/"
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 // Where the built sample content is: the configured folder if any, else the one this build
 // made, else "content" next to or above the executable. Nullopt if none has content data.
 std::optional<std::filesystem::path> FindContent(const std::filesystem::path& configured);

@@ -50,6 +50,7 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   engine::DesktopDevice::Options device;
   device.dataFolder = app.dataDir();
   device.launchBrowser = setup.openLinksInBrowser;
+  if (!setup.networkUp) device.reachable = false;
   device.onQuit = [&app] { app.Quit(); };
   device.clipboard = setup.clipboard;
   app.services().Provide<engine::Device>(

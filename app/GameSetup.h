@@ -22,6 +22,8 @@ struct GameSetup {
   bool openLinksInBrowser = true;                   // off for headless runs
   std::shared_ptr<engine::AudioDevice> audio;       // null: silence
   std::function<bool(std::string_view)> clipboard;  // the window's; unset: kept in the device
+  // Whether the game's network is there; false when the embedded server could not start.
+  bool networkUp = true;
 };
 
 void InstallGame(engine::App& app, const GameSetup& setup);

@@ -124,6 +124,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
   Log::Info(Cat("data folder ", config.dataDir.string()));
 
   std::unique_ptr<EmbeddedServer> embedded;
+  std::optional<RefusingAddress> refusing;
   if (config.apiBase.empty()) {
     auto content = FindContent(config.contentDir);
     if (!content) {
@@ -134,17 +135,21 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     std::string error;
     embedded = EmbeddedServer::Start(*content, config.dataDir, error);
-    if (!embedded) {
+    if (embedded) {
+      auto bases = embedded->bases();
+      config.apiBase = bases.api;
+      if (config.assetBase.empty()) config.assetBase = bases.asset;
+      if (config.sisterBase.empty()) config.sisterBase = bases.sister;
+      Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
+                    content->string()));
+    } else {
+      // The game still starts and shows the network popup; its requests fail at once.
       err << "velmora: the embedded server did not start: " << error << "\n";
-      return 1;
+      refusing.emplace();
+      config.apiBase = refusing->root() + "_API/velmora/";
     }
-    auto bases = embedded->bases();
-    config.apiBase = bases.api;
-    if (config.assetBase.empty()) config.assetBase = bases.asset;
-    if (config.sisterBase.empty()) config.sisterBase = bases.sister;
-    Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
-                  content->string()));
-  } else {
+  }
+  if (!embedded) {
     std::string root = ServerRootOf(config.apiBase);
     if (config.assetBase.empty()) config.assetBase = root + "starwick/admin/velmora/";
     if (config.sisterBase.empty()) config.sisterBase = root;
@@ -166,8 +171,9 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.height = offscreen ? 0 : config.windowHeight;
     renderer = engine::SdlRenderer::Create(options);
     if (!renderer) {
-      err << "velmora: no window could be opened (is there a display? try xvfb-run, "
-             "--headless or --screenshot)\n";
+      err << (offscreen ? "velmora: no offscreen surface could be made\n"
+                        : "velmora: no window can be shown here (no display): run it under Xvfb "
+                          "with xvfb-run -a scripts/play, or without a window with --headless\n");
       return 1;
     }
   }
@@ -187,7 +193,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (name == config.exitOnScene) reachedExitScene = true;
       });
     }
-    auto done = [&] { return reachedExitScene; };
+    std::optional<Autoplay> autoplay;
+    auto done = [&] {
+      return reachedExitScene || (autoplay && (autoplay->finished() || autoplay->gaveUp()));
+    };
     if (renderer) app.SetRenderer(renderer.get());
 
     GameSetup setup;
@@ -198,10 +207,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.builtInPuppet = BuiltInPuppetFile(config);
     setup.openLinksInBrowser = windowed;
     setup.audio = audio;
+    setup.networkUp = !refusing.has_value();
     if (windowed) setup.clipboard = engine::SetSdlClipboardText;
     InstallGame(app, setup);
 
-    std::optional<Autoplay> autoplay;
     if (config.autoplay) autoplay.emplace(config.answers);
     double maxSeconds = config.maxSeconds > 0            ? config.maxSeconds
                         : (config.autoplay || offscreen) ? kScriptedRunSeconds
@@ -224,7 +233,11 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       engine::RunFrameLoop(app, *renderer, input, loop);
       end = done() ? RunEnd::Finished : RunEnd::Quit;
     }
-    if (!config.exitOnScene.empty() && !reachedExitScene && code == 0) {
+    if (autoplay && autoplay->gaveUp()) {
+      err << "velmora: autoplay gave up: the retry button was pressed " << kMaxRetries
+          << " times in a row and the game got no further\n";
+      code = 4;
+    } else if (!config.exitOnScene.empty() && !reachedExitScene && code == 0) {
       Log::Warning(Cat("the scene ", config.exitOnScene, " did not open"));
       code = 3;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "game/Settings.h"
+#include "game/scenes/GalleryScene.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MyVellScene.h"
@@ -20,6 +21,7 @@ void RegisterScenes(engine::App& app, const Settings& settings) {
   app.scenes().Register("Main", scene(BuildMainScene));
   app.scenes().Register("Story", scene(BuildStoryScene));
   app.scenes().Register("MyVell", scene(BuildMyVellScene));
+  app.scenes().Register("Gallery", scene(BuildGalleryScene));
   // One line per scene: app.scenes().Register("Story", scene(BuildStoryScene));
 }
 

@@ -14,6 +14,8 @@
 #include "game/startup/ServerTool.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
+#include "game/story/Menu.h"
+#include "game/story/Menu_InPreview.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
@@ -30,6 +32,8 @@ void ResetProcessState() {
   StoryManager::ResetStatics();
   GetScript::ResetStatics();
   CoinPurchase::ResetStatics();
+  Menu::ins = nullptr;
+  Menu_InPreview::ins = nullptr;
   FadeAni::ins = nullptr;
   SoundManager::ins = nullptr;
   ResetSharedStoryFlags();

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <thread>
 
 #include "server/Limits.h"
+#include "server/Printable.h"
 #include "server/Server.h"
 #include "server/Validate.h"
 
@@ -24,20 +26,22 @@ void OnSignal(int) {
 const char* kUsage =
     "usage:\n"
     "  velmora-server [serve] --content DIR [--db FILE] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--update VERSION] [--log]\n"
+    "                 [--asset-url URL] [--update VERSION] [--quiet]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
     "  velmora-server add-tester [--db FILE] UID\n"
     "  velmora-server remove-tester [--db FILE] UID\n"
     "  velmora-server show-player [--db FILE] UID\n"
-    "The database defaults to velmora.db in the working folder.\n";
+    "The database defaults to velmora.db in the working folder. serve writes one access log\n"
+    "line per request on stderr (--quiet: none) and on SIGTERM or SIGINT stops taking\n"
+    "connections, finishes the requests under way and exits.\n";
 
 struct Parsed {
   std::string command = "serve";
   std::map<std::string, std::string> options;
   std::vector<std::string> positional;
-  bool log = false;
+  bool quiet = false;
   std::string error;
 };
 
@@ -49,8 +53,8 @@ Parsed Parse(const std::vector<std::string>& args) {
                                  "--host",    "--asset-url", "--update"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--log") {
-      p.log = true;
+    if (a == "--quiet" || a == "--log") {  // --log: the access log, now on by default
+      p.quiet = a == "--quiet";
       continue;
     }
     bool known = false;
@@ -83,7 +87,9 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   config.host = Option(p, "--host", "127.0.0.1");
   config.assetUrl = Option(p, "--asset-url", "");
   config.update = Option(p, "--update", "");
-  config.logRequests = p.log;
+  if (!p.quiet) {
+    config.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  }
   config.journalCapacity = 1000;  // a long run keeps only the newest requests
   auto port = ParseInt(Option(p, "--port", "8080"), 0, 65535);
   if (config.contentDir.empty() || !port || !p.positional.empty()) {
@@ -115,7 +121,7 @@ int RunAdmin(Store& store, const Parsed& p, std::ostream& out, std::ostream& err
   if (p.command == "grant-coins") {
     auto amount = ParseInt(p.positional[1], -kMaxCoins, kMaxCoins);
     if (!amount) {
-      err << "velmora-server: not a whole number of coins: " << p.positional[1] << "\n";
+      err << "velmora-server: not a whole number of coins: " << Printable(p.positional[1]) << "\n";
       return 2;
     }
     switch (store.GrantCoins(uid, *amount, "admin grant")) {
@@ -163,7 +169,7 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
   }
   const std::string& uid = p.positional[0];
   if (!IsValidUid(uid)) {
-    err << "velmora-server: not a valid uid: " << uid << "\n";
+    err << "velmora-server: not a valid uid: " << Printable(uid) << "\n";
     return 2;
   }
   std::string error;
@@ -185,7 +191,7 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Parsed p = Parse(args);
   if (!p.error.empty()) {
-    err << "velmora-server: " << p.error << "\n" << kUsage;
+    err << "velmora-server: " << Printable(p.error) << "\n" << kUsage;
     return 2;
   }
   if (p.command == "serve") return Serve(p, out, err);
@@ -197,7 +203,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << kUsage;
     return 0;
   }
-  err << "velmora-server: unknown command " << p.command << "\n" << kUsage;
+  err << "velmora-server: unknown command " << Printable(p.command) << "\n" << kUsage;
   return 2;
 }
 

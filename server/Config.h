@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace server {
@@ -23,7 +25,10 @@ struct Config {
   // for this run (both services live in this process).
   std::string offerwallKey;
   size_t journalCapacity = 0;  // 0 keeps every request
-  bool logRequests = false;    // method and path of every request on stderr (no query)
+  // How long a request may take to arrive, body included; a slower one is answered 408.
+  std::chrono::milliseconds requestTimeLimit{10000};
+  // Where the access log goes, one line per request (query values left out); none when empty.
+  std::function<void(const std::string& line)> accessLog;
 };
 
 }  // namespace server

@@ -1,11 +1,28 @@
 #include "server/Database.h"
 
+#include "server/PostgresDatabase.h"
 #include "server/SqliteDatabase.h"
 
 namespace server {
 
 bool IsPostgresLocation(const std::string& location) {
   return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
+std::string StorageError::OneLine(std::string text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (blank) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
 }
 
 Database::Lease::~Lease() {
@@ -15,9 +32,10 @@ Database::Lease::~Lease() {
 std::unique_ptr<Database> Database::Open(const std::string& location, Migrations migrations) {
   std::unique_ptr<Database> db;
   if (IsPostgresLocation(location)) {
-    throw StorageError("this server is built without PostgreSQL");
+    db = std::make_unique<PostgresDatabase>(location);
+  } else {
+    db = std::make_unique<SqliteDatabase>(location);
   }
-  db = std::make_unique<SqliteDatabase>(location);
   db->Migrate(migrations);
   return db;
 }

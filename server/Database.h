@@ -27,11 +27,13 @@ class StorageError : public std::runtime_error {
     Failed,  // the request cannot be served
     Retry,   // a conflict with a concurrent transaction: running it again may succeed
   };
+  // what becomes one line (a cause is logged as one line).
   explicit StorageError(const std::string& what, Kind kind = Kind::Failed)
-      : std::runtime_error(what), kind_(kind) {}
+      : std::runtime_error(OneLine(what)), kind_(kind) {}
   bool Retryable() const { return kind_ == Kind::Retry; }
 
  private:
+  static std::string OneLine(std::string text);
   Kind kind_;
 };
 
@@ -42,6 +44,8 @@ class StatementImpl {
   virtual void BindText(int index, std::string_view text) = 0;
   virtual void BindInt(int index, int64_t value) = 0;
   virtual void BindNull(int index) = 0;
+  // NULL in place of a text (a parameter's type matters to PostgreSQL even when unused).
+  virtual void BindNullText(int index) { BindNull(index); }
   // Runs the statement on the first call; true while there is a row to read. Throws
   // StorageError on a failure.
   virtual bool Step() = 0;
@@ -75,7 +79,9 @@ class Statement {
   }
   // Binds NULL for an empty optional.
   Statement& BindOptional(int index, const std::optional<std::string>& text) {
-    return text ? Bind(index, std::string_view(*text)) : BindNull(index);
+    if (text) return Bind(index, std::string_view(*text));
+    impl_->BindNullText(index);
+    return *this;
   }
 
   // Advances to the next row: true when there is one. Throws StorageError on a failure.

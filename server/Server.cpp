@@ -1,21 +1,28 @@
 #include "server/Server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <thread>
 
+#include "server/AccessLog.h"
 #include "server/Api.h"
 #include "server/Content.h"
+#include "server/HttpServer.h"
 #include "server/Offerwall.h"
 #include "server/Paths.h"
 #include "server/StaticFiles.h"
 #include "server/Validate.h"
+#include "server/WorkerPool.h"
 
 namespace server {
 
@@ -24,7 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxBody = 1 << 20;
-constexpr size_t kWorkers = 32;
+// A worker serves one connection at a time, a slow one included; the pool grows to this.
+constexpr size_t kMaxWorkers = 1024;
+constexpr const char* kHealthPath = "/healthz";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -109,6 +118,20 @@ const std::map<std::string, Handler>& ApiHandlers() {
   return handlers;
 }
 
+void TooLarge(httplib::Response& res) {
+  HttpServer::CloseAfterReply();
+  res.status = 413;
+  res.set_content("request body too large: the limit is " + std::to_string(kMaxBody) + " bytes\n",
+                  "text/plain; charset=utf-8");
+}
+
+HttpLimits LimitsFor(const Config& config) {
+  HttpLimits limits;
+  limits.requestRead = config.requestTimeLimit;
+  limits.idleRead = std::min(limits.idleRead, config.requestTimeLimit);
+  return limits;
+}
+
 }  // namespace
 
 struct Server::Impl {
@@ -125,15 +148,20 @@ struct Server::Impl {
   std::string configuredAssetUrl;  // config, else settings.json; may be empty
   std::string extraAssetPath;      // the configured asset base's path when it is not ours
   std::string update;
-  httplib::Server http;
+  HttpServer http{LimitsFor(config)};
   std::thread thread;
   int port = 0;
   std::atomic<bool> running{false};
+  std::atomic<bool> loopEnded{false};
   bool started = false;
 
   std::string OwnBase() const { return "http://" + config.host + ":" + std::to_string(port); }
 
   void Handle(const httplib::Request& req, httplib::Response& res, const std::string& body);
+  // What is answered before any handler runs (an oversized body, HEAD where it has effects,
+  // the health probe); nothing for a request the handlers take.
+  bool Refuse(const httplib::Request& req, httplib::Response& res);
+  void InstallRoutes();
   Reply Route(const httplib::Request& req, const std::string& rawPath, const Params& params);
 };
 
@@ -156,7 +184,6 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
   std::string rawPath = entry.path;
   std::string mode = entry.mode;
   journal.Record(std::move(entry));
-  if (config.logRequests) std::fprintf(stderr, "%s %s\n", req.method.c_str(), req.path.c_str());
 
   if (auto o = overrides.Take(rawPath, mode)) {
     if (o->delay.count() > 0) std::this_thread::sleep_for(o->delay);
@@ -226,6 +253,80 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
   return Reply::Error(404, "not found");
 }
 
+bool Server::Impl::Refuse(const httplib::Request& req, httplib::Response& res) {
+  if (req.path == kHealthPath) {
+    res.set_content("ok\n", "text/plain; charset=utf-8");
+    return true;
+  }
+  // A body over the limit is never read, so the connection cannot carry another request.
+  if (req.get_header_value<uint64_t>("Content-Length") > kMaxBody) {
+    TooLarge(res);
+    return true;
+  }
+  // HEAD runs the GET handler, and the game API's handlers act on what they are sent.
+  bool hasEffects = StartsWith(req.path, kApiBase) || req.path == kSisterApi;
+  if (req.method == "HEAD" && hasEffects) {
+    res.status = 405;
+    res.set_header("Allow", "GET, POST");
+    res.set_content("method not allowed: HEAD on an endpoint with effects\n",
+                    "text/plain; charset=utf-8");
+    return true;
+  }
+  return false;
+}
+
+void Server::Impl::InstallRoutes() {
+  // The library's default also sets SO_REUSEPORT, which lets a second server bind a port in
+  // use and share its connections instead of failing.
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  http.set_tcp_nodelay(true);
+  http.set_payload_max_length(kMaxBody);
+  http.new_task_queue = [] { return new WorkerPool(kMaxWorkers); };
+  http.set_keep_alive_max_count(http.limits().keepAliveMax);
+  http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return Refuse(req, res) ? httplib::Server::HandlerResponse::Handled
+                            : httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.get_header_value<uint64_t>("Content-Length") <= kMaxBody) return 100;
+    TooLarge(res);
+    return 413;
+  });
+  http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    Handle(req, res, req.body);
+  });
+  http.Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                         const httplib::ContentReader& reader) {
+    std::string body;
+    bool tooLarge = false;
+    bool complete = reader([&](const char* data, size_t length) {
+      if (body.size() + length > kMaxBody) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (tooLarge) return TooLarge(res);
+    if (!complete) {
+      // Cut short or too slow (the 408 is already out): nothing of it is acted on.
+      HttpServer::CloseAfterReply();
+      res.status = 400;
+      res.set_content("incomplete request body\n", "text/plain; charset=utf-8");
+      return;
+    }
+    Handle(req, res, body);
+  });
+  if (config.accessLog) {
+    http.SetAccessLog([this](const HttpServer::AccessRecord& r) {
+      config.accessLog(AccessLine(r.remote, r.method, r.target, r.status, r.bytes, r.milliseconds));
+    });
+  }
+}
+
 Server::Server(Config config) : impl_(std::make_unique<Impl>(std::move(config))) {}
 
 Server::~Server() {
@@ -268,49 +369,18 @@ bool Server::Start() {
     return false;
   }
 
-  s.http.set_payload_max_length(kMaxBody);
-  // An idle keep-alive connection holds a worker until it times out; a game client keeps
-  // several open while it downloads, so give it room.
-  s.http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  s.http.set_keep_alive_max_count(100);
-  auto get = [&s](const httplib::Request& req, httplib::Response& res) {
-    s.Handle(req, res, req.body);
-  };
-  auto post = [&s](const httplib::Request& req, httplib::Response& res,
-                   const httplib::ContentReader& reader) {
-    std::string body;
-    bool tooLarge = false;
-    reader([&](const char* data, size_t length) {
-      if (body.size() + length > kMaxBody) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (tooLarge) {
-      res.status = 413;
-      res.set_content("too large", "text/plain");
-      return;
-    }
-    s.Handle(req, res, body);
-  };
-  s.http.Get(".*", get);
-  s.http.Post(".*", post);
-
-  if (s.config.port == 0) {
-    s.port = s.http.bind_to_any_port(s.config.host);
-    if (s.port <= 0) {
-      s.error = "cannot listen on " + s.config.host;
-      return false;
-    }
-  } else {
-    if (!s.http.bind_to_port(s.config.host, s.config.port)) {
-      s.error = "cannot listen on " + s.config.host + ":" + std::to_string(s.config.port);
-      return false;
-    }
-    s.port = s.config.port;
+  s.InstallRoutes();
+  bool bound = s.config.port == 0 ? (s.port = s.http.bind_to_any_port(s.config.host)) > 0
+                                  : s.http.bind_to_port(s.config.host, s.config.port);
+  if (!bound) {
+    int why = errno;
+    s.error = "cannot listen on " + s.config.host +
+              (s.config.port == 0 ? std::string() : ":" + std::to_string(s.config.port)) +
+              (why != 0 ? std::string(": ") + std::strerror(why) : std::string());
+    return false;
   }
+  if (s.config.port != 0) s.port = s.config.port;
+  s.http.WidenBacklog();
   Offerwall::Options wall;
   // The offerwall keeps a SQLite file: beside the game's, or in the working folder when the
   // game's database is not a file.
@@ -322,10 +392,21 @@ bool Server::Start() {
   wall.key = s.offerwallKey;
   s.offerwall = Offerwall::Open(std::move(wall), &s.error);
   if (!s.offerwall) return false;
-  s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-  // Stop() only reaches a loop that has started; wait for it.
-  for (int i = 0; i < 5000 && !s.http.is_running(); ++i) {
+  s.thread = std::thread([&s] {
+    s.http.listen_after_bind();
+    s.loopEnded = true;
+  });
+  // Stop() only reaches a loop that has started; wait for it, or for its failure.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!s.http.is_running() && !s.loopEnded && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!s.http.is_running()) {
+    s.http.stop();
+    if (s.thread.joinable()) s.thread.join();
+    s.error = "the server on " + s.config.host + ":" + std::to_string(s.port) +
+              " did not start accepting connections";
+    return false;
   }
   s.running = true;
   return true;

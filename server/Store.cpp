@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/Limits.h"
+#include "server/Printable.h"
 #include "server/Schema.h"
 
 namespace server {
@@ -523,14 +524,14 @@ std::optional<std::string> Store::Describe(const std::string& uid) {
   if (!player) return std::nullopt;
   std::ostringstream out;
   out << "uid:       " << player->uid << "\n"
-      << "name:      " << player->lastName << "\n"
+      << "name:      " << Printable(player->lastName) << "\n"
       << "coins:     " << player->coins << "\n"
       << "slots:     " << player->slots << "\n"
-      << "fuid:      " << player->fuid << "\n"
-      << "gid:       " << (player->gid ? *player->gid : "(none)") << "\n"
-      << "version:   " << player->version << "\n"
+      << "fuid:      " << Printable(player->fuid) << "\n"
+      << "gid:       " << (player->gid ? Printable(*player->gid) : "(none)") << "\n"
+      << "version:   " << Printable(player->version) << "\n"
       << "push:      " << (player->hasPushToken ? "registered" : "none") << "\n"
-      << "since:     " << player->createdAt << "\n"
+      << "since:     " << Printable(player->createdAt) << "\n"
       << "blocked:   " << (ReadInList(*conn, UidList::Blocked, uid) ? "yes" : "no") << "\n"
       << "tester:    " << (ReadInList(*conn, UidList::Testers, uid) ? "yes" : "no") << "\n";
   out << "opened:   ";
@@ -538,28 +539,29 @@ std::optional<std::string> Store::Describe(const std::string& uid) {
     auto s = conn->Prepare(
         "SELECT story, ch, ep FROM opened_episodes WHERE uid = ?1 ORDER BY story, ch, ep");
     s.Bind(1, uid);
-    while (s.Step()) out << " " << s.Text(0) << "/" << s.Int(1) << "/" << s.Int(2);
+    while (s.Step()) out << " " << Printable(s.Text(0)) << "/" << s.Int(1) << "/" << s.Int(2);
   }
   out << "\nsaves:\n";
   for (const auto& save : ReadSaves(*conn, uid)) {
-    out << "  slot " << save.slotIndex << ": " << save.story << "/" << save.ch << "/" << save.ep
-        << " line " << save.location << " (" << save.chName << ", " << save.saveTime << ")\n";
+    out << "  slot " << save.slotIndex << ": " << Printable(save.story) << "/" << save.ch << "/"
+        << save.ep << " line " << save.location << " (" << Printable(save.chName) << ", "
+        << Printable(save.saveTime) << ")\n";
   }
   std::string order(conn->InsertionOrder());
   out << "wardrobe: ";
   {
     auto s = conn->Prepare("SELECT item FROM wardrobe WHERE uid = ?1 ORDER BY " + order);
     s.Bind(1, uid);
-    while (s.Step()) out << " " << s.Text(0);
+    while (s.Step()) out << " " << Printable(s.Text(0));
   }
   out << "\ngallery:  ";
   {
     auto s = conn->Prepare("SELECT ch, illustration FROM gallery WHERE uid = ?1 ORDER BY " + order);
     s.Bind(1, uid);
-    while (s.Step()) out << " " << s.Int(0) << ":" << s.Text(1);
+    while (s.Step()) out << " " << s.Int(0) << ":" << Printable(s.Text(1));
   }
   out << "\nrewards:  ";
-  for (const auto& item : ReadRewards(*conn, uid)) out << " " << item;
+  for (const auto& item : ReadRewards(*conn, uid)) out << " " << Printable(item);
   out << "\ncoin log:\n";
   {
     auto s = conn->Prepare(
@@ -567,8 +569,8 @@ std::optional<std::string> Store::Describe(const std::string& uid) {
         "LIMIT 20");
     s.Bind(1, uid);
     while (s.Step()) {
-      out << "  " << s.Text(0) << " " << (s.Int(1) >= 0 ? "+" : "") << s.Int(1) << " -> "
-          << s.Int(2) << " (" << s.Text(3) << ")\n";
+      out << "  " << Printable(s.Text(0)) << " " << (s.Int(1) >= 0 ? "+" : "") << s.Int(1) << " -> "
+          << s.Int(2) << " (" << Printable(s.Text(3)) << ")\n";
     }
   }
   tx.Commit();

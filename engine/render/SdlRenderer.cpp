@@ -225,6 +225,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
       return nullptr;
     }
     self->videoStarted_ = true;
+    // SDL falls back to these without a display: a window there is drawn for no one.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+      Log::Info(Cat("render: the video driver \"", driver, "\" shows no window"));
+      return nullptr;
+    }
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
     self->window_ =

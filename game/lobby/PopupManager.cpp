@@ -1,6 +1,7 @@
 #include "game/lobby/PopupManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,9 @@ void PopupManager::HidePopUP(engine::Object* popup) {
   if (!popup) return;
   std::erase_if(activePopups,
                 [popup](const engine::Ref<engine::Object>& p) { return !p || p.get() == popup; });
+  // The coin-shortage mark belongs to the keep popup on show: however it closes (OK, the
+  // back key), a later unrelated OK must not open the shop.
+  if (popup == keepPopup.get()) type.clear();
   if (popup->activeSelf()) popup->SetActive(false);
 }
 
@@ -49,6 +53,7 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
   if (keepContentTxt) keepContentTxt->text = content;
   if (keep_L_Btn) keep_L_Btn->SetActive(false);
   if (keep_R_Btn) keep_R_Btn->SetActive(false);
+  nextOkAction = nullptr;
   app().transcript().Write("popup", title + " | " + content);
   ShowPopUP(keepPopup.get());
 }
@@ -63,9 +68,10 @@ void PopupManager::ShowKeepPopUP(const std::string& title, const std::string& co
 }
 
 void PopupManager::OkBtn() {
+  const bool lackCoin = type == "LackCoin";
   HidePopUP(keepPopup.get());
-  if (type != "LackCoin") return;
-  type.clear();
+  if (auto action = std::exchange(nextOkAction, nullptr)) action();
+  if (!lackCoin) return;
   if (GameManager::ins && GameManager::ins->mainMenu)
     GameManager::ins->mainMenu->MoveScene("Shop");
   else
@@ -78,6 +84,7 @@ void PopupManager::GameEnd() {
 
 void PopupManager::ShowCoinShop() {
   ShowPopUP(coinShopPopup.get());
+  app().transcript().Write("panel", "coin shop");
 }
 
 void PopupManager::Keep(const std::string& title, const std::string& content) {
@@ -87,19 +94,22 @@ void PopupManager::Keep(const std::string& title, const std::string& content) {
     engine::Log::Warning(engine::Cat("no popup layer for: ", title));
 }
 
-bool PopupManager::HasOpenPopups() {
-  Prune();
-  return !activePopups.empty();
+void PopupManager::SetScreenBack(const engine::Behaviour& owner, std::function<void()> action) {
+  screenBackOwner_ = owner.GetLifetime();
+  screenBack_ = std::move(action);
 }
 
 void PopupManager::Update() {
   if (!app().input().backDown) return;
   Prune();
-  if (activePopups.empty() && backKeyScreen) return;
-  if (activePopups.empty())
-    ShowPopUP(gameEndPopup.get());
-  else
+  if (!activePopups.empty()) {
     HidePopUP(activePopups.back().get());
+  } else if (screenBack_ && !screenBackOwner_.expired()) {
+    auto action = screenBack_;  // it may load a scene that registers another
+    action();
+  } else {
+    ShowPopUP(gameEndPopup.get());
+  }
 }
 
 }  // namespace game

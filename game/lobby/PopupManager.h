@@ -2,6 +2,7 @@
 // The popup layer every screen uses (on "KeepGoingObject", which survives scene changes): the
 // stack of open popups that the back key walks, the one-message keep popup, the game-end
 // popup and the coin shop panel. The newest instance is the registered one.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,10 @@ class PopupManager : public engine::Behaviour {
   engine::Ref<engine::Object> gameEndPopup;
   engine::Ref<engine::Object> coinShopPopup;
   std::string type;  // "LackCoin": the keep popup reports too few coins; OK opens the shop
-  // A screen that leaves on the back key (the wardrobe): while it is there and no popup is
-  // open, the back key is the screen's, and the game-end popup is not shown.
-  engine::Ref<engine::Behaviour> backKeyScreen;
+  // Runs once when the keep popup now shown is closed with OK (a new keep popup drops it).
+  std::function<void()> nextOkAction;
 
   void ShowPopUP(engine::Object* popup);
-  bool HasOpenPopups();
   void HidePopUP(engine::Object* popup);
   void ShowKeepPopUP(const std::string& title, const std::string& content);
   void ShowKeepPopUP(const std::string& title, const std::string& content,
@@ -44,12 +43,19 @@ class PopupManager : public engine::Behaviour {
   // Shows the keep popup on the registered popup layer (logged when there is none).
   static void Keep(const std::string& title, const std::string& content);
 
+  // A screen whose back key does something of its own (the gallery goes back to the lobby)
+  // registers it here: with no popup open, the back key runs it instead of the game-end
+  // popup. It lapses with its owner.
+  void SetScreenBack(const engine::Behaviour& owner, std::function<void()> action);
+
  protected:
   void Awake() override;
   void Update() override;
 
  private:
   void Prune();
+  engine::LifetimeWatch screenBackOwner_;
+  std::function<void()> screenBack_;
 };
 
 }  // namespace game

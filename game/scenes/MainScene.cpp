@@ -1,20 +1,242 @@
 #include "game/scenes/MainScene.h"
 
 #include "engine/core/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+#include "game/Settings.h"
+#include "game/lobby/MainBanner.h"
+#include "game/lobby/MainManager.h"
+#include "game/lobby/Main_UIManager.h"
+#include "game/lobby/SelectMain.h"
+#include "game/lobby/TableContent.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
+#include "game/settings/SoundManager.h"
+#include "game/startup/Platform.h"
 
 namespace game {
 
-void BuildMainScene(engine::App& app, const Settings&) {
+using engine::Color;
+using engine::Object;
+
+namespace {
+
+constexpr const char* kCharacterNames[] = {"지석", "하늘", "코윈", "토비아스", "태민"};
+
+// A dimmed, hidden dialog with a frame, a title and a message.
+Object* Dialog(Object* parent, std::string name, std::string title, std::string content,
+               engine::Vec2 frame = {600, 420}) {
+  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
+  kit::Box(panel, "frame", kit::kCenter, {0, 0}, frame, kit::kPanel);
+  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -frame.y / 2 + 70},
+             {frame.x - 60, 60}, 34);
+  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -30}, {frame.x - 60, 150}, 26);
+  panel->SetActive(false);
+  return panel;
+}
+
+engine::Text* LabelOf(engine::Button& button) {
+  Object* label = button.object().Find("Text");
+  return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+// The news popup: the banner strip in a clipped window, the page counter, the day toggle.
+void BuildNews(Object* layer, MainManager& main) {
+  Object* news = kit::Fill(layer, "NewsBox", kit::kDim);
+  kit::Box(news, "frame", kit::kCenter, {0, 0}, {700, 1080}, kit::kPanel);
+  kit::Label(news, "title", "소식", kit::kCenter, {0, -480}, {600, 60}, 34);
+  Object* window = kit::Box(news, "Window", kit::kCenter, {0, -20}, {680, 800}, Color::Clear());
+  window->GetComponent<engine::Image>()->raycastTarget = false;
+  window->AddComponent<engine::Mask>();
+  Object* strip = window->CreateChild("Strip");
+  auto& stripRect = strip->AddComponent<engine::RectTransform>();
+  stripRect.Place({0.5f, 0}, {0, MainBanner::kRowY}, {680, 800});
+
+  // The template of one banner: a picture that takes the touch.
+  Object* item =
+      kit::Box(news, "BannerItem", kit::kCenter, {0, 0}, {660, 780}, Color::Rgb(220, 200, 210));
+  item->AddComponent<BannerItem>();
+  item->SetActive(false);
+
+  auto& page = kit::Label(news, "page", "1/1", kit::kCenter, {0, 410}, {200, 44}, 26);
+  auto& dayOff =
+      kit::CheckBox(news, "DayOffToggle", "오늘 하루 보지 않기", kit::kCenter, {-80, 470});
+  auto& close = kit::PushButton(news, "Close", "닫기", kit::kCenter, {250, 470}, {160, 70});
+  news->SetActive(false);
+
+  auto& banner = news->AddComponent<MainBanner>();
+  banner.itemPos = &stripRect;
+  banner.itemObj = item;
+  banner.newsBox = news;
+  banner.pageText = &page;
+  main.NewsBox = news;
+  main.DayOffToggle = &dayOff;
+  MainManager* m = &main;
+  close.onClick.AddListener(m, [m] { m->CloseNewPopup(); });
+}
+
+void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
+  MainManager* m = &main;
+  Object* popup = Dialog(layer, "popup", "", "");
+  main.popup = popup;
+  main.popupTitleText = popup->Find("title")->GetComponent<engine::Text>();
+  main.popupContentText = popup->Find("content")->GetComponent<engine::Text>();
+  auto& ok = kit::PushButton(popup, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  ok.onClick.AddListener(m, [m] { m->HideMessage(); });
+
+  Object* popup2 = Dialog(layer, "popup2", "이어하기", "이어서 보시겠습니까?");
+  main.popup2 = popup2;
+  main.popup2TitleText = popup2->Find("title")->GetComponent<engine::Text>();
+  main.popup2ContentText = popup2->Find("content")->GetComponent<engine::Text>();
+  auto& yes = kit::PushButton(popup2, "Yes", "네", kit::kCenter, {-130, 140}, {220, 80});
+  auto& no = kit::PushButton(popup2, "No", "아니오", kit::kCenter, {130, 140}, {220, 80});
+  main.popup2Yes = LabelOf(yes);
+  main.popup2No = LabelOf(no);
+  yes.onClick.AddListener(m, [m] { m->ClickPopup2Yes(); });
+  no.onClick.AddListener(m, [m] { m->CancelStory(); });
+
+  Object* network = Dialog(layer, "NetworkPopup", "네트워크 연결 없음",
+                           "인터넷 연결을 확인한 뒤 다시 시도해 주세요.");
+  auto& retry =
+      kit::PushButton(network, "Retry", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
+  auto& quit = kit::PushButton(network, "Quit", "종료", kit::kCenter, {130, 140}, {220, 80});
+  retry.onClick.AddListener(m, [m] { m->RetryNetwork(); });
+  quit.onClick.AddListener(m, [m] { QuitApp(m->app()); });
+  main.NetworkPopup = network;
+
+  // The sister app's box: its picture and a link to the sister service's page.
+  Object* box = Dialog(layer, "QuenwickAppBox", "퀜윅의 새 이야기",
+                       "벨모라를 만든 퀜윅의 다른 게임도 만나 보세요.", {600, 640});
+  kit::Box(box, "picture", kit::kCenter, {0, 80}, {360, 200}, Color::Rgb(120, 150, 200));
+  auto& visit = kit::PushButton(box, "Visit", "바로가기", kit::kCenter, {-130, 250}, {220, 80});
+  auto& closeBox = kit::PushButton(box, "Close", "닫기", kit::kCenter, {130, 250}, {220, 80});
+  std::string sisterPage = settings.sisterBase;
+  visit.onClick.AddListener(m, [m, sisterPage] { m->ClickBanner(sisterPage); });
+  closeBox.onClick.AddListener(m, [m] { m->TempCloseQuenwick(); });
+  main.quenwickAppBox = box;
+}
+
+// The selection panel: the puppets, the character buttons and the episode list.
+void BuildSelection(Object* root, MainManager& main) {
+  Object* panel = kit::Box(root, "tableContents", {0.5f, 0}, {0, 560}, {720, 1120}, kit::kPanel);
+  auto& select = panel->AddComponent<SelectMain>();
+  main.tableContents = panel;
+
+  Object* stage = kit::Box(panel, "Puppets", {0.5f, 0}, {0, 300}, {720, 560}, Color::Clear());
+  auto& touch = stage->AddComponent<engine::Button>();
+  select.parent = stage;
+  select.pos = {0, 0};
+  select.size = {0.55f, 0.55f};
+  Object* loding = kit::Box(panel, "loding", {0.5f, 0}, {0, 300}, {300, 60}, Color::Clear());
+  kit::Label(loding, "Text", "불러오는 중...", kit::kCenter, {0, 0}, {300, 60}, 26);
+  loding->SetActive(false);
+  select.loding = loding;
+
+  Object* characters =
+      kit::Box(panel, "Characters", {0.5f, 0}, {0, 620}, {720, 90}, Color::Clear());
+  SelectMain* s = &select;
+  for (int c = 1; c <= 5; ++c) {
+    auto& button = kit::PushButton(characters, "Char" + std::to_string(c), kCharacterNames[c - 1],
+                                   {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
+    select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
+    button.onClick.AddListener(s, [s, c] { s->ClickChange(c); });
+  }
+
+  Object* list = kit::Box(panel, "EpisodeList", {0.5f, 0}, {0, 870}, {680, 380}, Color::Clear());
+  list->GetComponent<engine::Image>()->raycastTarget = true;
+  Object* content = list->CreateChild("Content");
+  auto& contentRect = content->AddComponent<engine::RectTransform>();
+  contentRect.anchorMin = {0, 0};
+  contentRect.anchorMax = {1, 0};
+  contentRect.pivot = {0.5f, 0};
+  contentRect.sizeDelta = {0, 0};
+  auto& layout = content->AddComponent<engine::LayoutGroup>();
+  layout.spacing = 8;
+  auto& scroll = list->AddComponent<engine::ScrollRect>();
+  scroll.content = content;
+  select.slotParent = content;
+
+  // The row template, outside the list.
+  auto& rowButton = kit::PushButton(panel, "EpisodeRow", "", {0.5f, 0}, {0, 0}, {680, 80});
+  Object* row = &rowButton.object();
+  auto& rowContent = row->AddComponent<TableContent>();
+  rowContent.button = &rowButton;
+  rowContent.titleText = LabelOf(rowButton);
+  Object* lock = kit::Box(row, "lock", {1, 0.5f}, {-40, 0}, {40, 40}, Color::Rgb(80, 60, 70));
+  lock->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Label(lock, "Text", "잠김", kit::kCenter, {0, 0}, {60, 40}, 16).color = Color::White();
+  Object* illust = kit::Box(row, "illust", {0, 0.5f}, {40, 0}, {40, 40}, Color::Rgb(250, 210, 120));
+  illust->GetComponent<engine::Image>()->raycastTarget = false;
+  rowContent.lockImage = lock;
+  rowContent.illustImage = illust;
+  row->SetActive(false);
+  select.slotObj = &rowContent;
+
+  auto& close = kit::PushButton(panel, "Close", "닫기", {1, 0}, {-90, 50}, {150, 70});
+  MainManager* m = &main;
+  close.onClick.AddListener(m, [m] { m->CloseTableContents(); });
+
+  Object* cover = kit::Fill(panel, "loadingObj", kit::kDim);
+  cover->SetActive(false);
+  select.loadingObj = cover;
+
+  Object* last = Dialog(panel, "lastEpisodePop", "", "");
+  select.lastEpisodePop = last;
+  select.popupText = last->Find("content")->GetComponent<engine::Text>();
+  auto& lastOk = kit::PushButton(last, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  lastOk.onClick.AddListener(s, [last] { last->SetActive(false); });
+
+  touch.onClick.AddListener(s, [s] { s->PlayMotion("2"); });
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+void BuildMainScene(engine::App& app, const Settings& settings) {
   EnsureGameManager(app);
   EnsureKeepGoingObject(app);
-  engine::Object* menu = EnsureMenuBar(app);
-  engine::Object* root = kit::CanvasRoot(app, "Main");
-  kit::Fill(root, "Background", engine::Color::Rgb(236, 220, 228));
+  EnsureMenuBar(app);
+  SoundManager::Ensure(app);
+
+  Object* root = kit::CanvasRoot(app, "Main");
+  kit::Fill(root, "Background", Color::Rgb(236, 220, 228));
   kit::Label(root, "Title", "Velmora", {0.5f, 0.3f}, {0, 0}, {600, 100}, 56);
-  menu->SetActive(true);
+
+  auto& main = root->AddComponent<MainManager>();
+  root->AddComponent<Main_UIManager>();
+  MainManager* m = &main;
+
+  Object* buttons = kit::Box(root, "Buttons", {0.5f, 0}, {0, 70}, {720, 100}, Color::Clear());
+  buttons->GetComponent<engine::Image>()->raycastTarget = false;
+  struct Entry {
+    const char* name;
+    const char* label;
+    void (*action)(MainManager&);
+  };
+  static constexpr Entry kEntries[] = {
+      {"Notice", "공지", [](MainManager& x) { x.ShowNoticePopup(); }},
+      {"News", "소식", [](MainManager& x) { x.ShowNewsPopup(); }},
+      {"Faq", "FAQ", [](MainManager& x) { x.GoFaq(); }},
+      {"Quit", "종료", [](MainManager& x) { x.Escape(); }},
+  };
+  for (size_t i = 0; i < std::size(kEntries); ++i) {
+    auto& button =
+        kit::PushButton(buttons, kEntries[i].name, kEntries[i].label,
+                        {0.125f + 0.25f * static_cast<float>(i), 0.5f}, {0, 0}, {160, 76});
+    auto action = kEntries[i].action;
+    button.onClick.AddListener(m, [m, action] { action(*m); });
+  }
+
+  BuildSelection(root, main);
+
+  // Above the menu bar: the popups of the main screen.
+  Object* layer = kit::CanvasRoot(app, "MainPopups", 60);
+  BuildNews(layer, main);
+  BuildPopups(layer, main, settings);
 }
 
 }  // namespace game

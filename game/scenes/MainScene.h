@@ -1,6 +1,8 @@
 #pragma once
-// The scene "Main": the lobby's place. Until the lobby's own builder replaces it, it shows the
-// menu bar and the popup layer over a plain background.
+// The scene "Main", the lobby: the main screen with its buttons (notice, news, load, FAQ,
+// quit), the selection panel (puppets, character buttons, episode list) and, above the menu
+// bar, the news popup with the banner strip, the one- and two-button popups, the load panel,
+// the network popup and the sister-app box; the controllers on the root "Main".
 namespace engine {
 class App;
 }

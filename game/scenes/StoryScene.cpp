@@ -14,6 +14,7 @@
 #include "game/puppet/CharacterPuppet.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/StoryPanels.h"
 #include "game/scenes/Survivors.h"
 #include "game/settings/SoundManager.h"
 #include "game/story/FadeAni.h"
@@ -195,6 +196,8 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   placer.loding = puppetLoading;
   placer.parent = puppetBox;
   placer.prePos = previewPuppets;
+
+  BuildStoryPanels(app, story, script, front, nextStory, previewPuppets);
 
   // Bindings.
   GetScript* player = &script;

@@ -42,29 +42,33 @@ engine::Task<std::optional<std::vector<EpisodeEntry>>> RequestEpisodeList(engine
   co_return entries;
 }
 
-engine::Task<std::optional<EpisodePreview>> RequestPreview(engine::App& app, std::string story,
-                                                           std::string route, std::string episode) {
+engine::Task<PreviewReply> RequestPreview(engine::App& app, std::string story, std::string route,
+                                          std::string episode) {
   engine::FormFields query = {{"story", story}, {"character", route}, {"episode", episode}};
   if (GameManager::IsGlobal()) {
     query.emplace_back("mode", "global");
     query.emplace_back("lang", GameManager::CurrentLang());
   }
   Reply reply = co_await ApiGet(app, "get_preview.php", std::move(query));
+  PreviewReply result;
   if (reply.Failed()) {
     Log::Warning(Cat("get_preview : ", reply.error));
-    co_return std::nullopt;
+    co_return result;
   }
+  result.refused = true;
   if (reply.body == "fail") {  // compared as sent
     Log::Info("get_preview : fail");
-    co_return std::nullopt;
+    co_return result;
   }
   auto record = FirstRecord(reply);
   if (!record) {
     Log::Warning(Cat("get_preview : no preview record: ", reply.text));
-    co_return std::nullopt;
+    co_return result;
   }
-  co_return EpisodePreview{Member(*record, "title").value_or(""),
-                           Member(*record, "preview").value_or("")};
+  result.refused = false;
+  result.preview = EpisodePreview{Member(*record, "title").value_or(""),
+                                  Member(*record, "preview").value_or("")};
+  co_return result;
 }
 
 engine::Task<std::optional<bool>> RequestOpenedCheck(engine::App& app, std::string story,

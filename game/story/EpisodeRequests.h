@@ -37,10 +37,13 @@ struct EpisodePreview {
   std::string title;    // the next episode's title
   std::string preview;  // its teaser text
 };
+struct PreviewReply {
+  std::optional<EpisodePreview> preview;  // none: failed or refused
+  bool refused = false;                   // the server has no such episode ("fail" or no record)
+};
 // GET "get_preview.php?story=..&character=..&episode=.." (+ "&mode=global&lang=.." abroad).
-// nullopt on a failed request, on "fail" and on a reply without a record.
-engine::Task<std::optional<EpisodePreview>> RequestPreview(engine::App& app, std::string story,
-                                                           std::string route, std::string episode);
+engine::Task<PreviewReply> RequestPreview(engine::App& app, std::string story, std::string route,
+                                          std::string episode);
 
 // GET "getuser.php?mode=getOpenStory&uid=..&story=..&ch=..&ep=.." (global: "_global" + lang).
 // nullopt when the request failed; otherwise whether the reply is "true".

@@ -105,10 +105,14 @@ engine::Task<> GetScript::GetStory(std::string story, std::string ch, std::strin
   Log::Info(Cat("GetStory URL : ", reply.url));
   if (reply.Failed()) {
     Log::Warning(Cat("GetStory : ", reply.error));
+    if (StoryManager* manager = StoryManager::ins.get()) manager->ScriptFailed();
     co_return;
   }
   Log::Info(Cat("GetStory Data : ", reply.body));
-  if (reply.body == "fail") co_return;  // compared as sent, not trimmed
+  if (reply.body == "fail") {  // compared as sent, not trimmed
+    if (StoryManager* manager = StoryManager::ins.get()) manager->ScriptFailed();
+    co_return;
+  }
   GetContents(reply.body);
 }
 
@@ -116,6 +120,7 @@ void GetScript::GetContents(const std::string& jsonString) {
   auto script = ParseEpisodeScript(jsonString);
   if (!script) {
     Log::Warning("GetContents : not an episode record");
+    if (StoryManager* manager = StoryManager::ins.get()) manager->ScriptFailed();
     return;
   }
   Log::Info("GetContents : Data" + script->content);

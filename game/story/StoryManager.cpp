@@ -1,21 +1,64 @@
+// The story screen's start, the end of an episode, the preview and the opening of the next
+// episode, and the screen's two general popups. The save panel is in StoryManagerSaving.cpp.
 #include "game/story/StoryManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
 #include "game/lobby/MainMenu.h"
+#include "game/lobby/PopupManager.h"
 #include "game/settings/SoundManager.h"
+#include "game/shop/CoinRequests.h"
 #include "game/startup/GameManager.h"
+#include "game/startup/InitManager.h"
+#include "game/story/EpisodeRequests.h"
+#include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
+#include "game/story/Menu.h"
+#include "game/story/SaveRecord.h"
+#include "game/story/SaveSlots.h"
 #include "game/story/ScriptSpeed.h"
 
 namespace game {
 
 using engine::Cat;
 using engine::Log;
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+  if (engine::Object* o = object.get()) o->SetActive(shown);
+}
+
+// Route names by route number; index 0 is any other route (the prologue).
+constexpr const char* kKoreanNames[] = {"프롤로그", "지석", "하늘", "코윈", "토비아스", "태민"};
+constexpr const char* kEnglishNames[] = {"prologue", "JiSeok", "Haneul",
+                                         "Corwin",   "Tobias", "TaeMin"};
+constexpr const char* kAutoKoreanNames[] = {"프롤로그", "지석",   "서하늘",
+                                            "코윈방",   "리샤오", "한태민"};
+constexpr const char* kAutoEnglishNames[] = {"prologue", "JiSeok", "Haneul",
+                                             "Corwin",   "Tobias", "ATaeMin"};
+
+int RouteIndex(const std::string& route) {
+  auto n = ParseBoundedInt(route, 1, 5);
+  return n && route.size() == 1 ? *n : 0;
+}
+
+// The popup texts of the screen.
+constexpr const char* kCoinTitle = "코인부족";
+constexpr const char* kCoinText = "코인이 부족합니다.\n코인을 구매하시겠습니까? ";
+constexpr const char* kOpenNext = "스토리 진행";
+constexpr const char* kOpenNextForCoins = "스토리 진행\n4coin";
+constexpr const char* kRetry = "다시 시도";
+
+}  // namespace
 
 // Strings are built before they are assigned: GCC 12 misreports (-Wrestrict) a literal
 // assigned to these statics once inlined.
@@ -29,6 +72,7 @@ void StoryManager::ResetStatics() {
   isEnd = false;
   isLoad = false;
   Choice_Ch_Prologue = std::string("1");
+  paidNotOpened.clear();
 }
 
 std::string StoryManager::EpisodeFolder(const std::string& story, const std::string& ch,
@@ -52,6 +96,23 @@ void StoryManager::SetLaunch(const std::string& story, const std::string& ch,
   GetScript::curClothes.clear();
 }
 
+std::string StoryManager::ChName(const std::string& route) {
+  return kKoreanNames[RouteIndex(route)];
+}
+
+std::string StoryManager::ChNameEnglish(const std::string& koreanName) {
+  for (int i = 1; i <= 5; ++i)
+    if (koreanName == kKoreanNames[i]) return kEnglishNames[i];
+  return kEnglishNames[0];
+}
+
+std::string StoryManager::AutoSlotName(const std::string& route, bool home) {
+  return (home ? kAutoKoreanNames : kAutoEnglishNames)[RouteIndex(route)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen's start
+
 void StoryManager::Awake() {
   if (!ins) ins = this;
   if (NewStart()) {
@@ -61,17 +122,37 @@ void StoryManager::Awake() {
     ep = std::string("0");
     assetUrl = std::string("prologue");
     GetScript::curLine = 0;
+    StartTask(AutoGuide());
   }
+  Show(adminButton, InitManager::isAdmin);
 }
 
 void StoryManager::Start() {
   if (SoundManager* sound = SoundManager::ins.get()) sound->PlayerStop();
   if (GameManager* game = GameManager::ins.get(); game && game->mainMenu)
     game->mainMenu->object().SetActive(false);
-  if (BackCanvas) BackCanvas->SetActive(true);
-  if (FrontCanvas) FrontCanvas->SetActive(true);
-  if (NextStoryCanvas) NextStoryCanvas->SetActive(false);
+  Show(BackCanvas, true);
+  Show(FrontCanvas, true);
+  Show(NextStoryCanvas, false);
+  Show(PopupCanvas, false);
+  Show(SavePopup, false);
+  Show(Popup2, false);
+  Show(Popup, false);
 }
+
+engine::Task<> StoryManager::AutoGuide() {
+  auto pressed = [this] { return app().input().pointerDown; };
+  co_await engine::Until(pressed);
+  co_await engine::NextFrame();
+  co_await engine::Until(pressed);
+  co_await engine::Seconds(1);
+  Show(autoGuide, true);
+  co_await engine::Seconds(2);
+  Show(autoGuide, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of an episode and the preview
 
 void StoryManager::endEpisode() {
   std::string nextRoute;
@@ -92,6 +173,231 @@ void StoryManager::endEpisode() {
   NextTempStory = "main";
   NextTempEp = episode + 1;
   Log::Info(Cat("next episode: ", NextTempStory, " ", NextTempCh, " ", NextTempEp));
+  // A touch while the chain runs must not start a second one.
+  if (previewRunning_) return;
+  StartTask(PreviewChain());
+}
+
+engine::Task<> StoryManager::PreviewChain() {
+  previewRunning_ = true;
+  const std::string next = std::to_string(NextTempEp);
+  PreviewReply reply = co_await RequestPreview(app(), NextTempStory, NextTempCh, next);
+  if (reply.refused) {
+    previewRunning_ = false;
+    // The server has no episode after this one: the route goes on in a later update.
+    AskPopup2("route_end", "다음 이야기", "다음 이야기는 준비 중입니다.\n곧 찾아올게요, 아가씨.",
+              "메인으로", "닫기");
+    app().transcript().Write("ended", Cat(ChName(ch), " Ep.", ep));
+    co_return;
+  }
+  if (!reply.preview) {
+    previewRunning_ = false;
+    AskPopup2("preview_fail", "다음 이야기", "다음 이야기를 불러오지 못했습니다.", kRetry,
+              "메인으로");
+    co_return;
+  }
+  const EpisodePreview& preview = *reply.preview;
+  auto opened = co_await RequestOpenedCheck(app(), NextTempStory, NextTempCh, next);
+  previewRunning_ = false;
+  if (!opened) {
+    AskPopup2("preview_fail", "다음 이야기", "다음 이야기를 불러오지 못했습니다.", kRetry,
+              "메인으로");
+    co_return;
+  }
+  haveNextStory = *opened;
+  if (NextButtonText) NextButtonText->text = haveNextStory ? kOpenNext : kOpenNextForCoins;
+  showPreview(preview, NextTempEp);
+}
+
+void StoryManager::showPreview(const EpisodePreview& preview, int nextEp) {
+  if (EpBefore) EpBefore->text = Cat("Ep.", ep, " ", title);
+  if (EpNext) EpNext->text = Cat("Ep.", nextEp, " ", preview.title);
+  if (PreviewText) PreviewText->text = preview.preview;
+  NextTempTitle = preview.title;
+  for (auto& puppet : Puppet_Preview) Show(puppet, false);
+  if (int route = RouteIndex(NextTempCh); route > 0) Show(Puppet_Preview[route - 1], true);
+  Show(BackCanvas, false);
+  Show(FrontCanvas, false);
+  Show(NextStoryCanvas, true);
+  SetNextInteractable(true);
+  if (FadeAni* fade = FadeAni::ins.get()) fade->StartFadeOutAnim();
+  app().transcript().Write("preview", Cat("Ep.", nextEp, " ", preview.title));
+}
+
+void StoryManager::SetNextInteractable(bool on) {
+  if (NextBtn) NextBtn->interactable = on;
+}
+
+std::string StoryManager::PaidKey() const {
+  return Cat(NextTempStory, "/", NextTempCh, "/", NextTempEp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening the next episode
+
+void StoryManager::ClickNextBtn() {
+  if (NextBtn && !NextBtn->interactable) return;
+  if (haveNextStory) {
+    GoNextStory();
+    return;
+  }
+  StartTask(OpeningChain());
+}
+
+engine::Task<> StoryManager::OpeningChain() {
+  SetNextInteractable(false);
+  auto retryLater = [this](const char* why) {
+    Log::Info(why);
+    if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
+    PopupManager::Keep("스토리 진행", "다시 시도해 주세요.");
+    SetNextInteractable(true);
+  };
+  const std::string key = PaidKey();
+  if (!paidNotOpened.contains(key)) {
+    BalanceReply balance = co_await ReadBalance(app());
+    if (!balance.coins) co_return retryLater("coin read failed");
+    Log::Info(Cat("coin 몇개? ", balance.reply.text));
+    if (*balance.coins < kEpisodePrice) {
+      Log::Info("코인 부족");
+      AskPopup2("coin", kCoinTitle, kCoinText, "확인", "취소");
+      SetNextInteractable(true);
+      co_return;
+    }
+    Log::Info("코인 충분");
+    if (co_await SpendCoins(app(), kEpisodePrice) != SpendResult::Spent)
+      co_return retryLater("spend failed");
+    paidNotOpened.insert(key);
+    Menu::Refresh();
+  }
+  if (!co_await RequestOpenEpisode(app(), NextTempStory, NextTempCh, std::to_string(NextTempEp)))
+    co_return retryLater("story open failed");
+  Log::Info("story open ok");
+  paidNotOpened.erase(key);
+  haveNextStory = true;  // a later press never pays again
+  if (NextButtonText) NextButtonText->text = kOpenNext;
+  if (!co_await WriteAutoSlot()) {
+    SetNextInteractable(true);
+    co_return;
+  }
+  SetNextInteractable(true);
+  GoNextStory();
+}
+
+// The automatic slot at line 0 of the new episode; false when a request did not come back.
+engine::Task<bool> StoryManager::WriteAutoSlot() {
+  SetNextInteractable(false);
+  std::optional<bool> inUse = co_await RequestSlotInUse(app(), kAutoSlot);
+  if (!inUse) co_return false;
+  const bool home = !GameManager::IsGlobal();
+  SaveRecord record;
+  record.slotIndex = kAutoSlot;
+  record.story = NextTempStory;
+  record.ch = NextTempCh;
+  record.ep = std::to_string(NextTempEp);
+  record.title = NextTempTitle;
+  record.location = 0;
+  record.chName = AutoSlotName(NextTempCh, home);
+  record.curScript = "Click!";
+  auto saved =
+      co_await PostSave(app(), *inUse ? SaveKind::AutoUpdate : SaveKind::AutoInsert, record);
+  co_return saved.has_value();  // a refused automatic save still starts the episode
+}
+
+void StoryManager::GoNextStory() {
+  story = NextTempStory;
+  ch = NextTempCh;
+  ep = std::to_string(NextTempEp);
+  title = NextTempTitle;
+  if (story == "main") fname = "m";
+  SetLaunch(story, ch, ep);
+  Log::Info(assetUrl);
+  Log::Info(Cat("next ep is ", ep));
+  app().scenes().Load("Story");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popups
+
+void StoryManager::AskPopup2(const std::string& name, const std::string& title,
+                             const std::string& text, const std::string& ok,
+                             const std::string& cancel) {
+  popup_name = name;
+  if (popup2Title) popup2Title->text = title;
+  if (popup2Content) popup2Content->text = text;
+  if (popup2OkText && !ok.empty()) popup2OkText->text = ok;
+  if (popup2CancelText && !cancel.empty()) popup2CancelText->text = cancel;
+  Show(PopupCanvas, true);
+  Show(Popup, false);
+  Show(Popup2, true);
+  std::string oneLine = Cat(title, " | ", text);
+  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');  // one transcript line each
+  app().transcript().Write("popup", oneLine);
+}
+
+void StoryManager::ShowPopup2() {
+  if (popup_name == "save_out")
+    AskPopup2("save_out", "저장하고 나가기", "저장하시겠습니까?", "", "");
+  else if (popup_name == "out")
+    AskPopup2("out", "업무 종료", "지금까지의 이야기를 저장하시겠습니까?", "", "");
+}
+
+void StoryManager::ScriptFailed() {
+  AskPopup2("script_fail", "이야기", "이야기를 불러오지 못했습니다.", kRetry, "메인으로");
+}
+
+void StoryManager::ClickedOk() {
+  if (popup_name == "coin") {
+    OpenCoinPopup();
+  } else if (popup_name == "save_out") {
+    ShowSavePanel();
+  } else if (popup_name == "out") {
+    x();
+    if (Menu* menu = Menu::ins.get()) menu->ClickMenu("Save");
+  } else if (popup_name == "route_end") {
+    app().scenes().Load("Main");
+  } else if (popup_name == "preview_fail") {
+    x();
+    endEpisode();
+  } else if (popup_name == "script_fail") {
+    app().scenes().Load("Story");  // a new story screen asks for the script again
+  }
+}
+
+void StoryManager::HidePopup() {
+  if (popup_name == "coin") {
+    Show(PopupCanvas, false);
+    Show(Popup2, false);
+  } else if (popup_name == "save_out" || popup_name == "out" || popup_name == "preview_fail" ||
+             popup_name == "script_fail") {
+    app().scenes().Load("Main");
+  } else if (popup_name == "save_ok") {
+    Show(PopupCanvas, false);
+    Show(Popup, false);
+    app().scenes().Load("Main");
+  } else if (popup_name == "route_end") {
+    x();  // the menu stays for the way back
+  }
+}
+
+void StoryManager::CancelStory(const std::string& name) {
+  if (name == "coin")
+    Show(NextStoryPuppet, true);
+  else if (name == "popup2")
+    app().scenes().Load("Main");
+  else
+    Show(SavePopup, false);
+}
+
+void StoryManager::OpenCoinPopup() {
+  Show(Popup2, false);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->ShowCoinShop();
+  Show(PopupCanvas, false);
+}
+
+void StoryManager::x() {
+  Show(PopupCanvas, false);
+  Show(Popup2, false);
+  Show(Popup, false);
 }
 
 }  // namespace game

@@ -1,17 +1,26 @@
 #pragma once
 // The story screen's controller: the story launch parameters that say which episode the "Story"
-// scene plays, the screen's start, and what follows the end of the script.
+// scene plays, the screen's start, what follows the end of the script (the preview of the next
+// episode and its opening for coins), the screen's two general popups and the save panel.
 #include <array>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 
 namespace engine {
+class Button;
 class Object;
-}
+class Text;
+struct Sprite;
+}  // namespace engine
 
 namespace game {
+
+struct EpisodePreview;
 
 class StoryManager : public engine::Behaviour {
  public:
@@ -26,6 +35,9 @@ class StoryManager : public engine::Behaviour {
   static inline bool isEnd = false;    // open the episode at its end
   static inline bool isLoad = false;   // a saved game is being set up
   static inline std::string Choice_Ch_Prologue = "1";
+  // Episodes whose coins the server took while their opening did not go through: the next
+  // press retries the opening only.
+  static inline std::set<std::string> paidNotOpened;
 
   static void ResetStatics();
 
@@ -37,23 +49,93 @@ class StoryManager : public engine::Behaviour {
   // episode list, the wardrobe's side story, the next episode). The caller loads "Story".
   static void SetLaunch(const std::string& story, const std::string& ch, const std::string& ep);
 
+  // Route display names: the Korean one by route ("1" "지석" ... "5" "태민", else "프롤로그"),
+  // its English form, and the names the automatic slot carries.
+  static std::string ChName(const std::string& route);
+  static std::string ChNameEnglish(const std::string& koreanName);
+  static std::string AutoSlotName(const std::string& route, bool home);
+
+  // --- widgets (scene references) ---
   // The stage and the text layer; the preview screen between episodes.
   engine::Ref<engine::Object> BackCanvas, FrontCanvas, NextStoryCanvas;
+  engine::Ref<engine::Text> EpBefore, EpNext, PreviewText, NextButtonText;
+  engine::Ref<engine::Button> NextBtn;
+  engine::Ref<engine::Object> NextStoryPuppet;
   // One preview copy per character, filled by the puppet placer.
   std::array<engine::Ref<engine::Object>, 5> Puppet_Preview;
+  // The two-button popup (Popup2) and the popup after a save (Popup).
+  engine::Ref<engine::Object> PopupCanvas, Popup2, Popup;
+  engine::Ref<engine::Text> popup2Title, popup2Content, popup2OkText, popup2CancelText;
+  engine::Ref<engine::Object> autoGuide, adminButton;
+  // The save panel: twenty manual entries (children "name", "time", "script", "SlotBuyBtn"),
+  // the automatic entry (children "name", "time") and the save popup.
+  std::array<engine::Ref<engine::Object>, 20> slotObj;
+  engine::Ref<engine::Object> auto_save_slot;
+  std::shared_ptr<engine::Sprite> slotOn, slotLock;
+  engine::Ref<engine::Object> SavePopup;
+  engine::Ref<engine::Text> SaveName, SaveScript;
 
-  // What the episode that follows is (filled by endEpisode).
+  // --- the episode that follows (filled by endEpisode) ---
   std::string NextTempStory, NextTempCh, NextTempTitle;
   int NextTempEp = 0;
+  bool haveNextStory = false;  // opened already: the next button starts it without coins
+  std::string fname;           // "m" once the next story is a main episode
+  std::string popup_name;      // what Popup2 is asking ("coin", "save_out", "out", ...)
+
+  // --- the save being made ---
+  int slotIndex = 0;
+  std::string chName, curPlace, curScript;
 
   // The script is over. A side story returns to the wardrobe (the scene "MyVell"); the
   // prologue leads to the preview of episode 1 of the route chosen in it
   // (Choice_Ch_Prologue); a main episode to the preview of the next episode of its route.
   void endEpisode();
+  // The script could not be had (failed, refused or not a script): a popup that retries or
+  // leads back to the main screen.
+  void ScriptFailed();
+
+  // The preview's next button: starts the next episode when it is open, else opens it for
+  // kEpisodePrice coins. A press after a spend whose opening failed retries only the opening.
+  void ClickNextBtn();
+  // Starts the episode that follows (the launch parameters, the stage, the scene again).
+  void GoNextStory();
+
+  // Popup2 and Popup.
+  void ShowPopup2();  // shows the question named by popup_name
+  void ClickedOk();
+  void HidePopup();
+  void CancelStory(const std::string& name);
+  void OpenCoinPopup();
+  void x();
+
+  // The save panel.
+  void CheckStateStory();  // fills it: slot list and slot count, replies in either order
+  void ShowSavePanel();    // from the preview screen: back to the story layers, panel open
+  void ShowSavePopup(int index);
+  void SaveStory();  // the save popup's OK
+  void CheckUserSlotCount();
 
  protected:
   void Awake() override;
   void Start() override;
+
+ private:
+  engine::Task<> PreviewChain();
+  engine::Task<> OpeningChain();
+  engine::Task<bool> WriteAutoSlot();
+  engine::Task<> AutoGuide();
+  engine::Task<> FillSlotList();
+  engine::Task<> FillSlotCount();
+  engine::Task<> Save(int index);
+  void showPreview(const EpisodePreview& preview, int nextEp);
+  void SetNextInteractable(bool on);
+  void AskPopup2(const std::string& name, const std::string& title, const std::string& text,
+                 const std::string& ok, const std::string& cancel);
+  void ShowSaveOk();
+  std::string PaidKey() const;
+
+  bool previewRunning_ = false;
+  bool saving_ = false;
 };
 
 }  // namespace game

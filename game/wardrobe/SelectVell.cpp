@@ -62,7 +62,7 @@ void SelectVell::Awake() {
   std::string saved = app().prefs().GetString("background_1");
   SetBg(saved.empty() ? "b_0" : saved);
   // The back key leaves this screen; the popup layer closes its own popups first.
-  if (PopupManager* layer = PopupManager::ins.get()) layer->backKeyScreen = this;
+  if (PopupManager* layer = PopupManager::ins.get()) layer->SetScreenBack(*this, [this] { Back(); });
 }
 
 void SelectVell::OnDestroy() {
@@ -107,9 +107,10 @@ void SelectVell::ShowCoinState() {
 void SelectVell::Update() {
   if (GameManager* game = GameManager::ins.get(); game && game->mainMenu && !uiHidden_)
     game->mainMenu->object().SetActive(true);
-  if (!app().input().backDown) return;
-  // The popup layer closes its own popups; this screen's own popups close before it leaves.
-  if (PopupManager* layer = PopupManager::ins.get(); layer && layer->HasOpenPopups()) return;
+}
+
+void SelectVell::Back() {
+  // This screen's own popups close before it leaves.
   for (const auto& own : {popup2, sideBuyPopup, UIOffPopup}) {
     if (own && own->activeSelf()) {
       own->SetActive(false);
@@ -345,19 +346,12 @@ void SelectVell::ShowSideStory() {
   }
   auto parts = SplitItemId(curSideStoryId);
   if (!parts) return;
-  StoryManager::story = std::string("side");
-  StoryManager::ch = curCh;
-  StoryManager::ep = parts->number;
-  StoryManager::assetUrl = Cat("s-", curCh, "-", parts->number);
+  StoryManager::SetLaunch("side", curCh, parts->number);
   // A side story starts from its first line, never as a resumed or finished episode.
   StoryManager::isLoad = false;
   StoryManager::isEnd = false;
   NewStart() = false;
-  GetScript::curLine = 0;
   GetScript::SelectBoxCount = 0;
-  for (std::string* stage : {&GetScript::curPlace, &GetScript::curBg, &GetScript::curSound,
-                             &GetScript::curSub, &GetScript::curCh, &GetScript::curClothes})
-    stage->clear();
   app().scenes().Load("Story");
 }
 

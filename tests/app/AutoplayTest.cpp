@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/harness/GameHarness.h"
 #include "tests/harness/Harness.h"
 
 namespace velmora {
@@ -95,6 +100,34 @@ TEST(Autoplay, TouchesOnAndPicksTheListedAnswersInOrderThenTheFirst) {
   int touchesAfter = screen.touches;
   Play(h, autoplay, 1);
   EXPECT_GT(screen.touches, touchesAfter);
+}
+
+// The boot is done long before a long intro ends: a player touches the intro away, and
+// never presses reload while the game is at work.
+TEST(Autoplay, SkipsTheIntroAndPressesNoReloadWhileWorkIsUnderWay) {
+  harness::GameHarness::Options options;
+  options.introSeconds = 60;
+  harness::GameHarness g(options);
+  g.AddSignedInPlayer();
+  g.Launch();
+  Autoplay autoplay;
+  // Real time: frames go on while requests are in flight, as in the window.
+  for (int frame = 0; frame < 60 * 20 && g.app().scenes().Current() != "Main"; ++frame) {
+    autoplay.BeforeFrame(g.app());
+    g.h().Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(g.app().scenes().Current(), "Main");
+  EXPECT_EQ(g.Requests("get_config.php").size(), 1u);  // the boot ran once
+  EXPECT_TRUE(g.LogContains("autoplay: touches Init/IntroMovie to skip it"));
+  // Once signed in, the boot is at work until Main: no reload is pressed.
+  auto lines = g.LogLines();
+  auto signedIn = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("presses Init/SocialLogin/SignInBtn") != std::string::npos;
+  });
+  ASSERT_NE(signedIn, lines.end());
+  for (auto it = signedIn; it != lines.end(); ++it)
+    EXPECT_EQ(it->find("ReloadBtn"), std::string::npos) << *it;
 }
 
 }  // namespace

@@ -24,13 +24,13 @@ struct ProgramRun {
 
 // Runs the program with a fresh home and XDG folders under `home`; stdout and stderr are
 // collected in files.
-ProgramRun RunVelmora(const std::filesystem::path& home, std::vector<std::string> args) {
-  std::vector<std::string> env = {"HOME=" + home.string(),
-                                  "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                  "XDG_DATA_HOME=" + (home / "data").string(),
-                                  "XDG_STATE_HOME=" + (home / "state").string(),
-                                  "SDL_AUDIODRIVER=dummy",
-                                  "SDL_VIDEODRIVER=offscreen"};
+// `env` entries come first and win over the defaults.
+ProgramRun RunVelmora(const std::filesystem::path& home, std::vector<std::string> args,
+                      std::vector<std::string> env = {}) {
+  env.insert(env.end(), {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+                         "XDG_DATA_HOME=" + (home / "data").string(),
+                         "XDG_STATE_HOME=" + (home / "state").string(), "SDL_AUDIODRIVER=dummy",
+                         "SDL_VIDEODRIVER=offscreen"});
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
     if (v.starts_with("PATH=") || v.starts_with("ASAN_") || v.starts_with("UBSAN_") ||
@@ -138,6 +138,39 @@ TEST(VelmoraProgram, SaysWhenTheExitSceneNeverOpens) {
       RunVelmora(h.dataDir(), {"--headless", "--exit-on-scene", "Main", "--max-seconds", "1"});
   EXPECT_EQ(run.code, 3);
   EXPECT_EQ(Lines(run.out).front(), "scene Init");
+}
+
+// Without a display SDL falls back to a driver that shows nothing: the window mode says so
+// in one line and ends instead of playing unseen.
+TEST(VelmoraProgram, TheWindowModeWithoutADisplaySaysHowToPlayAndEnds) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    harness::Harness h;
+    ProgramRun run =
+        RunVelmora(h.dataDir(), {"--max-seconds", "5"}, {std::string("SDL_VIDEODRIVER=") + driver});
+    EXPECT_EQ(run.code, 1) << driver;
+    std::vector<std::string> said;
+    for (const auto& line : Lines(run.err))
+      if (line.starts_with("velmora: ")) said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << run.err;
+    EXPECT_NE(said[0].find("xvfb-run -a scripts/play"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("--headless"), std::string::npos) << said[0];
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// An embedded server that cannot start (its database is a folder here) is reported with its
+// reason, and the game plays on to the network popup instead of hanging.
+TEST(VelmoraProgram, AnEmbeddedServerThatCannotStartLeadsToTheNetworkPopup) {
+  harness::Harness h;
+  std::filesystem::create_directories(h.dataDir() / "data/velmora/server.sqlite");
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "20"});
+  EXPECT_NE(run.err.find("velmora: the embedded server did not start: "), std::string::npos)
+      << run.err;
+  std::vector<std::string> popups;
+  for (const auto& line : Lines(run.out))
+    if (line.starts_with("popup ")) popups.push_back(line);
+  ASSERT_FALSE(popups.empty()) << run.out;
+  EXPECT_EQ(popups.front(), "popup 네트워크 | 인터넷에 연결되어 있지 않습니다.") << run.out;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   dataDir_ = root_ / "data";
   fs::create_directories(dataDir_);
   WriteGameTestContent(root_ / "content", options_.update);
-  if (options_.writeContent) options_.writeContent(root_ / "content");
+  if (options_.prepareContent) options_.prepareContent(root_ / "content");
 
   server::Config config;
   config.contentDir = (root_ / "content").string();

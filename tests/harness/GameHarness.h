@@ -36,10 +36,11 @@ class GameHarness {
     double introSeconds = 3;               // the intro clip's length
     double requestTimeoutSeconds = 30;     // the game API requests' time limit
     std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
-    // More content for the server, written into its content folder before it starts.
-    std::function<void(const std::filesystem::path&)> writeContent;
-    bool fakeIdentity = false;           // fakes instead of the desktop local account
-    std::string accountName = "tester";  // the local account
+    bool fakeIdentity = false;             // fakes instead of the desktop local account
+    std::string accountName = "tester";    // the local account
+    // Adds to the server's content folder before the server starts (data files are read
+    // once, at start).
+    std::function<void(const std::filesystem::path& content)> prepareContent;
   };
 
   GameHarness();

@@ -125,6 +125,15 @@ void Harness::TapAt(float x, float y) {
   Step();
 }
 
+void Harness::Drag(float fromX, float fromY, float toX, float toY) {
+  app_->QueueInput({engine::InputEvent::Kind::PointerPress, {fromX, fromY}});
+  Step();
+  app_->QueueInput({engine::InputEvent::Kind::PointerMove, {toX, toY}});
+  Step();
+  app_->QueueInput({engine::InputEvent::Kind::PointerRelease, {toX, toY}});
+  Step();
+}
+
 void Harness::Tap(const std::string& path) {
   engine::Object* o = Find(path);
   if (!o) return;

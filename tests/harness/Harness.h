@@ -47,6 +47,8 @@ class Harness {
   // whatever lies on top takes the touch.
   void Tap(const std::string& path);
   void TapAt(float x, float y);
+  // A press at one canvas point, a move and the release at another (three frames).
+  void Drag(float fromX, float fromY, float toX, float toY);
   void PressBack();
   void Type(const std::string& text);
   void PressKey(engine::InputKey key);

@@ -73,6 +73,31 @@ TEST_F(AdminTest, ShowPlayer) {
   EXPECT_EQ(Cli({"show-player", "--db", db_, "nobody"}).code, 1);
 }
 
+// A player's texts come from the client: printed raw, they could clear the operator's
+// screen or forge lines of the listing.
+TEST(AdminOutput, ClientTextIsPrintedWithItsControlCharactersEscaped) {
+  TestServer ts;
+  ts.SignUp("p1");
+  HttpResult saved =
+      ts.Post("set_proceed.php", {{"mode", "insert"},
+                                  {"uid", "p1"},
+                                  {"story", "main"},
+                                  {"ch", "1"},
+                                  {"ep", "1"},
+                                  {"location", "3"},
+                                  {"slotIndex", "-1"},
+                                  {"chName", "지석\x1b[2J\r\ntester:    yes\xc2\x9b"}});
+  ASSERT_EQ(saved.body, "ok");
+  CliRun r = Cli({"show-player", "--db", ts.database().location(), "p1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("(지석\\x1b[2J\\x0d\\x0atester:    yes\\xc2\\x9b, "), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("\ntester:    yes"), std::string::npos) << r.out;  // only the real line
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << r.out;
+  EXPECT_EQ(Cli({"block", "--db", ts.database().location(), "a\x1b[2Jb"}).err,
+            "velmora-server: not a valid uid: a\\x1b[2Jb\n");
+}
+
 TEST_F(AdminTest, UsageErrors) {
   EXPECT_EQ(Cli({"dance"}).code, 2);
   EXPECT_EQ(Cli({"block", "--db", db_}).code, 2);

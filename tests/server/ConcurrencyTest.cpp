@@ -25,8 +25,10 @@ std::string Form(const std::vector<std::pair<std::string, std::string>>& fields)
   return EncodeForm(fields);
 }
 
-TEST(Concurrency, ManySpendersNeverOverdraw) {
-  TestServer srv;
+class Concurrency : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(Concurrency, ManySpendersNeverOverdraw) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");                                                               // 30 coins
   ASSERT_EQ(srv.server().store().GrantCoins("p1", 70, "test"), WriteResult::Ok);  // 100
 
@@ -50,8 +52,8 @@ TEST(Concurrency, ManySpendersNeverOverdraw) {
   EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "0");
 }
 
-TEST(Concurrency, GrantsAndSpendsTogetherLoseNoUpdate) {
-  TestServer srv;
+TEST_P(Concurrency, GrantsAndSpendsTogetherLoseNoUpdate) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");  // 30 coins
   std::atomic<int> spent{0};
   constexpr int kGrants = 200;
@@ -79,8 +81,8 @@ TEST(Concurrency, GrantsAndSpendsTogetherLoseNoUpdate) {
 
 // Eight taps on one item at once, each the client's spend and then its purchase: the item is
 // owned once and paid once, whatever order the requests meet in.
-TEST(Concurrency, RacingPurchasesOfOneItemChargeOnce) {
-  TestServer srv;
+TEST_P(Concurrency, RacingPurchasesOfOneItemChargeOnce) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");                                                               // 30 coins
   ASSERT_EQ(srv.server().store().GrantCoins("p1", 70, "test"), WriteResult::Ok);  // 100
   std::atomic<int> bought{0};
@@ -107,8 +109,8 @@ TEST(Concurrency, RacingPurchasesOfOneItemChargeOnce) {
             R"({"data":["A_2_p"]})");
 }
 
-TEST(Concurrency, SlotPurchasesStopAtTheLimit) {
-  TestServer srv;
+TEST_P(Concurrency, SlotPurchasesStopAtTheLimit) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");
   std::atomic<int> bought{0};
   OnThreads(10, [&](int) {
@@ -122,8 +124,8 @@ TEST(Concurrency, SlotPurchasesStopAtTheLimit) {
   EXPECT_EQ(srv.Get("set_proceed.php?mode=userSlotCheck&uid=p1").body, "16");
 }
 
-TEST(Concurrency, ARewardIsGrantedOnce) {
-  TestServer srv;
+TEST_P(Concurrency, ARewardIsGrantedOnce) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");
   std::atomic<int> granted{0};
   OnThreads(8, [&](int) {
@@ -137,6 +139,8 @@ TEST(Concurrency, ARewardIsGrantedOnce) {
   EXPECT_EQ(granted.load(), 1);
   EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "40");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, kBothBackends, BackendName);
 
 }  // namespace
 }  // namespace server::test

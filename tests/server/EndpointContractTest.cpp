@@ -384,8 +384,10 @@ std::string Expand(std::string text, const std::string& base) {
   return text;
 }
 
-TEST(EndpointContract, EveryEndpointAnswersExactly) {
-  TestServer srv;
+class EndpointContract : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(EndpointContract, EveryEndpointAnswersExactly) {
+  TestServer srv(GetParam());
   const std::regex saveTime(R"("save_time":"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d")");
   for (const Contract& c : Contracts()) {
     SCOPED_TRACE(c.what);
@@ -396,8 +398,8 @@ TEST(EndpointContract, EveryEndpointAnswersExactly) {
   }
 }
 
-TEST(EndpointContract, TesterMayBuyFromTheTesterCatalogue) {
-  TestServer srv;
+TEST_P(EndpointContract, TesterMayBuyFromTheTesterCatalogue) {
+  TestServer srv(GetParam());
   srv.SignUp("tester-1");
   ASSERT_EQ(
       srv.Post(
@@ -416,8 +418,8 @@ TEST(EndpointContract, TesterMayBuyFromTheTesterCatalogue) {
             R"({"data":["A_9_p"]})");
 }
 
-TEST(EndpointContract, SlotPurchaseStopsAtSixteen) {
-  TestServer srv;
+TEST_P(EndpointContract, SlotPurchaseStopsAtSixteen) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");
   std::vector<std::string> replies;
   for (int i = 0; i < 15; ++i) {
@@ -429,12 +431,13 @@ TEST(EndpointContract, SlotPurchaseStopsAtSixteen) {
   EXPECT_EQ(srv.Get("set_proceed.php?mode=userSlotCheck&uid=p1").body, "16");
 }
 
-TEST(EndpointContract, ConfiguredAssetBaseIsReportedAndServed) {
+TEST_P(EndpointContract, ConfiguredAssetBaseIsReportedAndServed) {
   TempDir dir;
   WriteTestContent(dir);
+  TestDatabase db(GetParam(), dir);
   Config config;
   config.contentDir = dir.path().string();
-  config.dbPath = (dir.path() / "db.sqlite").string();
+  config.dbPath = db.location();
   Server probe(config);  // learn a free port first, then configure a base on it
   ASSERT_TRUE(probe.Start()) << probe.Error();
   int port = probe.Port();
@@ -454,6 +457,8 @@ TEST(EndpointContract, ConfiguredAssetBaseIsReportedAndServed) {
   ASSERT_TRUE(model);
   EXPECT_EQ(model->body, "MODEL-A");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, EndpointContract, kBothBackends, BackendName);
 
 }  // namespace
 }  // namespace server::test

@@ -140,8 +140,10 @@ std::vector<Hostile> Cases() {
   };
 }
 
-TEST(HostileInput, RefusedWithDataIntact) {
-  TestServer srv;
+class HostileInput : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(HostileInput, RefusedWithDataIntact) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");
   srv.SignUp("p2", "다른 사람");
   std::filesystem::create_directory_symlink(srv.dir().path(), srv.dir().path() / "asset" / "out");
@@ -170,8 +172,8 @@ TEST(HostileInput, RefusedWithDataIntact) {
   EXPECT_EQ(srv.Get("getuser.php?mode=getOpenStory&uid=p1&story=main&ch=1&ep=2").body, "false");
 }
 
-TEST(HostileInput, BlockedUidIsRefusedByEveryPlayerMode) {
-  TestServer srv;
+TEST_P(HostileInput, BlockedUidIsRefusedByEveryPlayerMode) {
+  TestServer srv(GetParam());
   srv.SignUp("p1");
   // A player who was blocked after signing up.
   ASSERT_TRUE(srv.server().store().AddToList(UidList::Blocked, "p1"));
@@ -239,6 +241,8 @@ TEST(HostileInput, BlockedUidIsRefusedByEveryPlayerMode) {
   EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "30");
   EXPECT_EQ(srv.Get("set_proceed.php?mode=userSlotCheck&uid=p1").body, "2");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, HostileInput, kBothBackends, BackendName);
 
 }  // namespace
 }  // namespace server::test

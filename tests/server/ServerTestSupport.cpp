@@ -1,9 +1,11 @@
 #include "tests/server/ServerTestSupport.h"
 
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -31,6 +33,72 @@ void TempDir::Write(const std::string& relative, const std::string& text) const 
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   out << text;
+}
+
+namespace {
+
+// The test cluster's "postgres" database URL, from the file the cluster script wrote.
+std::string ClusterUrl() {
+  const char* file = std::getenv("VELMORA_TEST_POSTGRES");
+  if (file == nullptr) {
+    throw std::runtime_error(
+        "VELMORA_TEST_POSTGRES is not set: run the PostgreSQL tests through ctest, which starts "
+        "the test cluster");
+  }
+  std::ifstream in(file);
+  std::string url;
+  std::getline(in, url);
+  if (url.empty()) throw std::runtime_error(std::string("no test cluster URL in ") + file);
+  return url;
+}
+
+}  // namespace
+
+// CREATE and DROP DATABASE cannot run in the database they act on.
+void ExecOnTestCluster(const std::string& sql) {
+  PGconn* conn = PQconnectdb(ClusterUrl().c_str());
+  std::string error;
+  if (PQstatus(conn) != CONNECTION_OK) {
+    error = PQerrorMessage(conn);
+  } else {
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
+    PGresult* result = PQexec(conn, sql.c_str());
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) error = PQresultErrorMessage(result);
+    PQclear(result);
+  }
+  PQfinish(conn);
+  if (!error.empty()) throw std::runtime_error("test cluster: " + sql + ": " + error);
+}
+
+TestDatabase::TestDatabase(Backend backend, const TempDir& dir) : backend_(backend) {
+  if (backend == Backend::Sqlite) {
+    location_ = (dir.path() / "test.db").string();
+    return;
+  }
+  static std::atomic<int> counter{0};
+  name_ = "velmora_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  std::string base = ClusterUrl();
+  ExecOnTestCluster("DROP DATABASE IF EXISTS " + name_);
+  ExecOnTestCluster("CREATE DATABASE " + name_);
+  // postgresql:///postgres?host=... -> postgresql:///NAME?host=...
+  size_t slash = base.find('/', base.find("://") + 3);
+  size_t query = base.find('?', slash);
+  location_ = base.substr(0, slash + 1) + name_ +
+              (query == std::string::npos ? std::string() : base.substr(query));
+}
+
+TestDatabase::~TestDatabase() {
+  if (backend_ != Backend::Postgres) return;
+  try {
+    ExecOnTestCluster("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::Sqlite ? "sqlite" : "postgresql";
 }
 
 void WriteTestContent(const TempDir& dir) {
@@ -118,11 +186,14 @@ std::string EncodeForm(const Form& form) {
   return out;
 }
 
-TestServer::TestServer() {
+TestServer::TestServer(Backend backend, const std::function<void(Config&)>& adjust)
+    : db_(backend, dir_) {
   WriteTestContent(dir_);
   Config config;
   config.contentDir = dir_.path().string();
-  config.dbPath = (dir_.path() / "test.db").string();
+  config.dbPath = db_.location();
+  config.offerwallDbPath = (dir_.path() / "offerwall.db").string();
+  if (adjust) adjust(config);
   server_ = std::make_unique<Server>(config);
   if (!server_->Start()) throw std::runtime_error("server did not start: " + server_->Error());
 }

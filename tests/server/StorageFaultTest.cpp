@@ -196,5 +196,33 @@ TEST(StorageFault, ReadOnlyConnectionsNeverReachThePool) {
   EXPECT_EQ(AsUnprivilegedChild(ReadOnlySpell), 0);
 }
 
+TEST(StorageFault, ReadOnlyPostgresSessionsAreRefusedUntilTheDatabaseIsWritable) {
+  TestServer srv(Backend::Postgres);
+  srv.SignUp("p1");  // 30 coins
+  const std::string& name = srv.database().name();
+  // The database turns read-only and every session the server had is cut.
+  ExecOnTestCluster("ALTER DATABASE " + name + " SET default_transaction_read_only = on");
+  ExecOnTestCluster("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                    name + "'");
+  std::vector<HttpResult> replies;
+  std::string log;
+  {
+    StderrCapture capture;
+    for (int i = 0; i < 20; ++i) replies.push_back(srv.Post("update_coin.php", Spend("p1")));
+    log = capture.Finish();
+  }
+  for (const HttpResult& r : replies) {
+    EXPECT_EQ(r.status, 500);
+    EXPECT_EQ(r.body, "storage error");
+  }
+  std::vector<std::string> lines = Lines(log);
+  ASSERT_EQ(lines.size(), replies.size()) << log;
+  EXPECT_NE(lines.back().find("read-only"), std::string::npos) << lines.back();
+
+  ExecOnTestCluster("ALTER DATABASE " + name + " SET default_transaction_read_only = off");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(srv.Post("update_coin.php", Spend("p1")).body, "ok");
+  EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "25");
+}
+
 }  // namespace
 }  // namespace server::test

@@ -316,9 +316,16 @@ TEST(BootChain, MainOpensWhenTheBarFillsAfterTheIntroHasEnded) {
   EXPECT_TRUE(g.h().IsShown("KeepGoingObject"));
   EXPECT_TRUE(g.h().IsShown("MenuBar"));
   // Only the menu entries of screens the game has can be pressed.
-  EXPECT_TRUE(g.h().Click("MenuBar/Bar/Main"));
-  EXPECT_FALSE(g.h().Click("MenuBar/Bar/Gallery"));
-  EXPECT_TRUE(g.h().IsShown("MenuBar/Prologue"));
+  for (const char* entry : {"Main", "Gallery", "MyVell", "Shop"})
+    EXPECT_EQ(g.h()
+                  .Find(std::string("MenuBar/Bar/") + entry)
+                  ->GetComponent<engine::Button>()
+                  ->interactable,
+              g.app().scenes().Has(entry))
+        << entry;
+  // The first opening shows the sister app's box over the menu's story buttons.
+  EXPECT_TRUE(g.h().IsShown("MainPopups/QuenwickAppBox"));
+  EXPECT_FALSE(g.h().IsShown("MenuBar/Prologue"));
 }
 
 }  // namespace

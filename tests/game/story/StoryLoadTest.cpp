@@ -47,8 +47,9 @@ TEST_P(ScriptRequestTest, TheScriptIsAskedForOnceWithTheLanguageForm) {
   ASSERT_TRUE(WaitForFirstLine());
   std::vector<std::string> targets;
   for (const auto& e : g->server().journal().Entries())
-    if (e.path.find("get_script") != std::string::npos && e.mode != "testuid" &&
-        e.mode != "blackuser")
+    // Script requests only (the list modes of the boot and the lobby share the endpoint).
+    if (e.path.find("get_script") != std::string::npos &&
+        (e.mode.empty() || e.mode == "get_global"))
       targets.push_back(e.target);
   EXPECT_EQ(targets, (std::vector<std::string>{c.target}));
   FinishTyping();

@@ -34,7 +34,7 @@ void WardrobeFixture::SetUp() {
   itemLinesRead_ = 0;
   harness::GameHarness::Options options;
   options.introSeconds = 0.1;
-  options.writeContent = [this](const fs::path& content) {
+  options.prepareContent = [this](const fs::path& content) {
     for (const char* data : {"data/myvell.json", "data/myvell_test.json", "data/episodes.json"})
       Copy(kBuilt / data, content / data);
     Copy(kBuilt / "scripts/side", content / "scripts/side");

@@ -1,0 +1,284 @@
+#include "game/lobby/MainManager.h"
+
+#include <charconv>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
+#include "game/lobby/LocalCalendar.h"
+#include "game/lobby/MainMenu.h"
+#include "game/settings/SoundManager.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/Platform.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+MainMenu* Menu() {
+  return GameManager::ins ? GameManager::ins->mainMenu.get() : nullptr;
+}
+
+int PrefInt(engine::Prefs& prefs, const std::string& key) {
+  std::string text = prefs.GetString(key);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+}  // namespace
+
+void MainManager::Awake() {
+  if (!ins) ins = this;
+  if (IsInternetReachable(app())) {
+    StartTask(GetNotice_Android());
+    return;
+  }
+  // Everything timed in game time waits until the network is back.
+  stoppedTimeScale_ = app().clock().timeScale;
+  app().clock().timeScale = 0;
+  ShowPanel(NetworkPopup.get(), "network");
+}
+
+void MainManager::OnDestroy() {
+  if (ins.get() == this) ins = nullptr;
+}
+
+void MainManager::Start() {
+  Log::Info("Start");
+  MainMenu* menu = Menu();
+  if (menu && menu->storyViewObj)
+    if (auto* story = menu->storyViewObj->GetComponent<engine::Button>())
+      story->onClick.AddListener(this, [this] { ShowTableContents(); });
+  if (menu) menu->object().SetActive(true);
+  if (mainBgm) SoundManager::Ensure(app()).PlayBGM(mainBgm);
+  for (engine::Object* panel : {LoadUI.get(), popup2.get(), popup.get()})
+    if (panel) panel->SetActive(false);
+  // The wardrobe's try-on choices never outlive a visit to it.
+  engine::Prefs& prefs = app().prefs();
+  for (int n = 1; n <= 5; ++n)
+    for (const char* key : {"clothesTest_", "hairTest_", "faceTest_"})
+      prefs.DeleteKey(key + std::to_string(n));
+  OnOffSettingUI(true);
+  prefs.Save();
+  if (NetworkPopup && NetworkPopup->activeSelf()) return;  // the retry runs the checks
+  CheckNewsToggle();
+  CheckQuenwickAppShow();
+}
+
+void MainManager::ShowPanel(engine::Object* panel, const std::string& word) {
+  if (!panel) return;
+  panel->SetActive(true);
+  app().transcript().Write("panel", word);
+}
+
+void MainManager::OnOffSettingUI(bool state) {
+  Log::Info(Cat("메인 메뉴 UI : ", state ? "True" : "False"));
+  if (MainMenu* menu = Menu()) menu->OnOffBtns(state);
+}
+
+void MainManager::Escape() {
+  SetText(popup2TitleText, "앱 종료");
+  SetText(popup2ContentText, "아가씨 이만 저택을 소등할까요?");
+  SetText(popup2Yes, "종료");
+  SetText(popup2No, "계속하기");
+  popup2_param = "quit";
+  if (!popup2) return;
+  popup2->SetActive(true);
+  app().transcript().Write("popup", "앱 종료 | 아가씨 이만 저택을 소등할까요?");
+}
+
+void MainManager::ClickPopup2Yes() {
+  if (popup2_param == "quit") QuitApp(app());
+}
+
+void MainManager::CancelStory() {
+  popup2_param.clear();
+  SetText(popup2TitleText, "이어하기");
+  SetText(popup2ContentText, "이어서 보시겠습니까?");
+  SetText(popup2Yes, "네");
+  SetText(popup2No, "아니오");
+  if (popup2) popup2->SetActive(false);
+  if (popup) popup->SetActive(false);
+}
+
+void MainManager::GoScene(const std::string& name) {
+  if (name != "new") return;
+  if (MainMenu* menu = Menu()) {
+    menu->ShowPrologue();
+    return;
+  }
+  // No menu bar (a test scene): the same new game.
+  NewStart() = true;
+  StoryManager::story = std::string("prologue");
+  StoryManager::ch = std::string("0");
+  StoryManager::ep = std::string("0");
+  StoryManager::assetUrl = std::string("prologue");
+  GetScript::curLine = 0;
+  app().scenes().Load("Story");
+}
+
+void MainManager::Clickback() {
+  if (LoadUI) LoadUI->SetActive(false);
+}
+
+void MainManager::GoFaq() {
+  ClickBanner(ServerTool::settings().faqLink);
+}
+
+void MainManager::ClickBanner(const std::string& url) {
+  if (!OpenLink(app(), url)) Log::Warning("link not opened (not an http or https address)");
+}
+
+void MainManager::CheckQuenwickAppShow() {
+  Log::Info("CheckQuenwickAppShow Start");
+  if (app().prefs().HasKey("QuenwickAppShow")) return;
+  Log::Info("최초 접속 자사앱 활성화");
+  app().prefs().SetString("QuenwickAppShow", "YES");
+  app().prefs().Save();
+  OnOffSettingUI(false);
+  ShowPanel(quenwickAppBox.get(), "promotion");
+}
+
+void MainManager::TempCloseQuenwick() {
+  Log::Info("자사앱 끔");
+  if (quenwickAppBox) quenwickAppBox->SetActive(false);
+  // The news popup shows the buttons again when it closes; without it nothing else would.
+  if (!(NewsBox && NewsBox->ActiveInHierarchy())) OnOffSettingUI(true);
+}
+
+void MainManager::CheckNewsToggle() {
+  Log::Info("CheckNewsToggle Start");
+  engine::Prefs& prefs = app().prefs();
+  if (!prefs.HasKey("dayoff")) prefs.SetString("dayoff", "off");
+  if (prefs.GetString("dayoff") == "on") {
+    Log::Info("하루 안보기 활성화 되어있음 24시간 지났는지 확인");
+    CheckNewsTime();
+    return;
+  }
+  Log::Info("하루 안보기 비활성화 되어있음 공지팝업 활성화");
+  OnOffSettingUI(false);
+  ShowPanel(NewsBox.get(), "news");
+  if (DayOffToggle) DayOffToggle->SetIsOn(false);
+  prefs.Save();
+}
+
+void MainManager::CheckNewsTime() {
+  Log::Info("CheckNewsTime Start");
+  engine::Prefs& prefs = app().prefs();
+  LocalDateTime today = LocalNow(app());
+  int y = PrefInt(prefs, "dayoffY"), m = PrefInt(prefs, "dayoffM"), d = PrefInt(prefs, "dayoffD");
+  // A stored date that is no date counts as long ago: the news shows.
+  bool valid = y > 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  long span = valid ? DaysBetween(y, m, d, today.year, today.month, today.day) : 1;
+  if (span >= 1) {
+    Log::Info("하루가 지남 토글 비활성화후 공지 팝업 활성화");
+    prefs.SetString("dayoff", "off");
+    ShowPanel(NewsBox.get(), "news");
+    if (DayOffToggle) DayOffToggle->SetIsOn(false);
+    OnOffSettingUI(false);
+  } else {
+    Log::Info("하루가 안지남 토글 활성화후 공지 팝업 비활성화");
+    prefs.SetString("dayoff", "on");
+    if (NewsBox) NewsBox->SetActive(false);
+    if (DayOffToggle) DayOffToggle->SetIsOn(true);
+    OnOffSettingUI(true);
+  }
+  prefs.Save();
+}
+
+void MainManager::ShowNewsPopup() {
+  if (DayOffToggle) DayOffToggle->SetIsOn(app().prefs().GetString("dayoff") == "on");
+  ShowPanel(NewsBox.get(), "news");
+  OnOffSettingUI(false);
+}
+
+void MainManager::CloseNewPopup() {
+  bool on = DayOffToggle && DayOffToggle->isOn();
+  Log::Info(Cat("dayoff toggle : ", on ? "True" : "False"));
+  engine::Prefs& prefs = app().prefs();
+  if (on) {
+    LocalDateTime now = LocalNow(app());
+    prefs.SetString("dayoff", "on");
+    prefs.SetString("dayoffY", std::to_string(now.year));
+    prefs.SetString("dayoffM", std::to_string(now.month));
+    prefs.SetString("dayoffD", std::to_string(now.day));
+  } else {
+    prefs.SetString("dayoff", "off");
+  }
+  prefs.Save();
+  if (NewsBox) NewsBox->SetActive(false);
+  OnOffSettingUI(true);
+}
+
+void MainManager::ShowNoticePopup() {
+  // The notice text the opening fetched goes under the title, so the popup says something.
+  ShowMessage("공지사항", noticeText);
+}
+
+void MainManager::ShowMessage(const std::string& title, const std::string& content) {
+  SetText(popupTitleText, title);
+  SetText(popupContentText, content);
+  if (!popup) return;
+  popup->SetActive(true);
+  app().transcript().Write("popup", title + " | " + content);
+}
+
+void MainManager::HideMessage() {
+  if (popup) popup->SetActive(false);
+}
+
+engine::Task<> MainManager::GetNotice_Android() {
+  engine::FormFields query = {{"mode", "getNotice"}};  // built first: a GCC 12 coroutine bug
+  Reply reply = co_await ApiGet(app(), "get_script_test.php", std::move(query));
+  if (reply.Failed()) {
+    Log::Warning(Cat("notice: ", reply.error));
+    co_return;
+  }
+  auto record = FirstRecord(reply);
+  auto content = record ? Member(*record, "content") : std::nullopt;
+  if (!content) {
+    Log::Warning("notice: not a notice reply");
+    co_return;
+  }
+  noticeText = *content;
+}
+
+void MainManager::RetryNetwork() {
+  if (!IsInternetReachable(app())) {
+    Log::Info("still no network");
+    return;
+  }
+  app().clock().timeScale = stoppedTimeScale_ > 0 ? stoppedTimeScale_ : 1;
+  if (NetworkPopup) NetworkPopup->SetActive(false);
+  StartTask(GetNotice_Android());
+  CheckNewsToggle();
+  CheckQuenwickAppShow();
+}
+
+void MainManager::ShowTableContents() {
+  ShowPanel(tableContents.get(), "selection");
+  OnOffSettingUI(false);
+}
+
+void MainManager::CloseTableContents() {
+  if (tableContents) tableContents->SetActive(false);
+  OnOffSettingUI(true);
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+// The main screen's controller: what happens when the lobby opens, the one- and two-button
+// popups (quit, load), a new game, the one-time promotion box of the sister app, the FAQ
+// link, the news popup with its "not today" toggle and the notice.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class AudioClip;
+class Object;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class MainManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<MainManager> ins;  // the first live instance
+
+  std::string popup2_param;  // "load", "quit" or "": what the two-button popup's yes does
+
+  engine::Ref<engine::Object> LoadUI;
+  engine::Ref<engine::Object> popup;
+  engine::Ref<engine::Text> popupTitleText, popupContentText;
+  engine::Ref<engine::Object> popup2;
+  engine::Ref<engine::Text> popup2TitleText, popup2ContentText, popup2Yes, popup2No;
+  engine::Ref<engine::Object> NetworkPopup;
+  engine::Ref<engine::Object> tableContents;  // the character and episode selection panel
+  engine::Ref<engine::Object> quenwickAppBox;
+  engine::Ref<engine::Object> NewsBox;
+  engine::Ref<engine::Toggle> DayOffToggle;  // on: do not show the news again today
+  std::shared_ptr<engine::AudioClip> mainBgm;
+  std::string noticeText;  // the notice fetched when the screen opened
+
+  // Hides (false) or shows the menu's story and prologue buttons.
+  void OnOffSettingUI(bool state);
+  void Escape();
+  void ClickPopup2Yes();
+  void CancelStory();
+  void GoScene(const std::string& name);
+  void Clickback();
+  void GoFaq();
+  void CheckQuenwickAppShow();
+  void TempCloseQuenwick();
+  // Opens the link in the browser (http and https only).
+  void ClickBanner(const std::string& url);
+
+  // News and notice.
+  void CheckNewsToggle();
+  void CheckNewsTime();
+  void ShowNewsPopup();
+  void CloseNewPopup();
+  void ShowNoticePopup();
+  engine::Task<> GetNotice_Android();
+
+  // The network popup's retry: when the device is online again, game time runs again and
+  // what the opening skipped (the notice) is done.
+  void RetryNetwork();
+
+  // The selection panel: shown from the menu's story button, closed by its own button.
+  void ShowTableContents();
+  void CloseTableContents();
+
+  // A one-button popup of the main screen.
+  void ShowMessage(const std::string& title, const std::string& content);
+  void HideMessage();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowPanel(engine::Object* panel, const std::string& word);
+  double stoppedTimeScale_ = 1;  // the game-time scale the network popup stopped
+};
+
+}  // namespace game

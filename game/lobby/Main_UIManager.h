@@ -1,0 +1,24 @@
+#pragma once
+// The main screen's hand to the popup layer: popups shown through it are on the layer's
+// stack, so the back key closes them.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class Main_UIManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<Main_UIManager> ins;  // the first live instance
+
+  void ShowPopUP(engine::Object* obj);
+  void HidePopUP(engine::Object* obj);
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,206 @@
+#include "game/lobby/SelectMain.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/assets/Puppet_Down.h"
+#include "game/lobby/TableContent.h"
+#include "game/puppet/MasterMotionPlayer.h"
+#include "game/puppet/MasterSetting.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+#include "game/story/GetScript.h"
+#include "game/story/ScriptSpeed.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+constexpr engine::Color kGray = engine::Color::Rgb(128, 128, 128);
+
+std::optional<int> Decimal(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Plays a clip on the puppet of the character on show; false when it is not placed.
+bool PlayClip(const std::string& curChar, const std::string& clip) {
+  auto ch = Decimal(curChar);
+  Puppet_Down* down = Puppet_Down::ins.get();
+  if (!ch || *ch < 1 || *ch > 5 || !down) return false;
+  const int m = *ch - 1;
+  MasterSetting* puppet = down->character[m].get();
+  if (!puppet || !puppet->motinPlayer) return false;
+  std::string name = down->modelStr[m];
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  puppet->motinPlayer->ChangeMotion(name, clip);
+  return true;
+}
+
+}  // namespace
+
+std::string EpisodeAssetKey(const std::string& story, const std::string& ch,
+                            const std::string& episode) {
+  return (story == "main" ? "m" : "") + std::string("-") + ch + "-" + episode;
+}
+
+void SelectMain::Work() {
+  int chosen = GameManager::ins ? GameManager::ins->mainSelChar : 1;
+  ClickChange(chosen);
+}
+
+void SelectMain::ClickChange(int num) {
+  Log::Info(Cat("ClickChange ", num));
+  if (num < 1 || num > 5) return;  // a character button passes 1 to 5
+  StartTask(SelectCharacter(num));
+}
+
+engine::Task<> SelectMain::SelectCharacter(int num) {
+  if (GameManager::ins) GameManager::ins->mainSelChar = num;
+  if (loadingObj) loadingObj->SetActive(true);
+  if (slotParent)
+    for (const auto& row : slotParent->children()) engine::Destroy(row.get());
+  Puppet_Down* down = Puppet_Down::ins.get();
+  for (int i = 0; i < 5; ++i) {
+    if (down && down->character[i]) down->character[i]->object().SetActive(i == num - 1);
+    if (i < static_cast<int>(charImgs.size()) && charImgs[i])
+      charImgs[i]->color = i == num - 1 ? engine::Color::White() : kGray;
+  }
+  Log::Info("한국어임");
+  StartTask(GetContents("main", std::to_string(num)));
+  co_await engine::RealSeconds(0.2);
+  if (loadingObj) loadingObj->SetActive(false);
+}
+
+engine::Task<> SelectMain::GetContents(std::string story, std::string ch) {
+  const int request = ++listRequest_;
+  // (Fields are built before the co_await: a GCC 12 coroutine bug rejects them inline.)
+  engine::FormFields query = {{"story", story}, {"character", ch}, {"uid", ServerTool::GetUID()}};
+  Reply reply = co_await ApiGet(app(), "a_get_story.php", std::move(query));
+  if (reply.Failed()) {
+    Log::Warning(Cat("episode list: ", reply.error));
+    co_return;
+  }
+  // A reply overtaken by a newer selection would add another route's rows.
+  if (request != listRequest_) {
+    Log::Info(Cat("episode list of character ", ch, " dropped: a newer one was asked for"));
+    co_return;
+  }
+  Log::Info(Cat("episode list: ", LogSafeUrl(reply.url)));
+  auto json = reply.Json();
+  if (!json || !json->is_object() || !json->contains("data") || !(*json)["data"].is_array()) {
+    Log::Warning("episode list: not a list");
+    co_return;
+  }
+  const auto& data = (*json)["data"];
+  curEpisode = "0";
+  curStroy = story;
+  curChar = ch;
+  Log::Info(Cat("episode list: ", data.size(), " records"));
+  struct Row {
+    std::string episode, title;
+    bool open;
+  };
+  std::vector<Row> rows;
+  for (const auto& record : data) {
+    std::string episode = Member(record, "episode").value_or("");
+    std::string title = Member(record, "title").value_or("");
+    std::string open = Member(record, "open").value_or("0");
+    rows.push_back({episode, title, open == "1"});
+    if (!slotObj || !slotParent) continue;
+    engine::Object* copy = engine::Instantiate(slotObj->object(), slotParent.get());
+    copy->SetName("Ep" + episode);
+    copy->SetActive(true);
+    auto* row = copy->GetComponent<TableContent>();
+    if (!row) continue;
+    row->Init("Ep." + episode + " " + title, open, episode);
+    if (row->button) {
+      row->button->onClick.RemoveAllListeners();
+      if (open == "1")
+        row->button->onClick.AddListener(
+            this, [this, story, ch, episode] { GoStory(story, ch, episode); });
+      else
+        row->button->onClick.AddListener(this, [this, episode] { OpenEndPopup(episode); });
+    }
+    if (open == "1") curEpisode = episode;
+  }
+  const int last = Decimal(curEpisode).value_or(0);
+  for (const auto& row : rows) {
+    const char* state = row.open ? "open" : Decimal(row.episode) == last + 1 ? "end" : "locked";
+    app().transcript().Write("episode", Cat(row.episode, " | ", row.title, " | ", state));
+  }
+}
+
+void SelectMain::GoStory(const std::string& story, const std::string& ch,
+                         const std::string& episode) {
+  StoryManager::story = story;
+  StoryManager::ch = ch;
+  StoryManager::ep = episode;
+  StoryManager::assetUrl = EpisodeAssetKey(story, ch, episode);
+  GetScript::curLine = 0;
+  // The chosen episode opens, not the prologue a fresh process would still be set to.
+  NewStart() = false;
+  app().scenes().Load("Story");
+}
+
+void SelectMain::OpenEndPopup(const std::string& episode) {
+  auto number = Decimal(episode);
+  if (number && std::to_string(*number - 1) == curEpisode) {
+    GoEndEpisode();
+    return;
+  }
+  if (popupText) popupText->text = "순차적으로 열람이 가능합니다";
+  if (lastEpisodePop) {
+    lastEpisodePop->SetActive(true);
+    app().transcript().Write("popup", " | 순차적으로 열람이 가능합니다");
+  }
+}
+
+void SelectMain::GoEndEpisode() {
+  if (curEpisode == "0") {
+    Log::Info("End");
+    NewStart() = true;
+    StoryManager::story = std::string("prologue");
+    StoryManager::ch = std::string("0");
+    StoryManager::ep = std::string("0");
+    StoryManager::assetUrl = std::string("prologue");
+    StoryManager::Choice_Ch_Prologue = curChar;
+  } else {
+    StoryManager::story = curStroy;
+    StoryManager::ch = curChar;
+    StoryManager::ep = curEpisode;
+    StoryManager::assetUrl = EpisodeAssetKey(curStroy, curChar, curEpisode);
+    NewStart() = false;  // the end of this episode, never the prologue in its place
+  }
+  Log::Info("StoryManager.inEnd change to true");
+  StoryManager::isEnd = true;
+  GetScript::curLine = 0;
+  app().scenes().Load("Story");
+}
+
+void SelectMain::PlayMotion(const std::string& motionFile) {
+  if (!PlayClip(curChar, motionFile)) return;
+  CancelInvoke("PlayBackMotion");
+  Invoke(
+      "PlayBackMotion", [this] { PlayBackMotion(); }, 2.0);
+}
+
+void SelectMain::PlayBackMotion() {
+  PlayClip(curChar, "1");
+}
+
+}  // namespace game

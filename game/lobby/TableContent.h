@@ -1,0 +1,28 @@
+#pragma once
+// One row of the selection panel's episode list: the title, a lock mark on an episode that is
+// not open yet, and the illustration mark of the episodes that carry one.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class Object;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class TableContent : public engine::Cloneable<TableContent> {
+ public:
+  engine::Ref<engine::Text> titleText;
+  engine::Ref<engine::Object> lockImage;
+  engine::Ref<engine::Object> illustImage;
+  engine::Ref<engine::Button> button;
+
+  // isLock takes the record's "open" value: "0" shows the lock.
+  void Init(const std::string& text, const std::string& isLock, const std::string& num);
+};
+
+}  // namespace game

@@ -1,0 +1,261 @@
+#include "game/scenes/StoryPanels.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/media/Picture.h"
+#include "engine/media/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/scenes/SceneKit.h"
+#include "game/shop/BuySlot.h"
+#include "game/story/EscapeController.h"
+#include "game/story/GetScript.h"
+#include "game/story/Menu.h"
+#include "game/story/Menu_InPreview.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Object;
+
+namespace {
+
+std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 4; ++i) {
+    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
+  }
+  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
+}
+
+engine::Text* TextOf(engine::Button& button) {
+  return button.object().Find("Text")->GetComponent<engine::Text>();
+}
+
+// A dimmed panel with a frame, a title and a message (children "title" and "content").
+Object* Dialog(Object* parent, std::string name, std::string title, std::string content) {
+  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
+  kit::Box(panel, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
+  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -140}, {540, 60}, 34);
+  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -30}, {540, 150}, 26);
+  panel->SetActive(false);
+  return panel;
+}
+
+struct MenuEntry {
+  const char* name;  // what ClickMenu gets
+  const char* label;
+};
+
+// A column of menu entries under the menu button, each bound to ClickMenu.
+Object* MenuList(Object* parent, const char* name, std::vector<MenuEntry> entries, Menu& menu) {
+  Object* list = kit::Box(parent, name, {1, 0}, {-130, 140 + 50.0f * entries.size()},
+                          {240, 100.0f * entries.size() + 20}, kit::kPanel);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string entry = entries[i].name;
+    auto& button =
+        kit::PushButton(list, entry, entries[i].label, {0.5f, 0}, {0, 60 + 100.0f * i}, {220, 84});
+    button.onClick.AddListener(&menu, [&menu, entry] { menu.ClickMenu(entry); });
+  }
+  list->SetActive(false);
+  return list;
+}
+
+void BuildPreview(StoryManager& story, Object* preview, Object* previewPuppets) {
+  story.EpBefore = &kit::Label(preview, "EpBefore", "", {0.5f, 0}, {0, 140}, {640, 50}, 26);
+  story.EpBefore->color = Color::Rgb(200, 190, 200);
+  story.EpNext = &kit::Label(preview, "EpNext", "", {0.5f, 0}, {0, 210}, {640, 60}, 34);
+  story.EpNext->color = Color::White();
+  story.PreviewText = &kit::Label(preview, "PreviewText", "", {0.5f, 1}, {0, -330}, {640, 200}, 26,
+                                  engine::TextAnchor::UpperLeft);
+  story.PreviewText->color = Color::White();
+  auto& next = kit::PushButton(preview, "NextBtn", "스토리 진행", {0.5f, 1}, {0, -120}, {360, 120});
+  story.NextBtn = &next;
+  story.NextButtonText = TextOf(next);
+  StoryManager* manager = &story;
+  next.onClick.AddListener(manager, [manager] { manager->ClickNextBtn(); });
+  story.NextStoryPuppet = previewPuppets;
+
+  // The preview's own small menu.
+  auto& menu = preview->AddComponent<Menu_InPreview>();
+  Object* bg2 = kit::Fill(preview, "bg2", kit::kDim);
+  auto& menuBtn = kit::PushButton(preview, "MenuBtn", "메뉴", {1, 0}, {-80, 60}, {130, 70});
+  Object* list = kit::Box(preview, "Menulist", {1, 0}, {-130, 240}, {240, 220}, kit::kPanel);
+  for (int i = 0; i < 2; ++i) {
+    std::string entry = i == 0 ? "Home" : "Save";
+    auto& button = kit::PushButton(list, entry, i == 0 ? "홈" : "저장", {0.5f, 0},
+                                   {0, 60 + 100.0f * i}, {220, 84});
+    button.onClick.AddListener(&menu, [&menu, entry] { menu.ClickMenu(entry); });
+  }
+  Object* leaving = &kit::Label(preview, "previewPopup", "다음에 또 만나요, 아가씨.", {0.5f, 1},
+                                {0, -250}, {640, 50}, 26)
+                         .object();
+  leaving->SetActive(false);
+  bg2->SetActive(false);
+  list->SetActive(false);
+  menuBtn.onClick.AddListener(&menu, [&menu] { menu.ShowMenuList(); });
+  menu.Menulist = list;
+  menu.bg2 = bg2;
+  menu.MenuBtn = &menuBtn.object();
+  menu.PuppetBox = previewPuppets;
+  menu.previewPopup = leaving;
+}
+
+void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* layer,
+                    BuySlot& buy) {
+  Object* panel = kit::Fill(layer, "SavePanel", kit::kPanel);
+  kit::Label(panel, "title", "저장하기", {0.5f, 0}, {0, 50}, {400, 60}, 34);
+  story.slotOn = PlainSprite("slotOn", Color::White());
+  story.slotLock = PlainSprite("slotLock", Color::Rgb(170, 160, 170));
+
+  auto entry = [&](std::string name, engine::Vec2 at, engine::Vec2 size) {
+    Object* o = kit::Box(panel, std::move(name), {0.5f, 0}, at, size, Color::White());
+    o->AddComponent<engine::Button>();
+    kit::Label(o, "name", "", {0, 0}, {size.x / 2, 24}, {size.x - 20, 32}, 22,
+               engine::TextAnchor::MiddleLeft);
+    kit::Label(o, "time", "", {0, 0}, {size.x / 2, 52}, {size.x - 20, 24}, 16,
+               engine::TextAnchor::MiddleLeft);
+    return o;
+  };
+  Object* autoSlot = entry("auto_save_slot", {0, 130}, {700, 80});
+  kit::Label(autoSlot, "number", "자동", {1, 0.5f}, {-50, 0}, {80, 40}, 20);
+  story.auto_save_slot = autoSlot;
+
+  for (int i = 0; i < 20; ++i) {
+    engine::Vec2 at{i % 2 == 0 ? -178.0f : 178.0f, 225.0f + 98.0f * (i / 2)};
+    Object* o = entry("slot" + std::to_string(i + 1), at, {344, 90});
+    o->GetComponent<engine::Image>()->sprite = story.slotOn;
+    kit::Label(o, "number", std::to_string(i + 1), {1, 0}, {-24, 20}, {40, 30}, 18);
+    kit::Label(o, "script", "", {0, 0}, {172, 76}, {324, 22}, 14, engine::TextAnchor::MiddleLeft);
+    auto& buyBtn = kit::PushButton(o, "SlotBuyBtn", "구매", {1, 0.5f}, {-60, 8}, {100, 56});
+    buyBtn.onClick.AddListener(&buy, [&buy] { buy.OnBuySlotPopup(); });
+    buyBtn.object().SetActive(false);
+    StoryManager* manager = &story;
+    o->GetComponent<engine::Button>()->onClick.AddListener(
+        manager, [manager, i] { manager->ShowSavePopup(i); });
+    story.slotObj[i] = o;
+  }
+  auto& back = kit::PushButton(panel, "BackBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
+  back.onClick.AddListener(&menu, [&menu] { menu.ClickBack(); });
+  panel->SetActive(false);
+  menu.SavePanel = panel;
+
+  // The save question: what is saved, OK saves, cancel closes.
+  Object* savePopup = Dialog(layer, "SavePopup", "저장하시겠습니까?", "");
+  story.SaveName = &kit::Label(savePopup, "SaveName", "", kit::kCenter, {0, -70}, {540, 44}, 28);
+  story.SaveScript =
+      &kit::Label(savePopup, "SaveScript", "", kit::kCenter, {0, 10}, {540, 100}, 22);
+  StoryManager* manager = &story;
+  auto& ok = kit::PushButton(savePopup, "ok", "저장", kit::kCenter, {-130, 140}, {220, 80});
+  ok.onClick.AddListener(manager, [manager] { manager->SaveStory(); });
+  auto& cancel = kit::PushButton(savePopup, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  cancel.onClick.AddListener(manager, [manager] { manager->CancelStory("save"); });
+  story.SavePopup = savePopup;
+
+  // The slot purchase question.
+  Object* buyPopup = Dialog(layer, "buyPopup", "슬롯 구매", "슬롯을 추가하시겠습니까?\n(12코인)");
+  auto& yes = kit::PushButton(buyPopup, "ok", "구매", kit::kCenter, {-130, 140}, {220, 80});
+  yes.onClick.AddListener(&buy, [&buy] { buy.SlotBuy(); });
+  auto& no = kit::PushButton(buyPopup, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  no.onClick.AddListener(&buy, [buyPopup] { buyPopup->SetActive(false); });
+  buy.buyPopup = buyPopup;
+  (void)app;
+}
+
+void BuildPopups(engine::App& app, StoryManager& story, Menu& menu) {
+  Object* canvas = kit::CanvasRoot(app, "PopupCanvas", 6);
+  Object* popup2 = Dialog(canvas, "Popup2", "", "");
+  story.popup2Title = popup2->Find("title")->GetComponent<engine::Text>();
+  story.popup2Content = popup2->Find("content")->GetComponent<engine::Text>();
+  StoryManager* manager = &story;
+  auto& ok = kit::PushButton(popup2, "ok", "확인", kit::kCenter, {-130, 140}, {220, 80});
+  ok.onClick.AddListener(manager, [manager] { manager->ClickedOk(); });
+  auto& cancel = kit::PushButton(popup2, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  cancel.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
+  story.popup2OkText = TextOf(ok);
+  story.popup2CancelText = TextOf(cancel);
+  menu.Ok = story.popup2OkText;
+  menu.Cancel = story.popup2CancelText;
+
+  Object* saved = Dialog(canvas, "Popup", "저장 완료", "저장되었습니다.");
+  auto& savedOk = kit::PushButton(saved, "ok", "메인으로", kit::kCenter, {0, 140}, {220, 80});
+  savedOk.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
+  story.PopupCanvas = canvas;
+  story.Popup2 = popup2;
+  story.Popup = saved;
+}
+
+}  // namespace
+
+void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, Object* front,
+                      Object* preview, Object* previewPuppets) {
+  Object* layer = kit::CanvasRoot(app, "MenuCanvas", 4);
+  auto& menu = layer->AddComponent<Menu>();
+  auto& buy = layer->AddComponent<BuySlot>();
+
+  // The menu button and the balance beside it, on the text layer.
+  auto& menuBtn = kit::PushButton(front, "MenuBtn", "메뉴", {1, 0}, {-80, 60}, {130, 70});
+  menuBtn.onClick.AddListener(&menu, [&menu] { menu.ShowMenuList(); });
+  Object* coinBox =
+      kit::Box(front, "coinBox", {1, 0}, {-250, 60}, {180, 60}, Color::Rgb(40, 28, 44, 0.7f));
+  coinBox->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Label(coinBox, "label", "코인", {0, 0.5f}, {40, 0}, {70, 50}, 22).color = Color::White();
+  menu.coinText = &kit::Label(coinBox, "coinText", "", {0, 0.5f}, {120, 0}, {100, 50}, 26);
+  menu.coinText->color = Color::White();
+  menu.MenuBtn = &menuBtn.object();
+
+  menu.Menulist =
+      MenuList(layer, "Menulist",
+               {{"Home", "홈"}, {"Save", "저장"}, {"Load", "불러오기"}, {"Setting", "설정"}}, menu);
+  menu.SideMenuList = MenuList(layer, "SideMenuList",
+                               {{"Side", "마이벨로"}, {"Save", "저장"}, {"Setting", "설정"}}, menu);
+  menu.menu_prologue =
+      MenuList(layer, "menu_prologue",
+               {{"prologue", "메인으로"}, {"Save", "저장"}, {"Setting", "설정"}}, menu);
+
+  // The settings panel's place: the settings screen's builder fills it; its back button and
+  // the language list are what the menu needs.
+  Object* settings = kit::Fill(layer, "SettingUI", kit::kPanel);
+  kit::Label(settings, "title", "설정", {0.5f, 0}, {0, 60}, {400, 60}, 34);
+  Object* lang = kit::Fill(settings, "langPanel", kit::kPanel);
+  lang->SetActive(false);
+  auto& settingsBack = kit::PushButton(settings, "BackBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
+  settingsBack.onClick.AddListener(&menu, [&menu] { menu.ClickBack(); });
+  settings->SetActive(false);
+  menu.SettingUI = settings;
+  menu.langPanel = lang;
+
+  BuildSavePanel(app, story, menu, layer, buy);
+  BuildPreview(story, preview, previewPuppets);
+  BuildPopups(app, story, menu);
+
+  // A new game's hint at the auto button, and the testers' jump to the episode's end.
+  Object* guide =
+      kit::Box(front, "autoGuide", {1, 0}, {-220, 1100}, {400, 60}, Color::Rgb(40, 28, 44, 0.85f));
+  guide->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Label(guide, "Text", "AUTO를 누르면 이야기가 저절로 흘러가요", kit::kCenter, {0, 0},
+             {390, 56}, 20)
+      .color = Color::White();
+  guide->SetActive(false);
+  story.autoGuide = guide;
+  auto& admin = kit::PushButton(front, "adminButton", "끝으로", {0, 0}, {80, 60}, {130, 70});
+  GetScript* player = &script;
+  admin.onClick.AddListener(player, [player] {
+    GetScript::curLine = static_cast<int>(player->tBuf.size());
+    player->TouchScript();
+  });
+  admin.object().SetActive(false);
+  story.adminButton = &admin.object();
+
+  auto& escape = layer->AddComponent<EscapeController>();
+  escape.savePanel = menu.SavePanel;
+  escape.preview = preview;
+  escape.buyPopup = buy.buyPopup;
+}
+
+}  // namespace game

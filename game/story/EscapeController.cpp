@@ -1,0 +1,57 @@
+#include "game/story/EscapeController.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/lobby/PopupManager.h"
+#include "game/story/Menu.h"
+#include "game/story/Menu_InPreview.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+namespace {
+
+bool Shown(const engine::Ref<engine::Object>& object) {
+  engine::Object* o = object.get();
+  return o && o->ActiveInHierarchy();
+}
+
+void Hide(const engine::Ref<engine::Object>& object) {
+  if (engine::Object* o = object.get()) o->SetActive(false);
+}
+
+}  // namespace
+
+void EscapeController::Awake() {
+  // The popup layer closes its own popups first and hands every other press to this.
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->SetScreenBack(*this, [this] { HandleBackKey(); });
+}
+
+void EscapeController::HandleBackKey() {
+  engine::Log::Info(StoryManager::story);
+  StoryManager* manager = StoryManager::ins.get();
+  Menu* menu = Menu::ins.get();
+  if (Shown(loadPopup1)) return Hide(loadPopup1);
+  if (Shown(loadPopup2)) return Hide(loadPopup2);
+  if (manager && Shown(manager->SavePopup)) return manager->CancelStory("save");
+  if (Shown(buyPopup)) return Hide(buyPopup);
+  if (manager && Shown(manager->PopupCanvas)) return manager->x();
+  if (menu && (Shown(savePanel) || Shown(menu->SettingUI))) return menu->ClickBack();
+  if (Shown(loadPanel)) {
+    Hide(loadPanel);
+    if (menu) {
+      Hide(menu->Menulist);
+      Hide(menu->SideMenuList);
+    }
+    return;
+  }
+  if (Shown(preview)) {
+    if (Menu_InPreview* previewMenu = Menu_InPreview::ins.get()) previewMenu->ClickMenu("Home");
+    return;
+  }
+  if (menu) menu->ToggleFromBackKey();
+}
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#include "game/story/Menu.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
+#include "game/lobby/PopupManager.h"
+#include "game/shop/CoinPurchase.h"
+#include "game/shop/CoinRequests.h"
+#include "game/story/GetScript.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+  if (engine::Object* o = object.get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::Ref<engine::Object>& object) {
+  engine::Object* o = object.get();
+  return o && o->activeSelf();
+}
+
+}  // namespace
+
+void Menu::Awake() {
+  if (!ins) ins = this;
+}
+
+void Menu::Start() {
+  Show(Menulist, false);
+  Show(SideMenuList, false);
+  Show(menu_prologue, false);
+  CoinRefresh();
+}
+
+void Menu::CoinRefresh() {
+  StartTask(ReadCoins());
+}
+
+void Menu::Refresh() {
+  if (Menu* menu = ins.get()) menu->CoinRefresh();
+}
+
+engine::Task<> Menu::ReadCoins() {
+  BalanceReply balance = co_await ReadBalance(app());
+  if (balance.reply.Failed()) co_return;
+  Log::Info(Cat("coin 몇개? ", balance.reply.text));
+  // The label shows the reply as received; only a balance in range reaches the cache.
+  CoinPurchase::ShowBalance(app(), coinText.get(), balance.reply.text);
+  if (balance.coins) CoinPurchase::CurCoin = *balance.coins;
+}
+
+engine::Object* Menu::CurrentList() const {
+  if (StoryManager::story == "side") return SideMenuList.get();
+  if (StoryManager::story == "prologue") return menu_prologue.get();
+  return Menulist.get();
+}
+
+void Menu::StopAutoMode() {
+  GetScript* script = GetScript::ins.get();
+  if (script && script->autoBtn && script->autoBtn->isOn()) script->autoBtn->SetIsOn(false);
+}
+
+void Menu::ShowList(engine::Object* list, bool shown) {
+  if (!list) return;
+  list->SetActive(shown);
+  if (shown) app().transcript().Write("panel", "menu");
+}
+
+void Menu::ShowMenuList() {
+  const bool opening = !toggleShow;
+  toggleShow = !toggleShow;
+  if (opening) StopAutoMode();
+  // Every kind opens and closes its own list.
+  Show(Menulist, false);
+  Show(SideMenuList, false);
+  Show(menu_prologue, false);
+  ShowList(CurrentList(), opening);
+}
+
+void Menu::ToggleFromBackKey() {
+  toggleShow = !toggleShow;
+  if (toggleShow) StopAutoMode();
+  ShowList(CurrentList(), toggleShow);
+}
+
+void Menu::ClickMenu(const std::string& name) {
+  StoryManager* manager = StoryManager::ins.get();
+  if (name == "Home") {
+    if (Ok) Ok->text = "저장 Save";
+    if (Cancel) Cancel->text = "아니 No";
+    Show(Menulist, false);
+    Show(SideMenuList, false);
+    Show(menu_prologue, false);
+    if (manager) {
+      manager->popup_name = "out";
+      manager->ShowPopup2();
+    }
+  } else if (name == "Setting") {
+    Show(Menulist, false);
+    Show(SideMenuList, false);
+    Show(menu_prologue, false);
+    Show(SettingUI, true);
+    app().transcript().Write("panel", "settings");
+  } else if (name == "Save" || name == "Load") {
+    if (manager) {
+      Show(manager->PopupCanvas, false);
+      Show(manager->Popup2, false);
+    }
+    GetScript* script = GetScript::ins.get();
+    if (script && script->SelectIng) {
+      PopupManager::Keep("저장하기", "선택지 진행중에는 저장하실 수 없습니다.");
+      return;
+    }
+    if (manager) manager->CheckStateStory();
+    OpenSavePanel();
+  } else if (name == "Side") {
+    app().scenes().Load("MyVell");
+  } else if (name == "prologue") {
+    app().scenes().Load("Main");
+  }
+}
+
+void Menu::OpenSavePanel() {
+  Show(Menulist, false);
+  Show(SideMenuList, false);
+  Show(menu_prologue, false);
+  Show(SavePanel, true);
+  Show(MenuBtn, false);
+  app().transcript().Write("panel", "save");
+}
+
+void Menu::ClickBack() {
+  Show(SettingUI, false);
+  Show(SavePanel, false);
+  Show(Menulist, false);
+  Show(SideMenuList, false);
+  Show(menu_prologue, false);
+  Show(langPanel, false);
+  Show(MenuBtn, true);
+  if (StoryManager* manager = StoryManager::ins.get()) Show(manager->Popup, false);
+  // Every list is closed now, whatever the flag said.
+  toggleShow = false;
+}
+
+void Menu::ShowCoinPanel() {
+  if (PopupManager* popups = PopupManager::ins.get()) popups->ShowCoinShop();
+  if (PopupManager* popups = PopupManager::ins.get())
+    if (engine::Object* layer = popups->object().Find("PopUp/CoinState")) layer->SetActive(true);
+}
+
+}  // namespace game

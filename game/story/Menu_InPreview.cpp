@@ -1,0 +1,56 @@
+#include "game/story/Menu_InPreview.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+  if (engine::Object* o = object.get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void Menu_InPreview::Awake() {
+  if (!ins) ins = this;
+}
+
+void Menu_InPreview::Start() {
+  Show(Menulist, false);
+  Show(bg2, false);
+}
+
+void Menu_InPreview::ShowMenuList() {
+  const bool opening = !toggleShow;
+  toggleShow = !toggleShow;
+  Show(bg2, opening);
+  Show(Menulist, opening);
+  Show(PuppetBox, !opening);
+  if (opening) app().transcript().Write("panel", "preview menu");
+}
+
+void Menu_InPreview::ClickMenu(const std::string& name) {
+  StoryManager* manager = StoryManager::ins.get();
+  if (name == "Home") {
+    Show(bg2, false);
+    Show(Menulist, false);
+    toggleShow = false;
+    Show(PuppetBox, true);
+    Show(previewPopup, true);
+    if (manager) {
+      manager->popup_name = "save_out";
+      manager->ShowPopup2();
+    }
+  } else if (name == "Save") {
+    Show(bg2, false);
+    Show(Menulist, false);
+    toggleShow = false;
+    Show(PuppetBox, true);
+    if (manager) manager->ShowSavePanel();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+// The story screen's save panel: filling it from the slot list and the slot count, the save
+// popup and the manual saves. (StoryManager's other half is StoryManager.cpp.)
+#include <algorithm>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/lobby/PopupManager.h"
+#include "game/shop/SlotPurchase.h"
+#include "game/startup/GameManager.h"
+#include "game/story/GetScript.h"
+#include "game/story/Menu.h"
+#include "game/story/SaveSlots.h"
+#include "game/story/StoryManager.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+  if (engine::Object* o = object.get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::Ref<engine::Object>& object) {
+  engine::Object* o = object.get();
+  return o && o->ActiveInHierarchy();
+}
+
+void SetChildText(engine::Object* entry, const char* child, const std::string& text) {
+  if (!entry) return;
+  if (engine::Object* o = entry->Find(child))
+    if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
+}
+
+void ShowChild(engine::Object* entry, const char* child, bool shown) {
+  if (!entry) return;
+  if (engine::Object* o = entry->Find(child)) o->SetActive(shown);
+}
+
+// Entries are numbered 1..20 on screen; the transcript uses the same numbers.
+std::string EntryNumber(int slotIndex) {
+  return slotIndex == kAutoSlot ? std::string("auto") : std::to_string(slotIndex + 1);
+}
+
+}  // namespace
+
+void StoryManager::CheckStateStory() {
+  if (auto_save_slot)
+    if (auto* button = auto_save_slot->GetComponent<engine::Button>())
+      button->interactable = false;  // the game alone writes the automatic slot
+  StartTask(FillSlotList());
+  StartTask(FillSlotCount());
+}
+
+void StoryManager::CheckUserSlotCount() {
+  StartTask(FillSlotCount());
+}
+
+engine::Task<> StoryManager::FillSlotList() {
+  auto records = co_await RequestSlotList(app());
+  if (!records) co_return;  // the panel keeps what it showed
+  if (records->empty()) SetChildText(auto_save_slot.get(), "name", "자동저장");
+  for (const SaveRecord& r : *records) {
+    std::string name;
+    if (r.slotIndex == kAutoSlot) {
+      name = Cat(r.chName, " - ", r.ep, "화 (자동저장)");
+      SetChildText(auto_save_slot.get(), "name", name);
+      SetChildText(auto_save_slot.get(), "time", r.save_time);
+    } else {
+      engine::Object* entry = slotObj[r.slotIndex].get();
+      name = Cat(r.chName, " - ", r.curPlace);
+      SetChildText(entry, "name", name);
+      SetChildText(entry, "time", r.save_time);
+      SetChildText(entry, "script", r.curScript);
+      ShowChild(entry, "SlotBuyBtn", false);
+    }
+    app().transcript().Write("slot",
+                             Cat(EntryNumber(r.slotIndex), " | ", name, " | ", r.save_time));
+  }
+  if (auto_save_slot)
+    if (auto* button = auto_save_slot->GetComponent<engine::Button>()) button->interactable = false;
+}
+
+engine::Task<> StoryManager::FillSlotCount() {
+  std::optional<int> count = co_await RequestSlotCount(app());
+  if (!count) co_return;
+  Log::Info(Cat("보유 슬롯 ", *count));
+  const int open = std::max(*count, 2);
+  for (int i = 0; i < kManualSlots; ++i) {
+    engine::Object* entry = slotObj[i].get();
+    if (!entry) continue;
+    const bool owned = i < open;
+    if (auto* image = entry->GetComponent<engine::Image>())
+      image->sprite = owned ? slotOn : slotLock;
+    if (auto* button = entry->GetComponent<engine::Button>()) button->interactable = owned;
+    ShowChild(entry, "SlotBuyBtn", !owned);
+  }
+}
+
+void StoryManager::ShowSavePanel() {
+  CheckStateStory();
+  Show(PopupCanvas, false);
+  Show(Popup2, false);
+  Show(FrontCanvas, true);
+  Show(BackCanvas, true);
+  Show(NextStoryCanvas, false);
+  if (Menu* menu = Menu::ins.get()) menu->OpenSavePanel();
+}
+
+void StoryManager::ShowSavePopup(int index) {
+  if (index < 0 || index >= kManualSlots) return;
+  chName = ChName(ch);
+  curPlace = GetScript::curPlace;
+  GetScript* script = GetScript::ins.get();
+  curScript = script && script->ScriptText ? script->ScriptText->text : std::string();
+  if (SaveName) SaveName->text = Cat(chName, " - ", curPlace);
+  if (SaveScript) SaveScript->text = curScript;
+  slotIndex = index;
+  Show(SavePopup, true);
+}
+
+void StoryManager::SaveStory() {
+  if (saving_) return;  // one save at a time
+  StartTask(Save(slotIndex));
+}
+
+engine::Task<> StoryManager::Save(int index) {
+  saving_ = true;
+  GetScript* script = GetScript::ins.get();
+  // A question waiting for its answer saves the question's first answer line.
+  if (script && Shown(script->SelectBox)) {
+    GetScript::curLine = GetScript::SelectBoxCount + 1;
+    Log::Info("!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+  }
+  if (script && script->subImg && !script->subImg->activeSelf()) {
+    GetScript::curSub = "99";
+    Log::Info(Cat("change curSub ", GetScript::curSub));
+  }
+  const bool home = !GameManager::IsGlobal();
+  SaveRecord record;
+  record.slotIndex = index;
+  record.story = story;
+  record.ch = ch;
+  record.ep = ep;
+  // New and overwritten saves record the same line: the one on screen, which a load
+  // (location + 1, less one for a rebuilt costume) comes back to.
+  record.location = std::max(GetScript::curLine - 1, 0);
+  record.chName = home ? chName : ChNameEnglish(chName);
+  record.curPlace = curPlace;
+  record.curScript = curScript;
+  record.curBg = GetScript::curBg;
+  record.curSound = GetScript::curSound;
+  record.curSub = GetScript::curSub;
+  record.curCh = GetScript::curCh;
+  record.curClothes = GetScript::curClothes;
+  Log::Info(Cat("story ", record.story, " ch ", record.ch, " ep ", record.ep, " location ",
+                record.location, " slotIndex ", record.slotIndex, " chName ", record.chName,
+                " curPlace ", record.curPlace, " curBg ", record.curBg, " curSound ",
+                record.curSound, " curSub ", record.curSub, " curCh ", record.curCh, " curClothes ",
+                record.curClothes));
+
+  std::optional<bool> inUse = co_await RequestSlotInUse(app(), index);
+  std::optional<bool> saved;
+  if (inUse) {
+    if (*inUse) Log::Info("스토리 데이터 업데이트");
+    saved =
+        co_await PostSave(app(), *inUse ? SaveKind::OverwriteManual : SaveKind::NewManual, record);
+  }
+  saving_ = false;
+  if (!saved || !*saved) {
+    // The save popup stays open for another try.
+    PopupManager::Keep("저장하기", "저장하지 못했습니다.\n다시 시도해 주세요.");
+    co_return;
+  }
+  if (!*inUse) Log::Info("세이브 성공");
+  Show(SavePopup, false);
+  ShowSaveOk();
+  app().transcript().Write("saved", EntryNumber(index));
+  CheckStateStory();
+}
+
+void StoryManager::ShowSaveOk() {
+  popup_name = "save_ok";
+  Show(PopupCanvas, true);
+  Show(Popup2, false);
+  Show(Popup, true);
+}
+
+}  // namespace game
