@@ -62,7 +62,8 @@ void SelectVell::Awake() {
   std::string saved = app().prefs().GetString("background_1");
   SetBg(saved.empty() ? "b_0" : saved);
   // The back key leaves this screen; the popup layer closes its own popups first.
-  if (PopupManager* layer = PopupManager::ins.get()) layer->SetScreenBack(*this, [this] { Back(); });
+  if (PopupManager* layer = PopupManager::ins.get())
+    layer->SetScreenBack(*this, [this] { Back(); });
 }
 
 void SelectVell::OnDestroy() {

@@ -133,7 +133,7 @@ class SelectVell : public SeletBase {
     std::string item, price, isStory;
   };
   MasterInitCostume* Applier() const;
-  void Back();  // the back key
+  void Back();           // the back key
   void ShowCoinState();  // of the selected character's model
   void ShowBackground(const std::string& id);
   engine::Task<> LoadBackground(std::string id);

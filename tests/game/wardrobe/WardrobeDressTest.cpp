@@ -167,10 +167,14 @@ TEST_F(WardrobeDress, BackKeyDropsTheSelectedCharactersTryOnsAndLeaves) {
   ASSERT_TRUE(Press("CharSel/Char2"));
   ASSERT_TRUE(ClickCell("B_4_p"));
   EXPECT_EQ(Pref("clothesTest_2"), "B_4_p");
-  h().PressBack();
-  ASSERT_TRUE(g->RunUntilScene("Main", 5));
+  // The frame of the press: the wardrobe has left (the main screen, once it starts, clears
+  // every try-on of its own).
+  app().QueueInput({engine::InputEvent::Kind::BackPress});
+  h().Step();
+  EXPECT_EQ(app().scenes().Current(), "Main");
   EXPECT_FALSE(HasPref("clothesTest_2"));
   EXPECT_EQ(Pref("clothesTest_1"), "A_4_p");
+  app().QueueInput({engine::InputEvent::Kind::BackRelease});
   h().Frames(3);
   EXPECT_TRUE(g->Lines("popup").empty()) << "one back press also opened a popup";
 }

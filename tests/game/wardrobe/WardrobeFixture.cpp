@@ -65,6 +65,8 @@ void WardrobeFixture::Boot(bool tester) {
 }
 
 void WardrobeFixture::OpenWardrobe() {
+  h().Frames(3);  // the main screen shows the menu bar on its first frame
+  Settle();
   ASSERT_TRUE(h().Click("MenuBar/Bar/MyVell")) << "the menu bar has no wardrobe entry";
   ASSERT_TRUE(g->RunUntilScene("MyVell", 10));
   ASSERT_TRUE(h().RunUntil([&] { return h().IsShown(std::string(kPanel) + "/ItemContents"); }, 20))

@@ -87,6 +87,7 @@ TEST_F(WardrobeList, GridGrowsForALongListAndHidesWhatAShortOneLeaves) {
 TEST_F(WardrobeList, AFailedListLeavesTheLoadingLabelUntilALoadSucceeds) {
   Boot();
   g->server().SetOverride("get_myvell.php", "get_myvell", 503, "busy");
+  h().Frames(3);
   ASSERT_TRUE(h().Click("MenuBar/Bar/MyVell"));
   ASSERT_TRUE(g->RunUntilScene("MyVell", 10));
   h().Run(2);
