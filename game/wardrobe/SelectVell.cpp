@@ -6,7 +6,6 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +19,6 @@
 #include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
-#include "game/startup/Platform.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"
@@ -56,9 +54,7 @@ void ShowObject(const engine::Ref<engine::Object>& o, bool shown) {
 
 void SelectVell::Awake() {
   if (!ins) ins = this;
-  engine::Device* device = GetDevice(app());
-  pictures_ = WardrobePictures(device ? device->DataFolder() : std::filesystem::path());
-  pictures_.EnsureFolders();
+  WardrobePictures::EnsureFolders(app());
   std::string saved = app().prefs().GetString("background_1");
   SetBg(saved.empty() ? "b_0" : saved);
   // The back key leaves this screen; the popup layer closes its own popups first.

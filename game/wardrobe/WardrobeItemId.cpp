@@ -15,14 +15,4 @@ std::optional<ItemIdParts> SplitItemId(std::string_view id) {
   return ItemIdParts{parts[0], parts[1], parts[2]};
 }
 
-bool IsCacheableName(std::string_view id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 }  // namespace game

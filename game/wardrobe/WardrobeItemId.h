@@ -14,8 +14,4 @@ struct ItemIdParts {
 // The first three "_"-separated parts; nothing when the id has fewer.
 std::optional<ItemIdParts> SplitItemId(std::string_view id);
 
-// Whether an id from the server can name a file of a picture cache: letters, digits, "_" and
-// "-" only (so it can never leave the cache folder or name a hidden file), at most 64 bytes.
-bool IsCacheableName(std::string_view id);
-
 }  // namespace game
