@@ -48,8 +48,8 @@ std::optional<fs::path> FindContent(const fs::path& configured) {
   return std::nullopt;
 }
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const fs::path& contentDir,
-                                                      const fs::path& dataDir, std::string& error) {
+engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const fs::path& contentDir,
+                                                                      const fs::path& dataDir) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   server::Config config;
@@ -59,10 +59,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const fs::path& contentDir
   config.port = 0;
   config.journalCapacity = 1000;  // a long play session must not grow it without end
   auto srv = std::make_unique<server::Server>(config);
-  if (!srv->Start()) {
-    error = srv->Error();
-    return nullptr;
-  }
+  if (!srv->Start()) return engine::Error(srv->Error());
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(srv)));
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace server {
 class Server;
 }
@@ -18,10 +20,9 @@ class EmbeddedServer {
   struct Bases {
     std::string api, asset, sister;
   };
-  // Null, with `error` saying why, when the content is missing or the server cannot start.
-  static std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& contentDir,
-                                               const std::filesystem::path& dataDir,
-                                               std::string& error);
+  // An error saying why when the content is missing or the server cannot start.
+  static engine::Result<std::unique_ptr<EmbeddedServer>> Start(
+      const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
   ~EmbeddedServer();
 
   Bases bases() const;

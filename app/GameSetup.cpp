@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/NullAudioDevice.h"
@@ -64,10 +65,8 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
       setup.audio ? setup.audio : std::make_shared<engine::NullAudioDevice>());
 
   if (!setup.builtInPuppet.empty()) {
-    std::ifstream in(setup.builtInPuppet, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || !game::ProvideBuiltInResources(app, bytes.str()))
+    auto bytes = engine::ReadFile(setup.builtInPuppet);
+    if (!bytes || !game::ProvideBuiltInResources(app, std::move(*bytes)))
       engine::Log::Warning(engine::Cat("no built-in puppet from ", setup.builtInPuppet.string()));
   }
   // The wardrobe's default background ships beside the built-in puppet.

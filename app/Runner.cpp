@@ -133,9 +133,9 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
              "DIR or --api-base URL\n";
       return 1;
     }
-    std::string error;
-    embedded = EmbeddedServer::Start(*content, config.dataDir, error);
-    if (embedded) {
+    auto started = EmbeddedServer::Start(*content, config.dataDir);
+    if (started) {
+      embedded = std::move(*started);
       auto bases = embedded->bases();
       config.apiBase = bases.api;
       if (config.assetBase.empty()) config.assetBase = bases.asset;
@@ -144,7 +144,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
                     content->string()));
     } else {
       // The game still starts and shows the network popup; its requests fail at once.
-      err << "velmora: the embedded server did not start: " << error << "\n";
+      err << "velmora: the embedded server did not start: " << started.error() << "\n";
       refusing.emplace();
       config.apiBase = refusing->root() + "_API/velmora/";
     }

@@ -6,8 +6,9 @@
 #include "engine/bundle/Bundle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto bundle = engine::Bundle::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
-  if (!bundle) return 0;
+  auto opened = engine::Bundle::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+  if (!opened) return 0;
+  auto& bundle = *opened;
   for (const std::string& name : bundle->AssetNames()) {
     bundle->LoadSprite(name);
     bundle->LoadAudio(name);

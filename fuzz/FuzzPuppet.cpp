@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto texture = engine::MakePicture(2, 2, std::vector<std::uint8_t>(16, 255));
-  engine::puppet::ParseModel(text, [&](std::string_view) { return texture; });
-  engine::puppet::ParseMotion(text);
+  // Only that they return matters: an error is as good an answer as a model.
+  static_cast<void>(engine::puppet::ParseModel(text, [&](std::string_view) { return texture; }));
+  static_cast<void>(engine::puppet::ParseMotion(text));
   return 0;
 }

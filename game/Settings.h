@@ -11,7 +11,7 @@ struct Settings {
   std::string sisterBase;  // the sister service's host; "quenwick/api/..." and "quenwick/free_img/"
   std::string storePage;   // the game's store entry, opened by the update box
   std::string faqLink;     // the notice board's FAQ page
-  std::string lang;  // a content language to start in as if chosen, never stored; empty: none
+  std::string lang;        // a content language to start in as if chosen, never stored; empty: none
   std::string webClientId = "velmora-desktop";  // lets the identity provider issue an ID token
   double requestTimeoutSeconds = 30;            // game API and image requests
   long bundleLowSpeedBytes = 256;               // a bundle download fails when slower than this

@@ -17,11 +17,12 @@ Reply HandleGetConfig(const Context& ctx, const Params& p) {
   // acts for a player. Texts are capped, never refused for their length.
   std::string uid = TruncateUtf8(p.Get("uid"), 128);
   std::string text = TruncateUtf8(p.Get("error_log"), 8000);
-  if (!p.Has("error_log") || !IsCleanText(uid, 128, true) || !IsCleanText(text, 8000, false)) {
+  if (!p.Has("error_log") || !IsCleanText(uid, 128, ControlChars::Refused) ||
+      !IsCleanText(text, 8000, ControlChars::Allowed)) {
     return Reply::Fail();
   }
   std::string service = TruncateUtf8(p.Get("service"), 64);
-  if (!IsCleanText(service, 64, true)) return Reply::Fail();
+  if (!IsCleanText(service, 64, ControlChars::Refused)) return Reply::Fail();
   return ctx.store.AddErrorLog(uid, service, text) ? Reply::Plain("ok") : Reply::Fail();
 }
 

@@ -49,7 +49,7 @@ std::optional<SaveRecord> ReadSave(const Params& p) {
       {"curSub", &r.curSub},       {"curCh", &r.curCh},   {"curClothes", &r.curClothes}};
   for (auto& [name, field] : texts) {
     *field = p.Get(name);
-    if (!IsCleanText(*field, kMaxSaveText, false)) return std::nullopt;
+    if (!IsCleanText(*field, kMaxSaveText, ControlChars::Allowed)) return std::nullopt;
   }
   return r;
 }

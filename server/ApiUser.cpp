@@ -12,11 +12,11 @@ namespace {
 constexpr int kMaxSignupCoins = 30;
 
 bool IsValidName(const std::string& name) {
-  return !name.empty() && IsCleanText(name, 160, true) && CodePoints(name) <= 40;
+  return !name.empty() && IsCleanText(name, 160, ControlChars::Refused) && CodePoints(name) <= 40;
 }
 
 bool IsValidAccountText(const std::string& text) {
-  return IsCleanText(text, 256, true);
+  return IsCleanText(text, 256, ControlChars::Refused);
 }
 
 // The client sends the text "null" when it has no signed-in account.
@@ -68,7 +68,7 @@ Reply HandleGetUser(const Context& ctx, const Params& p) {
   }
   if (mode == "updateVersion") {
     std::string version = p.Get("version");
-    if (version.empty() || !IsCleanText(version, 32, true)) return Reply::Fail();
+    if (version.empty() || !IsCleanText(version, 32, ControlChars::Refused)) return Reply::Fail();
     return Done(ctx.store.SetVersion(uid, version));
   }
   if (mode == "setFuid") {
@@ -81,7 +81,7 @@ Reply HandleGetUser(const Context& ctx, const Params& p) {
   }
   if (mode == "setToken") {
     std::string token = p.Get("token");
-    if (token.empty() || !IsCleanText(token, 4096, true)) return Reply::Fail();
+    if (token.empty() || !IsCleanText(token, 4096, ControlChars::Refused)) return Reply::Fail();
     return Done(ctx.store.SetPushToken(uid, token));
   }
   if (mode == "changeName") {
@@ -121,7 +121,8 @@ Reply HandleSignup(const Context& ctx, const Params& p) {
   player.version = p.Get("version");
   auto coins = IntParam(p, "coin", 0, kMaxSignupCoins);
   if (!coins || !IsValidName(player.lastName) || !IsValidAccountText(player.fuid) ||
-      (player.gid && !IsValidAccountText(*player.gid)) || !IsCleanText(player.version, 32, true)) {
+      (player.gid && !IsValidAccountText(*player.gid)) ||
+      !IsCleanText(player.version, 32, ControlChars::Refused)) {
     return Reply::Fail();
   }
   player.coins = *coins;

@@ -172,12 +172,12 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
     err << "velmora-server: not a valid uid: " << Printable(uid) << "\n";
     return 2;
   }
-  std::string error;
-  auto store = Store::Open(Option(p, "--db", "velmora.db"), &error);
-  if (!store) {
-    err << "velmora-server: " << error << "\n";
+  auto opened = Store::Open(Option(p, "--db", "velmora.db"));
+  if (!opened) {
+    err << "velmora-server: " << opened.error() << "\n";
     return 1;
   }
+  auto store = std::move(*opened);
   try {
     return RunAdmin(*store, p, out, err);
   } catch (const StorageError& e) {

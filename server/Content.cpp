@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "server/Validate.h"
 
 namespace server {
@@ -54,22 +55,21 @@ const Offer* ContentData::FindOffer(const std::string& id) const {
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
-  if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
-  return s;
+// The file's text without a leading byte-order mark.
+std::optional<std::string> ReadText(const fs::path& path) {
+  auto text = engine::ReadFile(path);
+  if (!text) return std::nullopt;
+  if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+  return std::move(*text);
 }
 
 // Reading one data file; the first problem found is kept with the file's name.
 class Reader {
  public:
-  Reader(const fs::path& dataDir, std::string* error) : dir_(dataDir), error_(error) {}
+  explicit Reader(const fs::path& dataDir) : dir_(dataDir) {}
 
   bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
 
   // The parsed file, or null when it does not exist (or after an error).
   json Load(const std::string& name) {
@@ -77,7 +77,7 @@ class Reader {
     fs::path path = dir_ / name;
     std::error_code ec;
     if (!fs::exists(path, ec)) return json();
-    auto text = ReadFile(path);
+    auto text = ReadText(path);
     if (!text) {
       Fail("cannot be read");
       return json();
@@ -91,14 +91,14 @@ class Reader {
   }
 
   std::string TextFile(const std::string& name) {
-    auto text = ReadFile(dir_ / name);
+    auto text = ReadText(dir_ / name);
     return text ? *text : std::string();
   }
 
   void Fail(const std::string& what) {
     if (failed_) return;
     failed_ = true;
-    if (error_ != nullptr) *error_ = (dir_ / file_).string() + ": " + what;
+    error_ = (dir_ / file_).string() + ": " + what;
   }
 
   // Member helpers: a missing member gives the fallback, a member of the wrong kind fails.
@@ -175,7 +175,7 @@ class Reader {
 
  private:
   fs::path dir_;
-  std::string* error_;
+  std::string error_;
   std::string file_;
   bool failed_ = false;
 };
@@ -306,7 +306,8 @@ void LoadFreeApps(Reader& r, ContentData& c) {
         if (name.is_string()) app.platforms.push_back(name.get<std::string>());
       }
     }
-    if (!r.Failed() && !IsCleanText(app.pkg, 200, true)) r.Fail(At(i) + ": bad pkg");
+    if (!r.Failed() && !IsCleanText(app.pkg, 200, ControlChars::Refused))
+      r.Fail(At(i) + ": bad pkg");
     c.freeApps.push_back(std::move(app));
   }
 }
@@ -319,7 +320,8 @@ void LoadOffers(Reader& r, ContentData& c) {
     offer.id = r.Str(doc[i], "id", At(i));
     offer.title = r.Str(doc[i], "title", At(i));
     offer.points = r.Int(doc[i], "points", At(i), true, 0, 1, 100000);
-    if (!r.Failed() && !IsCleanText(offer.id, 100, true)) r.Fail(At(i) + ": bad id");
+    if (!r.Failed() && !IsCleanText(offer.id, 100, ControlChars::Refused))
+      r.Fail(At(i) + ": bad id");
     c.offers.push_back(std::move(offer));
   }
 }
@@ -344,14 +346,12 @@ void LoadAdmin(Reader& r, ContentData& c) {
 
 }  // namespace
 
-std::optional<ContentData> LoadContent(const std::string& root, std::string* error) {
+engine::Result<ContentData> LoadContent(const std::string& root) {
   std::error_code ec;
-  if (!fs::is_directory(root, ec)) {
-    if (error != nullptr) *error = "content folder " + root + " does not exist";
-    return std::nullopt;
-  }
+  if (!fs::is_directory(root, ec))
+    return engine::Error("content folder " + root + " does not exist");
   ContentData c;
-  Reader r(fs::path(root) / "data", error);
+  Reader r(fs::path(root) / "data");
   LoadSettings(r, c);
   LoadLanguages(r, c);
   LoadNews(r, c);
@@ -362,7 +362,7 @@ std::optional<ContentData> LoadContent(const std::string& root, std::string* err
   LoadFreeApps(r, c);
   LoadOffers(r, c);
   LoadAdmin(r, c);
-  if (r.Failed()) return std::nullopt;
+  if (r.Failed()) return engine::Error(r.Error());
   c.notice = r.TextFile("notice.txt");
   c.noticeIos = fs::exists(fs::path(root) / "data" / "notice_ios.txt", ec)
                     ? r.TextFile("notice_ios.txt")
@@ -385,7 +385,7 @@ std::optional<std::string> FindScript(const std::string& root, const std::string
   names.push_back(base + ".txt");
   for (const auto& name : names) {
     std::error_code ec;
-    if (fs::is_regular_file(dir / name, ec)) return ReadFile(dir / name);
+    if (fs::is_regular_file(dir / name, ec)) return ReadText(dir / name);
   }
   return std::nullopt;
 }

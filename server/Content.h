@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace server {
 
 // A text given once or per language; a missing language falls back to "ko".
@@ -87,7 +89,7 @@ struct ContentData {
 
 // Reads data/ of a content root. Missing files leave their defaults; a malformed file is an
 // error naming the file.
-std::optional<ContentData> LoadContent(const std::string& root, std::string* error);
+engine::Result<ContentData> LoadContent(const std::string& root);
 
 // The script text for one episode, or nothing when no file answers (see content/README.md).
 // lang empty means the home language.

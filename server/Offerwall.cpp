@@ -72,17 +72,15 @@ bool SameKey(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::unique_ptr<Offerwall> Offerwall::Open(Options options, std::string* error) {
+engine::Result<std::unique_ptr<Offerwall>> Offerwall::Open(Options options) {
   if (IsPostgresLocation(options.dbPath)) {
-    if (error) *error = "the offerwall keeps a SQLite file of its own, not " + options.dbPath;
-    return nullptr;
+    return engine::Error("the offerwall keeps a SQLite file of its own, not " + options.dbPath);
   }
   try {
     auto db = Database::Open(options.dbPath, OfferwallMigrations);
     return std::unique_ptr<Offerwall>(new Offerwall(std::move(options), std::move(db)));
   } catch (const StorageError& e) {
-    if (error) *error = std::string("offerwall database: ") + e.what();
-    return nullptr;
+    return engine::Error(std::string("offerwall database: ") + e.what());
   }
 }
 
@@ -138,7 +136,7 @@ Reply Offerwall::Handle(const ContentData& content, const std::string& endpoint,
   if (endpoint == "withdraw" && method == "POST") {
     auto points = ParseInt(p.Get("points"), 1, kMaxWithdrawal);
     std::string description = p.Get("description");
-    if (!points || !IsCleanText(description, 200, true)) return Reply::Fail();
+    if (!points || !IsCleanText(description, 200, ControlChars::Refused)) return Reply::Fail();
     return Withdraw(user, *points, description);
   }
   return Reply::Error(404, "not found");

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "server/Api.h"
 
 namespace server {
@@ -30,7 +31,7 @@ class Offerwall {
     std::string key;          // shared with the game API
   };
 
-  static std::unique_ptr<Offerwall> Open(Options options, std::string* error);
+  static engine::Result<std::unique_ptr<Offerwall>> Open(Options options);
   ~Offerwall();
 
   // endpoint: the path under "/offerwall/api/".

@@ -17,6 +17,7 @@
 #include "server/AccessLog.h"
 #include "server/Api.h"
 #include "server/Content.h"
+#include "server/FormParser.h"
 #include "server/HttpServer.h"
 #include "server/Offerwall.h"
 #include "server/Paths.h"
@@ -37,32 +38,6 @@ constexpr const char* kHealthPath = "/healthz";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-// One component of a URL-encoded form: '+' is a space, %XX a byte; a malformed escape is
-// kept as written.
-std::string DecodeFormComponent(std::string_view raw) {
-  std::string spaced(raw);
-  for (char& c : spaced) {
-    if (c == '+') c = ' ';
-  }
-  auto decoded = PercentDecode(spaced);
-  return decoded ? *decoded : spaced;
-}
-
-void ParseForm(std::string_view body, Params& params) {
-  while (!body.empty()) {
-    size_t amp = body.find('&');
-    std::string_view field = body.substr(0, amp);
-    if (!field.empty()) {
-      size_t eq = field.find('=');
-      std::string_view name = field.substr(0, eq);
-      std::string_view value = eq == std::string_view::npos ? "" : field.substr(eq + 1);
-      params.Add(DecodeFormComponent(name), DecodeFormComponent(value));
-    }
-    if (amp == std::string_view::npos) break;
-    body.remove_prefix(amp + 1);
-  }
 }
 
 // The path part of an absolute URL ("http://h:1/a/b/" -> "/a/b/"), or "" when there is none.
@@ -341,11 +316,19 @@ bool Server::Start() {
     return false;
   }
   s.started = true;
-  s.content = LoadContent(s.config.contentDir, &s.error);
-  if (!s.content) return false;
+  auto content = LoadContent(s.config.contentDir);
+  if (!content) {
+    s.error = content.error();
+    return false;
+  }
+  s.content = std::move(*content);
   if (!s.store) {
-    s.store = Store::Open(s.config.dbPath, &s.error);
-    if (!s.store) return false;
+    auto store = Store::Open(s.config.dbPath);
+    if (!store) {
+      s.error = store.error();
+      return false;
+    }
+    s.store = std::move(*store);
   }
   try {
     s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
@@ -390,8 +373,12 @@ bool Server::Start() {
   wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
   s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
   wall.key = s.offerwallKey;
-  s.offerwall = Offerwall::Open(std::move(wall), &s.error);
-  if (!s.offerwall) return false;
+  auto offerwall = Offerwall::Open(std::move(wall));
+  if (!offerwall) {
+    s.error = offerwall.error();
+    return false;
+  }
+  s.offerwall = std::move(*offerwall);
   s.thread = std::thread([&s] {
     s.http.listen_after_bind();
     s.loopEnded = true;

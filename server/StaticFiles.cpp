@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
+
 namespace server {
 
 namespace fs = std::filesystem;
@@ -94,11 +96,9 @@ StaticFile ServeStatic(const std::string& folder, std::string_view rawPath) {
   if (ec) return Missing();
   if (!IsInside(root, real)) return Refused();
   if (!fs::is_regular_file(real, ec)) return Missing();
-  std::ifstream in(real, std::ios::binary);
-  if (!in) return Missing();
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return StaticFile{200, bytes.str(), ContentType(real)};
+  auto bytes = engine::ReadFile(real);
+  if (!bytes) return Missing();
+  return StaticFile{200, std::move(*bytes), ContentType(real)};
 }
 
 }  // namespace server

@@ -125,12 +125,11 @@ std::string NowText() {
   return text;
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& location, std::string* error) {
+engine::Result<std::unique_ptr<Store>> Store::Open(const std::string& location) {
   try {
     return std::unique_ptr<Store>(new Store(Database::Open(location, SchemaMigrations)));
   } catch (const StorageError& e) {
-    if (error != nullptr) *error = e.what();
-    return nullptr;
+    return engine::Error(e.what());
   }
 }
 

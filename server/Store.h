@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "server/Database.h"
 
 namespace server {
@@ -67,7 +68,7 @@ enum class WriteResult { Ok, NoPlayer, Refused };
 class Store {
  public:
   // location: a SQLite file, or a "postgresql://" URL.
-  static std::unique_ptr<Store> Open(const std::string& location, std::string* error);
+  static engine::Result<std::unique_ptr<Store>> Open(const std::string& location);
 
   Backend backend() const { return db_->backend(); }
   int SchemaVersion() { return db_->SchemaVersion(); }

@@ -88,7 +88,8 @@ bool IsStoryKind(std::string_view story) {
   return story == "prologue" || story == "main" || story == "side";
 }
 
-bool IsCleanText(std::string_view text, size_t maxBytes, bool noControls) {
+bool IsCleanText(std::string_view text, size_t maxBytes, ControlChars controls) {
+  const bool noControls = controls == ControlChars::Refused;
   if (text.size() > maxBytes) return false;
   for (size_t i = 0; i < text.size();) {
     size_t length = Utf8SequenceLength(text, i);

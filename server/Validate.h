@@ -27,9 +27,13 @@ bool IsDecimalNumber(std::string_view text);
 // "prologue", "main" or "side".
 bool IsStoryKind(std::string_view story);
 
-// Well-formed UTF-8 without NUL, at most maxBytes long; with noControls also without
-// other control characters (below U+0020 and U+007F).
-bool IsCleanText(std::string_view text, size_t maxBytes, bool noControls);
+// Whether text may hold control characters other than NUL (below U+0020 and U+007F): a saved
+// story text keeps its line breaks, a name or a version has none.
+enum class ControlChars { Allowed, Refused };
+
+// Well-formed UTF-8 without NUL, at most maxBytes long, and without other control characters
+// when they are refused.
+bool IsCleanText(std::string_view text, size_t maxBytes, ControlChars controls);
 
 // Number of code points of well-formed UTF-8 text.
 size_t CodePoints(std::string_view text);

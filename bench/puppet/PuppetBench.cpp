@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/bundle/Bundle.h"
+#include "engine/core/Files.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/puppet/PuppetBundle.h"
 
@@ -21,21 +22,18 @@ namespace fs = std::filesystem;
 namespace puppet = engine::puppet;
 
 std::string BundleBytes(const std::string& name) {
-  std::ifstream in(fs::path(VELMORA_CONTENT_DIR) / "asset/assets/puppet_new" / name,
-                   std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return engine::ReadFile(fs::path(VELMORA_CONTENT_DIR) / "asset/assets/puppet_new" / name)
+      .value_or("");
 }
 
 std::shared_ptr<puppet::ModelData> Model(const std::string& name) {
   auto bundle = engine::Bundle::FromBytes(BundleBytes(name));
-  return bundle ? puppet::LoadPuppet(*bundle, name) : nullptr;
+  return bundle ? puppet::LoadPuppet(**bundle, name).value_or(nullptr) : nullptr;
 }
 
 std::shared_ptr<puppet::MotionClip> Idle(const std::string& name) {
   auto bundle = engine::Bundle::FromBytes(BundleBytes(name + "_motion"));
-  return bundle ? puppet::LoadMotion(*bundle, "1") : nullptr;
+  return bundle ? puppet::LoadMotion(**bundle, "1").value_or(nullptr) : nullptr;
 }
 
 void OneFrameOfSixModels(benchmark::State& state) {
@@ -49,7 +47,7 @@ void OneFrameOfSixModels(benchmark::State& state) {
       return;
     }
     auto p = std::make_unique<puppet::Puppet>(data);
-    p->motions.Play(idle, 0, puppet::Priority::Idle, true);
+    p->motions.Play(idle, 0, puppet::Priority::Idle, puppet::Loop::Yes);
     p->lookAt.SetTarget(0.4f, -0.2f);
     stage.push_back(std::move(p));
     letters.push_back(std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
@@ -78,7 +76,7 @@ void ReadOneModelBundle(benchmark::State& state) {
   }
   for (auto _ : state) {
     auto bundle = engine::Bundle::FromBytes(bytes);
-    auto data = bundle ? puppet::LoadPuppet(*bundle, "a") : nullptr;
+    auto data = bundle ? puppet::LoadPuppet(**bundle, "a").value_or(nullptr) : nullptr;
     benchmark::DoNotOptimize(data);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

@@ -17,6 +17,7 @@
 
 #include "engine/bundle/Bundle.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ResetProcessState.h"
@@ -30,15 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string PuppetBundleBytes(const std::string& name) {
-  return ReadFile(fs::path(VELMORA_CONTENT_DIR) / "asset/assets/puppet_new" / name);
+  return engine::ReadFile(fs::path(VELMORA_CONTENT_DIR) / "asset/assets/puppet_new" / name)
+      .value_or("");
 }
 
 // Six models (A to E, and a second A) on a stage of the given scene, idle motions playing.
@@ -54,9 +49,11 @@ struct Stage {
       const char* letters = "abcde";
       for (int i = 0; i < 5; ++i) {
         down.modelBundles[i] =
-            engine::Bundle::FromBytes(PuppetBundleBytes(std::string(1, letters[i])));
+            engine::Bundle::FromBytes(PuppetBundleBytes(std::string(1, letters[i])))
+                .value_or(nullptr);
         down.motionBundles[i] =
-            engine::Bundle::FromBytes(PuppetBundleBytes(std::string(1, letters[i]) + "_motion"));
+            engine::Bundle::FromBytes(PuppetBundleBytes(std::string(1, letters[i]) + "_motion"))
+                .value_or(nullptr);
       }
       for (int m = 0; m < 6; ++m) {
         int i = m % 5;
@@ -145,7 +142,7 @@ void BM_DecodeModelBundle(benchmark::State& state) {
   if (bytes.empty()) return state.SkipWithError("no built content");
   for (auto _ : state) {
     auto bundle = engine::Bundle::FromBytes(bytes);
-    auto model = bundle ? game::ReadPuppetModel(*bundle, "a") : nullptr;
+    auto model = bundle ? game::ReadPuppetModel(**bundle, "a") : nullptr;
     if (!model) return state.SkipWithError("model does not read");
     benchmark::DoNotOptimize(model.get());
   }

@@ -58,7 +58,7 @@ struct Player {
   Player() {
     engine::Log::SetStderr(false);
     game::ResetProcessState();
-    game::ScriptSpeed() = "fast";  // no typing task per touch
+    game::ScriptSpeed() = game::TextSpeed::Fast;  // no typing task per touch
     engine::Object* root = app.CreateObject("Story");
     auto& text = root->CreateChild("ScriptText")->AddComponent<engine::Text>();
     auto& who = root->CreateChild("whoText")->AddComponent<engine::Text>();

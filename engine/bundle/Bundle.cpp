@@ -65,11 +65,8 @@ struct Bundle::Archive {
 Bundle::Bundle() = default;
 Bundle::~Bundle() = default;
 
-std::shared_ptr<Bundle> Bundle::FromBytes(std::string bytes, std::string* error) {
-  auto fail = [error](std::string text) -> std::shared_ptr<Bundle> {
-    if (error != nullptr) *error = std::move(text);
-    return nullptr;
-  };
+Result<std::shared_ptr<Bundle>> Bundle::FromBytes(std::string bytes) {
+  auto fail = [](std::string text) { return Error(std::move(text)); };
   if (bytes.empty()) return fail("not a zip archive: no bytes");
   if (bytes.size() > kMaxBundleTotalBytes) return fail("the archive is larger than allowed");
 
@@ -129,9 +126,8 @@ std::shared_ptr<Bundle> Bundle::FromBytes(std::string bytes, std::string* error)
   auto manifestText =
       ReadZipEntry(archive.zip, manifestEntry->second.index, manifestEntry->second.size);
   if (!manifestText) return fail("manifest.json cannot be read");
-  std::string manifestError;
-  auto listed = ParseManifest(*manifestText, false, &manifestError);
-  if (!listed) return fail("manifest.json: " + manifestError);
+  auto listed = ParseManifest(*manifestText, FormatField::Required);
+  if (!listed) return fail("manifest.json: " + listed.error());
   for (ManifestEntry& listedAsset : *listed) {
     const std::string name = listedAsset.name;
     auto entry = entries.find(listedAsset.file);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Geometry.h"
 #include "engine/media/Sprite.h"
@@ -26,9 +27,9 @@ struct AssetInfo {
 
 class Bundle {
  public:
-  // nullptr, with the reason in *error, for anything that is not a well-formed bundle within
-  // the limits. The bytes are kept and read in place.
-  static std::shared_ptr<Bundle> FromBytes(std::string bytes, std::string* error = nullptr);
+  // An error saying why for anything that is not a well-formed bundle within the limits; never
+  // a null bundle. The bytes are kept and read in place.
+  static Result<std::shared_ptr<Bundle>> FromBytes(std::string bytes);
 
   ~Bundle();
   Bundle(const Bundle&) = delete;

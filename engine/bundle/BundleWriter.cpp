@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 
 #include "engine/bundle/BundleFormat.h"
+#include "engine/core/Files.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Picture.h"
 
@@ -30,23 +30,16 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
+// A source file, refused before it is read when it is larger than a bundle entry may be.
+Result<std::string> ReadSourceFile(const fs::path& path) {
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
-  if (ec) {
-    *error = "cannot read " + path.string() + ": " + ec.message();
-    return std::nullopt;
-  }
+  if (ec) return Error("cannot read " + path.string() + ": " + ec.message());
   if (size > kMaxBundleEntryBytes) {
-    *error = path.string() + " is larger than a bundle entry may be";
-    return std::nullopt;
+    return Error(path.string() + " is larger than a bundle entry may be");
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
+  auto bytes = ReadFile(path);
+  if (!bytes) return Error("cannot read " + path.string());
   return bytes;
 }
 
@@ -120,15 +113,14 @@ bool BundleWriter::AddFolder(const fs::path& folder) {
   if (!fs::is_directory(folder, ec)) return Fail(folder.string() + " is not a folder");
   const fs::path listFile = folder / kFolderListFile;
   if (fs::exists(listFile, ec)) {
-    std::string readError;
-    auto text = ReadFile(listFile, &readError);
-    if (!text) return Fail(readError);
-    auto listed = ParseManifest(*text, true, &readError);
+    auto text = ReadSourceFile(listFile);
+    if (!text) return Fail(text.error());
+    auto listed = ParseManifest(*text, FormatField::Optional);
     const std::string where = listFile.string();
-    if (!listed) return Fail(where + ": " + readError);
+    if (!listed) return Fail(where + ": " + listed.error());
     for (ManifestEntry& entry : *listed) {
-      auto bytes = ReadFile(folder / entry.file, &readError);
-      if (!bytes) return Fail(where + ": asset " + Quoted(entry.name) + ": " + readError);
+      auto bytes = ReadSourceFile(folder / entry.file);
+      if (!bytes) return Fail(where + ": asset " + Quoted(entry.name) + ": " + bytes.error());
       if (!Add(std::move(entry.name), std::move(entry.kind), std::move(entry.file),
                std::move(*bytes), entry.options)) {
         return Fail(where + ": " + error_);
@@ -150,9 +142,8 @@ bool BundleWriter::AddFolder(const fs::path& folder) {
   std::sort(files.begin(), files.end());
   for (const fs::path& relative : files) {
     auto [name, kind] = NameAndKind(relative);
-    std::string readError;
-    auto bytes = ReadFile(folder / relative, &readError);
-    if (!bytes) return Fail(readError);
+    auto bytes = ReadSourceFile(folder / relative);
+    if (!bytes) return Fail(bytes.error());
     if (!Add(name, std::string(kind), relative.generic_string(), std::move(*bytes))) return false;
   }
   return true;

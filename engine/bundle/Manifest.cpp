@@ -19,16 +19,12 @@ std::optional<float> FloatOf(const nlohmann::json& value) {
 
 }  // namespace
 
-std::optional<std::vector<ManifestEntry>> ParseManifest(std::string_view text, bool formatOptional,
-                                                        std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<ManifestEntry>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
+Result<std::vector<ManifestEntry>> ParseManifest(std::string_view text, FormatField formatField) {
+  auto fail = [](std::string why) { return Error(std::move(why)); };
   const nlohmann::json manifest = nlohmann::json::parse(text, nullptr, false);
   if (manifest.is_discarded() || !manifest.is_object()) return fail("not a JSON object");
   auto format = manifest.find("format");
-  if (format == manifest.end() ? !formatOptional
+  if (format == manifest.end() ? formatField == FormatField::Required
                                : !format->is_number_integer() || *format != kBundleFormat) {
     return fail("no \"format\" 1");
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/media/Geometry.h"
 
 namespace engine {
@@ -22,11 +23,14 @@ struct ManifestEntry {
   AssetOptions options;
 };
 
-// The assets listed in the text, sorted by name. nullopt with the reason in *error for text
-// that is not a manifest: not JSON, a "format" other than 1 (a missing one too, unless
-// formatOptional), an unknown kind, an unsafe file path, a malformed pivot or ppu.
-std::optional<std::vector<ManifestEntry>> ParseManifest(std::string_view text, bool formatOptional,
-                                                        std::string* error);
+// Whether the text must say "format": 1 (a bundle's manifest.json) or may leave it out (a content
+// folder's bundle.json).
+enum class FormatField { Required, Optional };
+
+// The assets listed in the text, sorted by name; an error saying why for text that is not a
+// manifest: not JSON, a "format" other than 1 (a missing one too, unless optional), an unknown
+// kind, an unsafe file path, a malformed pivot or ppu.
+Result<std::vector<ManifestEntry>> ParseManifest(std::string_view text, FormatField format);
 
 std::string WriteManifest(const std::vector<ManifestEntry>& entries);
 

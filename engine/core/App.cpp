@@ -13,7 +13,7 @@ bool HttpAwaiter::await_ready() const {
 
 HttpResponse HttpAwaiter::await_resume() const {
   if (!call) return HttpResponse{true, "no request", 0, {}};
-  return call->Response();
+  return call->TakeResponse();  // the task is the one reader of its reply
 }
 
 App::App(Options options)
@@ -286,14 +286,15 @@ void App::RunTimers() {
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled || t.owner.expired(); });
 }
 
-void App::CancelTimers(const Behaviour& owner, std::string_view name, bool all) {
+void App::CancelTimers(const Behaviour& owner, std::optional<std::string_view> name) {
   for (auto& t : timers_)
-    if (t.behaviour == &owner && !t.owner.expired() && (all || t.name == name)) t.cancelled = true;
+    if (t.behaviour == &owner && !t.owner.expired() && (!name || t.name == *name))
+      t.cancelled = true;
 }
 
-bool App::HasTimer(const Behaviour& owner, std::string_view name, bool all) const {
+bool App::HasTimer(const Behaviour& owner, std::optional<std::string_view> name) const {
   for (auto& t : timers_)
-    if (t.behaviour == &owner && !t.cancelled && !t.owner.expired() && (all || t.name == name))
+    if (t.behaviour == &owner && !t.cancelled && !t.owner.expired() && (!name || t.name == *name))
       return true;
   return false;
 }

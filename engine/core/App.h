@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,8 +109,9 @@ class App {
     bool cancelled = false;
   };
   void AddTimer(Timer timer) { timers_.push_back(std::move(timer)); }
-  void CancelTimers(const Behaviour& owner, std::string_view name, bool all);
-  bool HasTimer(const Behaviour& owner, std::string_view name, bool all) const;
+  // The owner's timers of that name; every one of its timers when no name is given.
+  void CancelTimers(const Behaviour& owner, std::optional<std::string_view> name);
+  bool HasTimer(const Behaviour& owner, std::optional<std::string_view> name) const;
 
   Options options_;
   Clock clock_;

@@ -25,7 +25,7 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled)
     Wake();
   else
-    Sleep(false);
+    Sleep(SleepCause::Disabled);
 }
 
 void Behaviour::Wake() {
@@ -40,16 +40,16 @@ void Behaviour::Wake() {
   }
 }
 
-void Behaviour::Sleep(bool objectDeactivated) {
+void Behaviour::Sleep(SleepCause cause) {
   if (live_) {
     live_ = false;
     OnDisable();
   }
-  if (objectDeactivated) StopAllTasks();
+  if (cause == SleepCause::ObjectDeactivated) StopAllTasks();
 }
 
 void Behaviour::MarkDestroyed() {
-  Sleep(true);
+  Sleep(SleepCause::ObjectDeactivated);
   if (awoken_ && !destroyed_) {
     destroyed_ = true;
     OnDestroy();
@@ -104,19 +104,19 @@ void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, doub
 }
 
 void Behaviour::CancelInvoke() {
-  if (object_) app().CancelTimers(*this, {}, true);
+  if (object_) app().CancelTimers(*this, std::nullopt);
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {
-  if (object_) app().CancelTimers(*this, name, false);
+  if (object_) app().CancelTimers(*this, name);
 }
 
 bool Behaviour::IsInvoking(std::string_view name) const {
-  return object_ && object_->app().HasTimer(*this, name, false);
+  return object_ && object_->app().HasTimer(*this, name);
 }
 
 bool Behaviour::IsInvoking() const {
-  return object_ && object_->app().HasTimer(*this, {}, true);
+  return object_ && object_->app().HasTimer(*this, std::nullopt);
 }
 
 }  // namespace engine

@@ -72,7 +72,10 @@ class Behaviour {
   friend class Scheduler;
 
   void Wake();
-  void Sleep(bool objectDeactivated);
+  // Why a behaviour stops being live: disabled itself (its tasks go on, as a disabled
+  // component's coroutines do), or its object went inactive or away (its tasks stop).
+  enum class SleepCause { Disabled, ObjectDeactivated };
+  void Sleep(SleepCause cause);
   void MarkDestroyed();
 
   Object* object_ = nullptr;

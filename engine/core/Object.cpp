@@ -35,7 +35,7 @@ void Object::PropagateActivation(bool wasActive) {
     if (now)
       app_->QueueAwake(b);
     else
-      b.Sleep(true);
+      b.Sleep(Behaviour::SleepCause::ObjectDeactivated);
   }
   for (size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->active_) children_[i]->PropagateActivation(wasActive);

@@ -1,13 +1,9 @@
 #include "engine/core/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,11 +13,9 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void Prefs::Load() {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  auto text = ReadFile(file_);
+  if (!text) return;
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
   bool valid = doc.is_object();
   if (valid) {
     for (auto& [key, entry] : doc.items()) {
@@ -114,29 +108,11 @@ bool Prefs::Save() {
     else
       doc[key] = {{"i", std::get<int>(value)}};
   }
-  std::string text = doc.dump(1);
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  auto temp = file_;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
+  auto saved = WriteFileAtomically(file_, doc.dump(1), kOwnerOnly);
+  if (!saved) {
+    Log::Warning(Cat("preferences not saved: ", saved.error()));
+    return false;
   }
-  bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  if (!synced) return false;
-  std::filesystem::rename(temp, file_, ec);
-  if (ec) return false;
   dirty_ = false;
   return true;
 }

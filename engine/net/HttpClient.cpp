@@ -72,6 +72,15 @@ void HttpCall::Cancel() {
   done_ = true;
 }
 
+HttpResponse HttpCall::TakeResponse() {
+  HttpResponse taken = std::move(response_);
+  response_.transportError = taken.transportError;
+  response_.errorText = taken.errorText;
+  response_.status = taken.status;
+  response_.body.clear();
+  return taken;
+}
+
 void HttpCall::Complete(HttpResponse response) {
   if (done_) return;
   std::function<void()> handler = std::move(onDone_);
@@ -124,9 +133,16 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
       transfer.tooLarge = true;
       return 0;  // curl ends the transfer with a write error
     }
-    // Grow by doubling, but never reserve past the limit.
-    if (body.size() + bytes > body.capacity())
-      body.reserve(std::min(transfer.maxBody, std::max(body.capacity() * 2, body.size() + bytes)));
+    // Room for the whole body is taken once, before the first byte: the declared length when
+    // it is within the limit, else the limit itself (address space only; pages are used as
+    // bytes arrive). The body then never moves while it grows, so a reply at the limit costs
+    // the limit, not the two or three times that doubling a buffer can take.
+    if (body.empty()) {
+      curl_off_t declared = -1;
+      curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+      const bool fits = declared > 0 && static_cast<size_t>(declared) <= transfer.maxBody;
+      body.reserve(fits ? static_cast<size_t>(declared) : transfer.maxBody);
+    }
   }
   body.append(data, bytes);
   return bytes;

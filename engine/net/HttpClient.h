@@ -46,6 +46,9 @@ class HttpCall {
 
   bool Done() const { return done_; }
   const HttpResponse& Response() const { return response_; }
+  // Hands the response over without copying its body (a bundle may be hundreds of MB); the
+  // call keeps the status and error text, its body is empty afterwards.
+  HttpResponse TakeResponse();
   const std::string& Url() const { return url_; }
   const std::string& Method() const { return method_; }
 

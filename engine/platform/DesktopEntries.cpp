@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -134,10 +136,7 @@ bool IsLaunchableDesktopApp(std::string_view id, const std::vector<fs::path>& di
     fs::path file = dir / fileName;
     if (!fs::is_regular_file(file, ec)) continue;
     if (fs::file_size(file, ec) > kMaxEntryBytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto program = ReadDesktopEntry(text.str());
+    auto program = ReadDesktopEntry(ReadFile(file).value_or(""));
     if (!program) return false;
     if (!program->tryExec.empty() && !IsExecutableFound(program->tryExec, searchPath)) return false;
     return IsExecutableFound(program->exec, searchPath);

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDevice.h"
 
@@ -31,14 +31,12 @@ std::string LocalAccount::OsUserName() {
   return "player";
 }
 
-LocalAccount::LocalAccount(std::filesystem::path dataFolder, std::string accountName)
-    : sessionFile_(std::move(dataFolder) / kSessionFile),
+LocalAccount::LocalAccount(const std::filesystem::path& dataFolder, std::string accountName)
+    : sessionFile_(dataFolder / kSessionFile),
       accountName_(accountName.empty() ? OsUserName() : std::move(accountName)) {
-  std::ifstream in(sessionFile_);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  auto text = ReadFile(sessionFile_);
+  if (!text) return;
+  auto json = nlohmann::json::parse(*text, nullptr, false);
   if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string()) return;
   CloudUser user;
   user.userId = json["userId"].get<std::string>();
@@ -87,19 +85,8 @@ void LocalAccount::SaveSession() const {
   nlohmann::json json = {{"userId", current_->userId},
                          {"email", current_->email},
                          {"displayName", current_->displayName}};
-  std::error_code ec;
-  std::filesystem::create_directories(sessionFile_.parent_path(), ec);
-  const auto temp = sessionFile_.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << json.dump();
-    if (!out) {
-      Log::Warning("could not keep the local sign-in session");
-      return;
-    }
-  }
-  std::filesystem::rename(temp, sessionFile_, ec);
-  if (ec) Log::Warning("could not keep the local sign-in session");
+  auto saved = WriteFileAtomically(sessionFile_, json.dump(), kOwnerOnly);
+  if (!saved) Log::Warning("could not keep the local sign-in session");
 }
 
 }  // namespace engine

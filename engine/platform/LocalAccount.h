@@ -14,7 +14,7 @@ namespace engine {
 class LocalAccount : public IdentityProvider, public CloudAuth {
  public:
   // accountName empty: the OS user ($USER, else the login name, else "player").
-  LocalAccount(std::filesystem::path dataFolder, std::string accountName = {});
+  LocalAccount(const std::filesystem::path& dataFolder, std::string accountName = {});
 
   CompletionPtr<SignInResult> SignIn(const SignInConfig& config) override;
   CompletionPtr<CloudSignInResult> SignInWithIdToken(const std::string& idToken) override;

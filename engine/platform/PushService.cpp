@@ -1,8 +1,10 @@
 #include "engine/platform/PushService.h"
 
-#include <fstream>
 #include <random>
 #include <sstream>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -16,20 +18,20 @@ void PushService::Queue(PushEvent event) {
   events_.push_back(std::move(event));
 }
 
-DesktopPushService::DesktopPushService(std::filesystem::path dataFolder)
-    : tokenFile_(std::move(dataFolder) / "push_token") {}
+DesktopPushService::DesktopPushService(const std::filesystem::path& dataFolder)
+    : tokenFile_(dataFolder / "push_token") {}
 
 void DesktopPushService::Connect() {
   std::string token;
-  if (std::ifstream in(tokenFile_); in) std::getline(in, token);
+  if (auto text = ReadFile(tokenFile_)) token = text->substr(0, text->find('\n'));
   if (token.empty()) {
     std::random_device rd;
     std::ostringstream out;
     for (int i = 0; i < 6; ++i) out << std::hex << rd();
     token = "desktop-" + out.str();
-    std::error_code ec;
-    std::filesystem::create_directories(tokenFile_.parent_path(), ec);
-    std::ofstream(tokenFile_) << token << '\n';
+    // Kept for the next start; without it the next start has a new token, nothing worse.
+    if (auto kept = WriteFileAtomically(tokenFile_, token + '\n', kOwnerOnly); !kept)
+      Log::Warning(Cat("push token not kept: ", kept.error()));
   }
   Queue({PushEvent::Kind::Token, token, {}});
 }

@@ -46,7 +46,7 @@ class PushService {
 // data folder) when connected, and never delivers a message.
 class DesktopPushService : public PushService {
  public:
-  explicit DesktopPushService(std::filesystem::path dataFolder);
+  explicit DesktopPushService(const std::filesystem::path& dataFolder);
   void Connect() override;
   CompletionPtr<bool> CheckDependencies() override { return Finished(true); }
 

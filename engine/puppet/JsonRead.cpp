@@ -16,10 +16,9 @@ const char* TypeName(const nlohmann::json& value) {
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
+Result<nlohmann::json> ParseJsonText(std::string_view text) {
   if (text.size() > kMaxTextBytes) {
-    error = "file too large";
-    return std::nullopt;
+    return Error("file too large");
   }
   int depth = 0;
   bool inString = false, escaped = false;
@@ -35,8 +34,7 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& 
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxDepth) {
-        error = "nested too deeply";
-        return std::nullopt;
+        return Error("nested too deeply");
       }
     } else if (c == ']' || c == '}') {
       --depth;
@@ -44,12 +42,10 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& 
   }
   auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (value.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
+    return Error("not valid JSON");
   }
   if (!value.is_object()) {
-    error = "top level is not an object";
-    return std::nullopt;
+    return Error("top level is not an object");
   }
   return value;
 }
@@ -202,10 +198,6 @@ std::optional<Curve> ReadKeys(JsonReader& r, const nlohmann::json& item, std::st
     out.push_back({*x, *y});
   }
   return Curve(std::move(out), interpolation);
-}
-
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
 }
 
 std::string At(std::string_view list, std::size_t index) {

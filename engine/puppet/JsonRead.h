@@ -8,12 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
 #include "engine/puppet/Curve.h"
 
 namespace engine::puppet::detail {
 
 // Parses `text`, refusing oversized input and deep nesting before the JSON library sees it.
-std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error);
+Result<nlohmann::json> ParseJsonText(std::string_view text);
 
 class JsonReader {
  public:
@@ -51,8 +52,6 @@ std::optional<Interpolation> ReadInterpolation(JsonReader& r, const nlohmann::js
 // "keys": [[x, y], ...], non-empty, with strictly increasing x.
 std::optional<Curve> ReadKeys(JsonReader& r, const nlohmann::json& item, std::string_view where,
                               std::size_t maxKeys, Interpolation interpolation);
-
-void SetError(std::string* error, std::string text);
 
 // "parts[3]"
 std::string At(std::string_view list, std::size_t index);

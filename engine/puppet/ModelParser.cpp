@@ -307,20 +307,13 @@ class ModelParser {
 
 }  // namespace
 
-std::shared_ptr<ModelData> ParseModel(std::string_view text, const TextureSource& textures,
-                                      std::string* error) {
-  std::string failure;
-  auto root = detail::ParseJsonText(text, failure);
-  if (!root) {
-    detail::SetError(error, "puppet model: " + failure);
-    return nullptr;
-  }
+Result<std::shared_ptr<ModelData>> ParseModel(std::string_view text,
+                                              const TextureSource& textures) {
+  auto root = detail::ParseJsonText(text);
+  if (!root) return Error("puppet model: " + root.error());
   ModelParser parser(textures);
   auto data = parser.Parse(*root);
-  if (!data) {
-    detail::SetError(error, "puppet model: " + parser.Error());
-    return nullptr;
-  }
+  if (!data) return Error("puppet model: " + parser.Error());
   return data;
 }
 

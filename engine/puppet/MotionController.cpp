@@ -21,7 +21,7 @@ bool ValidLayer(int layer) {
 }  // namespace
 
 bool MotionController::Play(std::shared_ptr<const MotionClip> clip, int layer, Priority priority,
-                            bool loop, float speed) {
+                            Loop loop, float speed) {
   if (!clip || !ValidLayer(layer) || priority == Priority::None) return false;
   if (!std::isfinite(speed) || speed < 0) return false;
   if (priority < CurrentPriority(layer)) return false;
@@ -30,13 +30,13 @@ bool MotionController::Play(std::shared_ptr<const MotionClip> clip, int layer, P
   target.current = std::make_unique<Playing>();
   target.current->clip = std::move(clip);
   target.current->priority = priority;
-  target.current->loop = loop;
+  target.current->loop = loop == Loop::Yes;
   target.current->speed = speed;
   return true;
 }
 
 bool MotionController::Play(std::shared_ptr<const MotionClip> clip, int layer, Priority priority) {
-  bool loop = clip && clip->loop;
+  Loop loop = clip && clip->loop ? Loop::Yes : Loop::No;
   return Play(std::move(clip), layer, priority, loop);
 }
 

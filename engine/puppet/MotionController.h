@@ -13,6 +13,8 @@ namespace engine::puppet {
 class Model;
 
 enum class Priority { None = 0, Idle = 1, Normal = 2, Force = 3 };
+// Whether a clip starts again from the beginning when it ends.
+enum class Loop { No, Yes };
 
 class MotionController {
  public:
@@ -21,7 +23,7 @@ class MotionController {
   // Starts `clip` on `layer`, looping or not, at `speed` times real time. Returns false when
   // refused: no clip, a layer outside 0..kMaxLayers-1, priority None, a negative or non-finite
   // speed, or a lower priority than the layer's current one.
-  bool Play(std::shared_ptr<const MotionClip> clip, int layer, Priority priority, bool loop,
+  bool Play(std::shared_ptr<const MotionClip> clip, int layer, Priority priority, Loop loop,
             float speed = 1);
   // The same, looping as the clip's own flag says.
   bool Play(std::shared_ptr<const MotionClip> clip, int layer, Priority priority);

@@ -11,18 +11,11 @@ using detail::ReadInterpolation;
 using detail::ReadKeys;
 using nlohmann::json;
 
-std::shared_ptr<MotionClip> ParseMotion(std::string_view text, std::string* error) {
-  std::string failure;
-  auto root = detail::ParseJsonText(text, failure);
-  if (!root) {
-    detail::SetError(error, "motion: " + failure);
-    return nullptr;
-  }
+Result<std::shared_ptr<MotionClip>> ParseMotion(std::string_view text) {
+  auto root = detail::ParseJsonText(text);
+  if (!root) return Error("motion: " + root.error());
   JsonReader r;
-  auto fail = [&]() -> std::shared_ptr<MotionClip> {
-    detail::SetError(error, "motion: " + r.Error());
-    return nullptr;
-  };
+  auto fail = [&]() { return Error("motion: " + r.Error()); };
   auto clip = std::make_shared<MotionClip>();
   auto format = r.Number(*root, "format", "");
   if (!format) return fail();

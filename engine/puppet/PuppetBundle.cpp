@@ -8,34 +8,25 @@
 namespace engine::puppet {
 namespace {
 
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
-// The file of an asset of the given kind, or nothing with the reason in `error`.
-std::optional<std::string> AssetOfKind(engine::Bundle& bundle, std::string_view name,
-                                       std::string_view kind, std::string* error) {
+// The file of an asset of the given kind.
+Result<std::string> AssetOfKind(engine::Bundle& bundle, std::string_view name,
+                                std::string_view kind) {
   auto found = bundle.Kind(name);
-  if (!found) {
-    SetError(error, "no asset \"" + std::string(name) + "\" in the bundle");
-    return std::nullopt;
-  }
+  if (!found) return Error("no asset \"" + std::string(name) + "\" in the bundle");
   if (*found != kind) {
-    SetError(error,
-             "asset \"" + std::string(name) + "\" is a " + *found + ", not a " + std::string(kind));
-    return std::nullopt;
+    return Error("asset \"" + std::string(name) + "\" is a " + *found + ", not a " +
+                 std::string(kind));
   }
   auto bytes = bundle.LoadBytes(name);
-  if (!bytes) SetError(error, "asset \"" + std::string(name) + "\" cannot be read");
-  return bytes;
+  if (!bytes) return Error("asset \"" + std::string(name) + "\" cannot be read");
+  return std::move(*bytes);
 }
 
 }  // namespace
 
-std::shared_ptr<ModelData> LoadPuppet(engine::Bundle& bundle, std::string_view name,
-                                      std::string* error) {
-  auto json = AssetOfKind(bundle, name, engine::kKindPuppet, error);
-  if (!json) return nullptr;
+Result<std::shared_ptr<ModelData>> LoadPuppet(engine::Bundle& bundle, std::string_view name) {
+  auto json = AssetOfKind(bundle, name, engine::kKindPuppet);
+  if (!json) return Error(json.error());
   auto textures = [&bundle](std::string_view texture) -> std::shared_ptr<engine::Picture> {
     auto kind = bundle.Kind(texture);
     if (!kind) return nullptr;
@@ -49,15 +40,14 @@ std::shared_ptr<ModelData> LoadPuppet(engine::Bundle& bundle, std::string_view n
     }
     return nullptr;
   };
-  return ParseModel(*json, textures, error);
+  return ParseModel(*json, textures);
 }
 
-std::shared_ptr<MotionClip> LoadMotion(engine::Bundle& bundle, std::string_view name,
-                                       std::string* error) {
-  auto json = AssetOfKind(bundle, name, engine::kKindMotion, error);
-  if (!json) return nullptr;
-  auto clip = ParseMotion(*json, error);
-  if (clip) clip->name = std::string(name);
+Result<std::shared_ptr<MotionClip>> LoadMotion(engine::Bundle& bundle, std::string_view name) {
+  auto json = AssetOfKind(bundle, name, engine::kKindMotion);
+  if (!json) return Error(json.error());
+  auto clip = ParseMotion(*json);
+  if (clip) (*clip)->name = std::string(name);
   return clip;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Puppet models and motion clips from an asset bundle. A model is an asset of kind "puppet";
 // its textures are assets of kind "sprite" (or "bytes" holding PNG/JPEG) in the same bundle.
-// A clip is an asset of kind "motion". Anything missing or malformed gives null and, when
-// `error` is given, why.
+// A clip is an asset of kind "motion". Anything missing or malformed gives an error saying why.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,11 +12,9 @@
 
 namespace engine::puppet {
 
-std::shared_ptr<ModelData> LoadPuppet(engine::Bundle& bundle, std::string_view name,
-                                      std::string* error = nullptr);
+Result<std::shared_ptr<ModelData>> LoadPuppet(engine::Bundle& bundle, std::string_view name);
 
 // The clip's `name` is set to the asset name it was loaded under.
-std::shared_ptr<MotionClip> LoadMotion(engine::Bundle& bundle, std::string_view name,
-                                       std::string* error = nullptr);
+Result<std::shared_ptr<MotionClip>> LoadMotion(engine::Bundle& bundle, std::string_view name);
 
 }  // namespace engine::puppet

@@ -10,12 +10,15 @@
 #include "engine/ui/Toggle.h"
 #include "game/lobby/LocalCalendar.h"
 #include "game/lobby/MainMenu.h"
+#include "game/lobby/TableSlot.h"
 #include "game/settings/SoundManager.h"
+#include "game/shop/SlotPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Platform.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
 #include "game/story/GetScript.h"
+#include "game/story/SaveSlots.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
@@ -104,6 +107,7 @@ void MainManager::Escape() {
 }
 
 void MainManager::ClickPopup2Yes() {
+  if (popup2_param == "load") LoadStory();
   if (popup2_param == "quit") QuitApp(app());
 }
 
@@ -279,6 +283,75 @@ void MainManager::ShowTableContents() {
 void MainManager::CloseTableContents() {
   if (tableContents) tableContents->SetActive(false);
   OnOffSettingUI(true);
+}
+
+void MainManager::ShowLoadUI() {
+  ShowPanel(LoadUI.get(), "load");
+  CheckStateStory();
+}
+
+void MainManager::CheckStateStory() {
+  StartTask(CheckStoryData());
+  StartTask(CheckUserSlotCount());
+}
+
+engine::Task<> MainManager::CheckStoryData() {
+  auto records = co_await RequestSlotList(app());
+  if (!records) co_return;  // logged; the rows keep what they showed
+  ShowSlots(*records, slotObj, auto_save_slot.get(), GameManager::CurrentLang());
+  for (const SaveRecord& r : *records) {
+    TableSlot* row = r.slotIndex == kAutoSlot ? auto_save_slot.get()
+                     : r.slotIndex < static_cast<int>(slotObj.size())
+                         ? slotObj[static_cast<size_t>(r.slotIndex)].get()
+                         : nullptr;
+    if (row && row->name && row->time)
+      app().transcript().Write("slot",
+                               Cat(r.slotIndex, " | ", row->name->text, " | ", row->time->text));
+  }
+}
+
+engine::Task<> MainManager::CheckUserSlotCount() {
+  auto owned = co_await RequestSlotCount(app());
+  if (!owned) co_return;  // logged; nothing is locked by this opening
+  LockSlots(*owned, slotObj, slotLock);
+}
+
+void MainManager::AskToLoad(int index) {
+  loadIndex = index;
+  popup2_param = "load";
+  SetText(popup2TitleText, "이어하기");
+  SetText(popup2ContentText, LoadQuestion(index));
+  SetText(popup2Yes, "네");
+  SetText(popup2No, "아니오");
+  if (!popup2) return;
+  popup2->SetActive(true);
+  app().transcript().Write("popup", "이어하기 | " + LoadQuestion(index));
+}
+
+void MainManager::ShowLoadPopup(int index) {
+  AskToLoad(index);
+}
+
+void MainManager::ShowLoadAutoSavePopup(int index) {
+  AskToLoad(index);
+}
+
+void MainManager::LoadStory() {
+  StartTask(GetStoryInfo());
+}
+
+engine::Task<> MainManager::GetStoryInfo() {
+  SlotRecordReply reply = co_await RequestSlotRecord(app(), loadIndex);
+  if (reply.Failed()) co_return;  // logged; the question stays open
+  if (reply.Empty()) {
+    if (popup2) popup2->SetActive(false);
+    ShowMessage("이어하기", "해당 슬롯에 스토리가 없습니다.");
+    co_return;
+  }
+  // The story screen rebuilds the stage once the episode's resources are in.
+  GetScript::isLoadStory = true;
+  ApplySavedGame(*reply.record);
+  app().scenes().Load("Story");
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // The main screen's controller: what happens when the lobby opens, the one- and two-button
 // popups (quit, load), a new game, the one-time promotion box of the sister app, the FAQ
 // link, the news popup with its "not today" toggle and the notice.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -13,9 +15,12 @@ class AudioClip;
 class Object;
 class Text;
 class Toggle;
+struct Sprite;
 }  // namespace engine
 
 namespace game {
+
+class TableSlot;
 
 class MainManager : public engine::Behaviour {
  public:
@@ -35,6 +40,12 @@ class MainManager : public engine::Behaviour {
   engine::Ref<engine::Toggle> DayOffToggle;  // on: do not show the news again today
   std::shared_ptr<engine::AudioClip> mainBgm;
   std::string noticeText;  // the notice fetched when the screen opened
+
+  // The load panel: twenty manual rows, the automatic one, the lock picture.
+  std::vector<engine::Ref<TableSlot>> slotObj;
+  engine::Ref<TableSlot> auto_save_slot;
+  std::shared_ptr<engine::Sprite> slotLock;
+  int loadIndex = 0;  // the chosen slot, -1 for the automatic one
 
   // Hides (false) or shows the menu's story and prologue buttons.
   void OnOffSettingUI(bool state);
@@ -65,6 +76,16 @@ class MainManager : public engine::Behaviour {
   void ShowTableContents();
   void CloseTableContents();
 
+  // The load panel (opened by the main screen's load button, closed by Clickback).
+  void ShowLoadUI();
+  void CheckStateStory();
+  engine::Task<> CheckStoryData();
+  engine::Task<> CheckUserSlotCount();
+  void ShowLoadPopup(int index);
+  void ShowLoadAutoSavePopup(int index);
+  void LoadStory();
+  engine::Task<> GetStoryInfo();
+
   // A one-button popup of the main screen.
   void ShowMessage(const std::string& title, const std::string& content);
   void HideMessage();
@@ -76,6 +97,7 @@ class MainManager : public engine::Behaviour {
 
  private:
   void ShowPanel(engine::Object* panel, const std::string& word);
+  void AskToLoad(int index);
   double stoppedTimeScale_ = 1;  // the game-time scale the network popup stopped
 };
 

@@ -1,10 +1,7 @@
 #include "game/lobby/PictureCache.h"
 
-#include <fstream>
-#include <iterator>
-#include <optional>
-
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
@@ -15,31 +12,6 @@ namespace game {
 namespace fs = std::filesystem;
 using engine::Cat;
 using engine::Log;
-
-namespace {
-
-std::optional<std::string> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Temp file then rename, so a reader never sees half a picture.
-bool WriteBytes(const fs::path& file, const std::string& bytes) {
-  fs::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
-}
-
-}  // namespace
 
 bool IsCacheFileName(std::string_view name) {
   if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
@@ -62,7 +34,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> CachedPicture(engine::App& app, st
   if (!cacheable) Log::Warning(Cat("picture name not cached: ", name));
   fs::path file = cacheable ? CacheFolder(app, folder) / name : fs::path();
   if (cacheable) {
-    if (auto bytes = ReadBytes(file)) {
+    if (auto bytes = engine::ReadFile(file); bytes.ok()) {
       if (auto sprite = engine::SpriteFromPicture(engine::DecodeImage(*bytes), name))
         co_return sprite;
       Log::Warning(Cat("cached picture does not decode, fetching it again: ", name));
@@ -79,8 +51,10 @@ engine::Task<std::shared_ptr<engine::Sprite>> CachedPicture(engine::App& app, st
   Log::Info("Down Load");
   image.sprite->name = name;
   std::error_code ec;
-  if (cacheable && !fs::exists(file, ec) && !WriteBytes(file, image.reply.body))
-    Log::Warning(Cat("picture not stored: ", name));
+  if (cacheable && !fs::exists(file, ec)) {
+    auto written = engine::WriteFileAtomically(file, image.reply.body);
+    if (!written.ok()) Log::Warning(Cat("picture not stored: ", written.error()));
+  }
   co_return image.sprite;
 }
 

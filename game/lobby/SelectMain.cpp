@@ -16,6 +16,7 @@
 #include "game/startup/GameManager.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
+#include "game/story/EpisodeRequests.h"
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
@@ -53,11 +54,6 @@ bool PlayClip(const std::string& curChar, const std::string& clip) {
 
 }  // namespace
 
-std::string EpisodeAssetKey(const std::string& story, const std::string& ch,
-                            const std::string& episode) {
-  return (story == "main" ? "m" : "") + std::string("-") + ch + "-" + episode;
-}
-
 void SelectMain::Work() {
   int chosen = GameManager::ins ? GameManager::ins->mainSelChar : 1;
   ClickChange(chosen);
@@ -88,70 +84,48 @@ engine::Task<> SelectMain::SelectCharacter(int num) {
 
 engine::Task<> SelectMain::GetContents(std::string story, std::string ch) {
   const int request = ++listRequest_;
-  // (Fields are built before the co_await: a GCC 12 coroutine bug rejects them inline.)
-  engine::FormFields query = {{"story", story}, {"character", ch}, {"uid", ServerTool::GetUID()}};
-  Reply reply = co_await ApiGet(app(), "a_get_story.php", std::move(query));
-  if (reply.Failed()) {
-    Log::Warning(Cat("episode list: ", reply.error));
-    co_return;
-  }
+  auto route = Decimal(ch);
+  if (!route) co_return;
+  auto list = co_await RequestEpisodeList(app(), story, *route);
+  if (!list) co_return;  // logged; the list stays empty
   // A reply overtaken by a newer selection would add another route's rows.
   if (request != listRequest_) {
     Log::Info(Cat("episode list of character ", ch, " dropped: a newer one was asked for"));
     co_return;
   }
-  Log::Info(Cat("episode list: ", LogSafeUrl(reply.url)));
-  auto json = reply.Json();
-  if (!json || !json->is_object() || !json->contains("data") || !(*json)["data"].is_array()) {
-    Log::Warning("episode list: not a list");
-    co_return;
-  }
-  const auto& data = (*json)["data"];
   curEpisode = "0";
   curStroy = story;
   curChar = ch;
-  Log::Info(Cat("episode list: ", data.size(), " records"));
-  struct Row {
-    std::string episode, title;
-    bool open;
-  };
-  std::vector<Row> rows;
-  for (const auto& record : data) {
-    std::string episode = Member(record, "episode").value_or("");
-    std::string title = Member(record, "title").value_or("");
-    std::string open = Member(record, "open").value_or("0");
-    rows.push_back({episode, title, open == "1"});
+  Log::Info(Cat("episode list: ", list->size(), " records"));
+  for (const EpisodeEntry& entry : *list) {
+    const std::string episode = std::to_string(entry.episode);
+    const std::string open = entry.open ? "1" : "0";
+    if (entry.open) curEpisode = episode;
     if (!slotObj || !slotParent) continue;
     engine::Object* copy = engine::Instantiate(slotObj->object(), slotParent.get());
     copy->SetName("Ep" + episode);
     copy->SetActive(true);
     auto* row = copy->GetComponent<TableContent>();
     if (!row) continue;
-    row->Init("Ep." + episode + " " + title, open, episode);
-    if (row->button) {
-      row->button->onClick.RemoveAllListeners();
-      if (open == "1")
-        row->button->onClick.AddListener(
-            this, [this, story, ch, episode] { GoStory(story, ch, episode); });
-      else
-        row->button->onClick.AddListener(this, [this, episode] { OpenEndPopup(episode); });
-    }
-    if (open == "1") curEpisode = episode;
+    row->Init("Ep." + episode + " " + entry.title, open, episode);
+    if (!row->button) continue;
+    row->button->onClick.RemoveAllListeners();
+    if (entry.open)
+      row->button->onClick.AddListener(this,
+                                       [this, story, ch, episode] { GoStory(story, ch, episode); });
+    else
+      row->button->onClick.AddListener(this, [this, episode] { OpenEndPopup(episode); });
   }
   const int last = Decimal(curEpisode).value_or(0);
-  for (const auto& row : rows) {
-    const char* state = row.open ? "open" : Decimal(row.episode) == last + 1 ? "end" : "locked";
-    app().transcript().Write("episode", Cat(row.episode, " | ", row.title, " | ", state));
+  for (const EpisodeEntry& entry : *list) {
+    const char* state = entry.open ? "open" : entry.episode == last + 1 ? "end" : "locked";
+    app().transcript().Write("episode", Cat(entry.episode, " | ", entry.title, " | ", state));
   }
 }
 
 void SelectMain::GoStory(const std::string& story, const std::string& ch,
                          const std::string& episode) {
-  StoryManager::story = story;
-  StoryManager::ch = ch;
-  StoryManager::ep = episode;
-  StoryManager::assetUrl = EpisodeAssetKey(story, ch, episode);
-  GetScript::curLine = 0;
+  StoryManager::SetLaunch(story, ch, episode);
   // The chosen episode opens, not the prologue a fresh process would still be set to.
   NewStart() = false;
   app().scenes().Load("Story");
@@ -174,21 +148,14 @@ void SelectMain::GoEndEpisode() {
   if (curEpisode == "0") {
     Log::Info("End");
     NewStart() = true;
-    StoryManager::story = std::string("prologue");
-    StoryManager::ch = std::string("0");
-    StoryManager::ep = std::string("0");
-    StoryManager::assetUrl = std::string("prologue");
+    StoryManager::SetLaunch("prologue", "0", "0");
     StoryManager::Choice_Ch_Prologue = curChar;
   } else {
-    StoryManager::story = curStroy;
-    StoryManager::ch = curChar;
-    StoryManager::ep = curEpisode;
-    StoryManager::assetUrl = EpisodeAssetKey(curStroy, curChar, curEpisode);
+    StoryManager::SetLaunch(curStroy, curChar, curEpisode);
     NewStart() = false;  // the end of this episode, never the prologue in its place
   }
   Log::Info("StoryManager.inEnd change to true");
   StoryManager::isEnd = true;
-  GetScript::curLine = 0;
   app().scenes().Load("Story");
 }
 

@@ -48,8 +48,4 @@ class SelectMain : public SeletBase {
   int listRequest_ = 0;  // the newest list request; older replies are dropped
 };
 
-// The episode's resource folder: "m-2-5" for a main episode, "-2-5" for any other kind.
-std::string EpisodeAssetKey(const std::string& story, const std::string& ch,
-                            const std::string& episode);
-
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // One row of the selection panel's episode list: the title, a lock mark on an episode that is
-// not open yet, and the illustration mark of the episodes that carry one.
+// not open yet, and the illustration mark of the episodes that carry one. Rows are copies of
+// a template: each finds its own widgets by name (the label "Text", the marks "lock" and
+// "illust", its Button), since a copy's handles would still point into the template.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -21,6 +23,8 @@ class TableContent : public engine::Cloneable<TableContent> {
   engine::Ref<engine::Object> illustImage;
   engine::Ref<engine::Button> button;
 
+  // Points the handles at this row's own widgets.
+  void Bind();
   // isLock takes the record's "open" value: "0" shows the lock.
   void Init(const std::string& text, const std::string& isLock, const std::string& num);
 };

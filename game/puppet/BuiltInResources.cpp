@@ -7,13 +7,12 @@
 namespace game {
 
 bool ProvideBuiltInResources(engine::App& app, std::string puppetWBundle) {
-  std::string error;
-  auto bundle = engine::Bundle::FromBytes(std::move(puppetWBundle), &error);
+  auto bundle = engine::Bundle::FromBytes(std::move(puppetWBundle));
   if (!bundle) {
-    engine::Log::Error(engine::Cat("built-in puppet bundle does not open: ", error));
+    engine::Log::Error(engine::Cat("built-in puppet bundle does not open: ", bundle.error()));
     return false;
   }
-  app.services().Provide(std::make_shared<BuiltInResources>(BuiltInResources{std::move(bundle)}));
+  app.services().Provide(std::make_shared<BuiltInResources>(BuiltInResources{*bundle}));
   return true;
 }
 

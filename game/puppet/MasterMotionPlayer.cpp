@@ -12,6 +12,7 @@ namespace game {
 
 using engine::Cat;
 using engine::Log;
+using engine::puppet::Loop;
 using engine::puppet::Priority;
 
 engine::Bundle* MasterMotionPlayer::MotionBundle() const {
@@ -30,7 +31,7 @@ void MasterMotionPlayer::Awake() {
 void MasterMotionPlayer::Start() {
   _motionController = object().GetComponent<engine::LivePuppet>();
   if (_motionController && _motionController->HasModel() && Animation)
-    _motionController->motions().Play(Animation, 0, Priority::Idle, true, 1);
+    _motionController->motions().Play(Animation, 0, Priority::Idle, Loop::Yes, 1);
 }
 
 void MasterMotionPlayer::ChangeMotion(const std::string& motionName,
@@ -49,7 +50,7 @@ void MasterMotionPlayer::ChangeMotion(const std::string& motionName,
 
 void MasterMotionPlayer::PlayMotion() {
   if (!_motionController || !_motionController->HasModel() || !Animation) return;
-  _motionController->motions().Play(Animation, 0, Priority::Normal, true, 1);
+  _motionController->motions().Play(Animation, 0, Priority::Normal, Loop::Yes, 1);
 }
 
 }  // namespace game

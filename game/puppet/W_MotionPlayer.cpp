@@ -12,6 +12,7 @@ namespace game {
 
 using engine::Cat;
 using engine::Log;
+using engine::puppet::Loop;
 using engine::puppet::Priority;
 
 void W_MotionPlayer::Awake() {
@@ -21,7 +22,7 @@ void W_MotionPlayer::Awake() {
 void W_MotionPlayer::Start() {
   _motionController = object().GetComponent<engine::LivePuppet>();
   if (_motionController && _motionController->HasModel() && Animation)
-    _motionController->motions().Play(Animation, 0, Priority::Idle, true, 1);
+    _motionController->motions().Play(Animation, 0, Priority::Idle, Loop::Yes, 1);
 }
 
 std::shared_ptr<const engine::puppet::MotionClip> W_MotionPlayer::LoadClip(
@@ -41,7 +42,7 @@ void W_MotionPlayer::ChangeMotion(const std::string& motionName, const std::stri
 
 void W_MotionPlayer::PlayMotion() {
   if (!_motionController || !_motionController->HasModel() || !Animation) return;
-  _motionController->motions().Play(Animation, 0, Priority::Normal, true, 1);
+  _motionController->motions().Play(Animation, 0, Priority::Normal, Loop::Yes, 1);
 }
 
 }  // namespace game

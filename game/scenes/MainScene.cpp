@@ -12,7 +12,9 @@
 #include "game/lobby/Main_UIManager.h"
 #include "game/lobby/SelectMain.h"
 #include "game/lobby/TableContent.h"
+#include "game/lobby/TableSlot.h"
 #include "game/scenes/KeepGoingObject.h"
+#include "game/scenes/LoadPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
 #include "game/settings/SoundManager.h"
@@ -120,6 +122,19 @@ void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
   main.quenwickAppBox = box;
 }
 
+void BuildLoad(Object* layer, MainManager& main) {
+  LoadPanelWidgets w = BuildLoadPanel(layer, "LoadUI");
+  main.LoadUI = w.panel;
+  main.slotObj = w.rows;
+  main.auto_save_slot = w.autoRow;
+  main.slotLock = w.slotLock;
+  MainManager* m = &main;
+  w.back->onClick.AddListener(m, [m] { m->Clickback(); });
+  w.autoRow->button->onClick.AddListener(m, [m] { m->ShowLoadAutoSavePopup(-1); });
+  for (int i = 0; i < static_cast<int>(w.rows.size()); ++i)
+    w.rows[static_cast<size_t>(i)]->button->onClick.AddListener(m, [m, i] { m->ShowLoadPopup(i); });
+}
+
 // The selection panel: the puppets, the character buttons and the episode list.
 void BuildSelection(Object* root, MainManager& main) {
   Object* panel = kit::Box(root, "tableContents", {0.5f, 0}, {0, 560}, {720, 1120}, kit::kPanel);
@@ -164,15 +179,11 @@ void BuildSelection(Object* root, MainManager& main) {
   auto& rowButton = kit::PushButton(panel, "EpisodeRow", "", {0.5f, 0}, {0, 0}, {680, 80});
   Object* row = &rowButton.object();
   auto& rowContent = row->AddComponent<TableContent>();
-  rowContent.button = &rowButton;
-  rowContent.titleText = LabelOf(rowButton);
   Object* lock = kit::Box(row, "lock", {1, 0.5f}, {-40, 0}, {40, 40}, Color::Rgb(80, 60, 70));
   lock->GetComponent<engine::Image>()->raycastTarget = false;
   kit::Label(lock, "Text", "잠김", kit::kCenter, {0, 0}, {60, 40}, 16).color = Color::White();
   Object* illust = kit::Box(row, "illust", {0, 0.5f}, {40, 0}, {40, 40}, Color::Rgb(250, 210, 120));
   illust->GetComponent<engine::Image>()->raycastTarget = false;
-  rowContent.lockImage = lock;
-  rowContent.illustImage = illust;
   row->SetActive(false);
   select.slotObj = &rowContent;
 
@@ -220,13 +231,13 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
   static constexpr Entry kEntries[] = {
       {"Notice", "공지", [](MainManager& x) { x.ShowNoticePopup(); }},
       {"News", "소식", [](MainManager& x) { x.ShowNewsPopup(); }},
+      {"Load", "이어하기", [](MainManager& x) { x.ShowLoadUI(); }},
       {"Faq", "FAQ", [](MainManager& x) { x.GoFaq(); }},
       {"Quit", "종료", [](MainManager& x) { x.Escape(); }},
   };
   for (size_t i = 0; i < std::size(kEntries); ++i) {
-    auto& button =
-        kit::PushButton(buttons, kEntries[i].name, kEntries[i].label,
-                        {0.125f + 0.25f * static_cast<float>(i), 0.5f}, {0, 0}, {160, 76});
+    auto& button = kit::PushButton(buttons, kEntries[i].name, kEntries[i].label,
+                                   {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0}, {132, 76});
     auto action = kEntries[i].action;
     button.onClick.AddListener(m, [m, action] { action(*m); });
   }
@@ -235,6 +246,7 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
 
   // Above the menu bar: the popups of the main screen.
   Object* layer = kit::CanvasRoot(app, "MainPopups", 60);
+  BuildLoad(layer, main);
   BuildNews(layer, main);
   BuildPopups(layer, main, settings);
 }

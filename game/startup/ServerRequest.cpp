@@ -24,7 +24,7 @@ std::string LogSafeUrl(std::string_view url) {
   return std::string(url.substr(0, url.find('?')));
 }
 
-Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool trim) {
+Reply ClassifyReply(engine::HttpResponse response, std::string url, FailWord failWord) {
   Reply reply;
   reply.url = std::move(url);
   if (response.Failed()) {
@@ -33,9 +33,10 @@ Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool 
     Log::Warning(Cat(LogSafeUrl(reply.url), " : ", reply.error));
     return reply;
   }
-  reply.body = response.body;
-  reply.text = engine::TrimWhitespace(reply.body);
-  reply.kind = (trim ? reply.text : reply.body) == "fail" ? ReplyKind::Refused : ReplyKind::Success;
+  reply.body = std::move(response.body);
+  if (failWord == FailWord::Trimmed) reply.text = engine::TrimWhitespace(reply.body);
+  const std::string& said = failWord == FailWord::Trimmed ? reply.text : reply.body;
+  reply.kind = said == "fail" ? ReplyKind::Refused : ReplyKind::Success;
   return reply;
 }
 
@@ -113,7 +114,7 @@ engine::HttpOptions BundleOptions() {
 engine::Task<Reply> UrlGet(engine::App& app, std::string url, engine::FormFields query) {
   auto call = app.http().Get(std::move(url), query, RequestOptions());
   engine::HttpResponse response = co_await call;
-  co_return ClassifyReply(response, call->Url());
+  co_return ClassifyReply(std::move(response), call->Url());
 }
 
 engine::Task<Reply> ApiGet(engine::App& app, std::string path, engine::FormFields query) {
@@ -123,14 +124,14 @@ engine::Task<Reply> ApiGet(engine::App& app, std::string path, engine::FormField
 engine::Task<Reply> ApiPost(engine::App& app, std::string path, engine::FormFields form) {
   auto call = app.http().Post(ApiUrl(path), form, RequestOptions());
   engine::HttpResponse response = co_await call;
-  co_return ClassifyReply(response, call->Url());
+  co_return ClassifyReply(std::move(response), call->Url());
 }
 
 engine::Task<ImageReply> FetchImage(engine::App& app, std::string url) {
   auto call = app.http().Get(std::move(url), ImageOptions());
   engine::HttpResponse response = co_await call;
   ImageReply image;
-  image.reply = ClassifyReply(response, call->Url(), /*trim=*/false);
+  image.reply = ClassifyReply(std::move(response), call->Url(), FailWord::Exact);
   if (image.reply.Refused()) Log::Warning(Cat(LogSafeUrl(image.reply.url), " : fail"));
   if (!image.reply.Succeeded()) co_return image;
   image.sprite = engine::SpriteFromPicture(engine::DecodeImage(image.reply.body));
@@ -147,16 +148,16 @@ engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url) {
   auto call = app.http().Get(std::move(url), BundleOptions());
   engine::HttpResponse response = co_await call;
   BundleReply bundle;
-  bundle.reply = ClassifyReply(response, call->Url(), /*trim=*/false);
+  bundle.reply = ClassifyReply(std::move(response), call->Url(), FailWord::Exact);
   // A bundle is raw bytes: only the transport and the status decide; then the bytes must open.
   if (bundle.reply.Failed()) co_return bundle;
-  std::string why;
-  bundle.bundle = engine::Bundle::FromBytes(std::move(bundle.reply.body), &why);
+  auto opened = engine::Bundle::FromBytes(std::move(bundle.reply.body));
   bundle.reply.body.clear();
   bundle.reply.text.clear();
-  if (!bundle.bundle) {
+  if (opened) bundle.bundle = *opened;
+  if (!opened) {
     bundle.reply.kind = ReplyKind::Failed;
-    bundle.reply.error = "not a bundle: " + why;
+    bundle.reply.error = "not a bundle: " + opened.error();
     Log::Warning(Cat(LogSafeUrl(bundle.reply.url), " : ", bundle.reply.error));
   }
   co_return bundle;

@@ -38,7 +38,7 @@ struct Reply {
   std::string url;    // as sent, query included (error logs to the server carry it)
   std::string error;  // the client's error text when failed
   std::string body;   // raw
-  std::string text;   // trimmed body
+  std::string text;   // trimmed body (empty for raw replies: pictures and bundles)
 
   bool Failed() const { return kind == ReplyKind::Failed; }
   bool Refused() const { return kind == ReplyKind::Refused; }
@@ -47,9 +47,14 @@ struct Reply {
   std::optional<nlohmann::json> Json() const;
 };
 
-// Failed / refused ("fail" after trimming; untrimmed when trim is false, as for images) /
-// success.
-Reply ClassifyReply(const engine::HttpResponse& response, std::string url, bool trim = true);
+// How "fail" is recognised in a body: after trimming white space (text replies), or only as the
+// whole body (raw bytes: images and bundles).
+enum class FailWord { Trimmed, Exact };
+
+// Failed / refused (the body says "fail") / success. The body is moved, never copied; `text` is
+// left empty for raw bytes (FailWord::Exact).
+Reply ClassifyReply(engine::HttpResponse response, std::string url,
+                    FailWord failWord = FailWord::Trimmed);
 
 // The first record of a JSON array member ("data", "config", ...); nullopt for any other shape.
 std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 
@@ -48,10 +49,9 @@ bool WriteUidFile(const std::string& json) {
 // The file's uid ("" when it is empty); nullopt when the file is not a JSON object with a
 // string `uid`.
 std::optional<std::string> ReadUidFile() {
-  std::ifstream in(UidPath(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  auto text = engine::ReadFile(UidPath());
+  if (!text) return std::nullopt;
+  auto json = nlohmann::json::parse(*text, nullptr, false);
   if (!json.is_object()) return std::nullopt;
   auto it = json.find("uid");
   if (it == json.end() || !it->is_string()) return std::nullopt;

@@ -83,8 +83,7 @@ void GetScript::Start() {
   Show(viewSelectbg, false);
   Show(placeBox, false);
   StoryStartTakesNewGame();
-  ScriptSpeed() = app().prefs().HasKey("scriptspeed") ? app().prefs().GetString("scriptspeed")
-                                                      : std::string("normal");
+  ScriptSpeed() = TextSpeedFromPref(app().prefs().GetString("scriptspeed", "normal"));
   Show(PuppetBox, false);
   int route = GameManager::ins ? GameManager::ins->mainSelChar : 1;
   curPuppet = std::clamp(route - 1, 0, 4);
@@ -291,7 +290,7 @@ GetScript::StepEnd GetScript::RunSteps() {
 }
 
 void GetScript::ShowText() {
-  if (ScriptSpeed() == "fast") {
+  if (ScriptSpeed() == TextSpeed::Fast) {
     Show(blinkButton, false);
     if (ScriptText) ScriptText->text = orignText;
     TextShownWhole();
@@ -304,7 +303,7 @@ void GetScript::ShowText() {
 engine::Task<> GetScript::PrintRoutine(int run) {
   Show(blinkButton, false);
   isPrintText = true;
-  delay = ScriptSpeed() == "slow" ? 0.04 : 0.02;
+  delay = ScriptSpeed() == TextSpeed::Slow ? 0.04 : 0.02;
   const std::u16string units = ToUnits(orignText);
   co_await engine::Seconds(delay);
   for (;;) {
@@ -357,7 +356,7 @@ void GetScript::Click_AutoBtn() {
     return;
   }
   if (image) image->sprite = auto_on;
-  double every = ScriptSpeed() == "fast" ? 1 : 2;
+  double every = ScriptSpeed() == TextSpeed::Fast ? 1 : 2;
   InvokeRepeating(
       "TouchScript", [this] { TouchScript(); }, 2, every);
 }

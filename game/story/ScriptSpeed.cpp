@@ -3,11 +3,29 @@
 namespace game {
 
 namespace {
-std::string scriptSpeed = "normal";
+TextSpeed scriptSpeed = TextSpeed::Normal;
 bool newStart = true;
 }  // namespace
 
-std::string& ScriptSpeed() {
+TextSpeed TextSpeedFromPref(std::string_view stored) {
+  if (stored == "slow") return TextSpeed::Slow;
+  if (stored == "fast") return TextSpeed::Fast;
+  return TextSpeed::Normal;
+}
+
+std::string_view PrefText(TextSpeed speed) {
+  switch (speed) {
+    case TextSpeed::Slow:
+      return "slow";
+    case TextSpeed::Normal:
+      return "normal";
+    case TextSpeed::Fast:
+      return "fast";
+  }
+  return "normal";
+}
+
+TextSpeed& ScriptSpeed() {
   return scriptSpeed;
 }
 
@@ -16,7 +34,7 @@ bool& NewStart() {
 }
 
 void ResetSharedStoryFlags() {
-  scriptSpeed = "normal";
+  scriptSpeed = TextSpeed::Normal;
   newStart = true;
 }
 

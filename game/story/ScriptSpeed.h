@@ -3,12 +3,18 @@
 // text speed (the settings screen's SettingManager.ScriptSpeed) and the main screen's new-game
 // flag (MainManager.NewStart). They live for the process; once their owners exist these
 // forward to them.
-#include <string>
+#include <string_view>
 
 namespace game {
 
-// "slow", "normal" or "fast" (any other value types like "normal").
-std::string& ScriptSpeed();
+// How the story text appears: typed slowly, typed, or whole at once.
+enum class TextSpeed { Slow, Normal, Fast };
+
+// The preference "scriptspeed" stores "slow", "normal" or "fast"; any other text reads as Normal.
+TextSpeed TextSpeedFromPref(std::string_view stored);
+std::string_view PrefText(TextSpeed speed);
+
+TextSpeed& ScriptSpeed();
 // True while the next story start is a new game (initially true).
 bool& NewStart();
 // The story screen has taken up the new-game start.

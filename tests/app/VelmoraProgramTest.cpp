@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/media/Picture.h"
 #include "tests/harness/Harness.h"
 
@@ -58,12 +59,7 @@ ProgramRun RunVelmora(const std::filesystem::path& home, std::vector<std::string
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  auto slurp = [](const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
+  auto slurp = [](const std::filesystem::path& p) { return engine::ReadFile(p).value_or(""); };
   run.out = slurp(outFile);
   run.err = slurp(errFile);
   return run;
@@ -102,10 +98,7 @@ TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
   auto file = h.dataDir() / "init.png";
   ProgramRun run = RunVelmora(h.dataDir(), {"--screenshot", file.string(), "--frames", "30"});
   ASSERT_EQ(run.code, 0) << run.err;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  auto picture = engine::DecodeImage(bytes.str());
+  auto picture = engine::DecodeImage(engine::ReadFile(file).value_or(""));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 720);
   EXPECT_EQ(picture->height, 1280);

@@ -28,16 +28,16 @@ class AdminTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db_ = (dir_.path() / "admin.db").string();
-    std::string error;
-    auto store = Store::Open(db_, &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = Store::Open(db_);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& store = *opened;
     NewPlayer p;
     p.uid = "p1";
     p.lastName = "아가씨";
     p.coins = 30;
     ASSERT_EQ(store->CreatePlayer(p), WriteResult::Ok);
   }
-  std::unique_ptr<Store> Open() { return Store::Open(db_, nullptr); }
+  std::unique_ptr<Store> Open() { return Store::Open(db_).value_or(nullptr); }
 
   TempDir dir_;
   std::string db_;
@@ -119,9 +119,10 @@ TEST_F(AdminTest, SchemaIsVersionedAndNewerDatabasesAreRefused) {
   ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
   sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
-  std::string error;
-  EXPECT_EQ(Store::Open(db_, &error), nullptr);
-  EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
+  auto refused = Store::Open(db_);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("newer than this server knows"), std::string::npos)
+      << refused.error();
 }
 
 }  // namespace

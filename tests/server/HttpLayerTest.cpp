@@ -318,7 +318,7 @@ TEST(HttpLayer, SigtermFinishesTheRequestUnderWayThenExits) {
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) rest.append(buffer, n);
   ::close(out[0]);
   EXPECT_NE(rest.find("velmora-server stopped"), std::string::npos) << rest;
-  EXPECT_EQ(Store::Open(db, nullptr)->GetPlayer("p1")->slots, 3);
+  EXPECT_EQ((*Store::Open(db))->GetPlayer("p1")->slots, 3);
 }
 
 }  // namespace

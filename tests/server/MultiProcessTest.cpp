@@ -70,9 +70,9 @@ TEST(MultiProcess, FourServersTakeExactlyTheBalanceFromFourHundredSpends) {
   TestDatabase db(Backend::Postgres, dir);
   {
     // The player: 100 coins.
-    std::string error;
-    auto store = Store::Open(db.location(), &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = Store::Open(db.location());
+    ASSERT_TRUE(opened) << opened.error();
+    auto& store = *opened;
     NewPlayer p;
     p.uid = "p1";
     p.lastName = "아가씨";

@@ -1,14 +1,13 @@
 // velmora-bundle: packs a content folder into an asset bundle and lists a bundle's assets.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleWriter.h"
+#include "engine/core/Files.h"
 
 namespace {
 
@@ -33,41 +32,23 @@ int Pack(const fs::path& folder, const fs::path& out) {
   const std::string bytes = writer.Finish();
   if (bytes.empty()) return Fail(writer.Error());
   // Read back what was written, so a packed bundle is known to open.
-  std::string error;
-  if (!engine::Bundle::FromBytes(bytes, &error))
-    return Fail("packed bundle does not open: " + error);
+  if (auto opened = engine::Bundle::FromBytes(bytes); !opened)
+    return Fail("packed bundle does not open: " + opened.error());
 
   // Written beside the target and renamed, so a failed run leaves no half bundle behind.
-  fs::path temp = out;
-  temp += ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return Fail("cannot write " + out.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, out, ec);
-  if (ec) {
-    fs::remove(temp, ec);
+  if (auto written = engine::WriteFileAtomically(out, bytes); !written)
     return Fail("cannot write " + out.string());
-  }
   std::cout << "packed " << writer.AssetCount() << " assets into " << out.string() << " ("
             << bytes.size() << " bytes)\n";
   return 0;
 }
 
 int List(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail("cannot read " + path.string());
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::string error;
-  auto bundle = engine::Bundle::FromBytes(std::move(bytes), &error);
-  if (!bundle) return Fail(path.string() + ": " + error);
+  auto bytes = engine::ReadFile(path);
+  if (!bytes) return Fail("cannot read " + path.string());
+  auto opened = engine::Bundle::FromBytes(std::move(*bytes));
+  if (!opened) return Fail(path.string() + ": " + opened.error());
+  auto& bundle = *opened;
   // One asset a line, tab-separated: name, kind, file in the archive, unpacked size.
   for (const std::string& name : bundle->AssetNames()) {
     const auto info = bundle->Info(name);

@@ -4,21 +4,20 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Files.h"
+
 namespace contentgen {
 namespace {
 
 using nlohmann::json;
 
 std::optional<json> ReadJson(const std::string& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto text = engine::ReadFile(path);
+  if (!text) {
     errors.push_back(path + ": cannot be read");
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  json value = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) {
     errors.push_back(path + ": not valid JSON");
     return std::nullopt;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Files.h"
+
 namespace contentgen {
 namespace {
 
@@ -67,10 +69,7 @@ TextPainter::TextPainter() {
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
       auto font = std::make_unique<Font>();
       font->file = reinterpret_cast<const char*>(file);
-      std::ifstream in(font->file, std::ios::binary);
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      const std::string bytes = buffer.str();
+      const std::string bytes = engine::ReadFile(font->file).value_or("");
       font->data.assign(bytes.begin(), bytes.end());
       const int offset =
           font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), index);

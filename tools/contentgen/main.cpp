@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/media/Wav.h"
 #include "tools/contentgen/ArtList.h"
 #include "tools/contentgen/PngWriter.h"
@@ -57,20 +58,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 bool WriteIfChanged(const fs::path& path, const std::string& bytes, int& written) {
   std::error_code ec;
   if (fs::exists(path, ec) && fs::file_size(path, ec) == bytes.size()) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream old;
-    old << in.rdbuf();
-    if (old.str() == bytes) return true;
+    if (auto old = engine::ReadFile(path); old && *old == bytes) return true;
   }
-  fs::create_directories(path.parent_path(), ec);
-  const fs::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  fs::rename(temp, path, ec);
-  if (ec) return false;
+  if (!engine::WriteFileAtomically(path, bytes)) return false;
   ++written;
   return true;
 }

@@ -6,18 +6,11 @@
 
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/Manifest.h"
+#include "engine/core/Files.h"
 #include "engine/puppet/ModelParser.h"
 
 namespace lint {
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 namespace {
 
@@ -28,32 +21,23 @@ struct OpenedBundle {
   fs::path folder;
 };
 
-std::optional<OpenedBundle> Open(const std::string& path, std::string* error) {
+engine::Result<OpenedBundle> Open(const std::string& path) {
   OpenedBundle opened;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    const auto text = ReadFile(fs::path(path) / "bundle.json");
-    if (!text) {
-      if (error) *error = path + ": no bundle.json";
-      return std::nullopt;
-    }
-    auto entries = engine::ParseManifest(*text, /*formatOptional=*/true, error);
-    if (!entries) return std::nullopt;
+    const auto text = engine::ReadFile(fs::path(path) / "bundle.json");
+    if (!text) return engine::Error(path + ": no bundle.json");
+    auto entries = engine::ParseManifest(*text, engine::FormatField::Optional);
+    if (!entries) return engine::Error(entries.error());
     opened.entries = std::move(*entries);
     opened.folder = path;
     return opened;
   }
-  auto bytes = ReadFile(path);
-  if (!bytes) {
-    if (error) *error = path + ": missing";
-    return std::nullopt;
-  }
-  std::string why;
-  opened.packed = engine::Bundle::FromBytes(std::move(*bytes), &why);
-  if (!opened.packed) {
-    if (error) *error = path + ": " + why;
-    return std::nullopt;
-  }
+  auto bytes = engine::ReadFile(path);
+  if (!bytes) return engine::Error(path + ": missing");
+  auto packed = engine::Bundle::FromBytes(std::move(*bytes));
+  if (!packed) return engine::Error(path + ": " + packed.error());
+  opened.packed = *packed;
   return opened;
 }
 
@@ -72,17 +56,20 @@ std::set<std::string> Names(const OpenedBundle& b, const std::string& kind) {
 std::optional<std::string> Bytes(const OpenedBundle& b, const std::string& name) {
   if (b.packed) return b.packed->LoadBytes(name);
   for (const auto& e : b.entries) {
-    if (e.name == name) return ReadFile(b.folder / e.file);
+    if (e.name != name) continue;
+    auto bytes = engine::ReadFile(b.folder / e.file);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::set<std::string>> BundleAssetNames(const std::string& path,
-                                                      const std::string& kind, std::string* error) {
-  const auto opened = Open(path, error);
-  if (!opened) return std::nullopt;
+engine::Result<std::set<std::string>> BundleAssetNames(const std::string& path,
+                                                       const std::string& kind) {
+  const auto opened = Open(path);
+  if (!opened) return engine::Error(opened.error());
   return Names(*opened, kind);
 }
 
@@ -91,11 +78,13 @@ EpisodeAssets ReadEpisodeAssets(const std::string& assetsDir, const std::string&
   EpisodeAssets assets;
   const auto read = [&](const char* suffix,
                         const char* kind) -> std::optional<std::set<std::string>> {
-    std::string error;
     auto names =
-        BundleAssetNames((fs::path(assetsDir) / folder / (folder + suffix)).string(), kind, &error);
-    if (!names && errors) errors->push_back(error);
-    return names;
+        BundleAssetNames((fs::path(assetsDir) / folder / (folder + suffix)).string(), kind);
+    if (!names) {
+      if (errors) errors->push_back(names.error());
+      return std::nullopt;
+    }
+    return std::move(*names);
   };
   assets.backgrounds = read("-background", "sprite");
   assets.subImages = read("-subimg", "sprite");
@@ -104,30 +93,24 @@ EpisodeAssets ReadEpisodeAssets(const std::string& assetsDir, const std::string&
   return assets;
 }
 
-std::optional<PuppetInfo> ReadPuppet(const std::string& modelBundle,
-                                     const std::string& motionBundle, const std::string& modelName,
-                                     std::string* error) {
-  const auto model = Open(modelBundle, error);
-  if (!model) return std::nullopt;
-  const auto motions = Open(motionBundle, error);
-  if (!motions) return std::nullopt;
+engine::Result<PuppetInfo> ReadPuppet(const std::string& modelBundle,
+                                      const std::string& motionBundle,
+                                      const std::string& modelName) {
+  const auto model = Open(modelBundle);
+  if (!model) return engine::Error(model.error());
+  const auto motions = Open(motionBundle);
+  if (!motions) return engine::Error(motions.error());
   PuppetInfo info;
   info.motions = Names(*motions, "motion");
   const auto text = Bytes(*model, modelName);
-  if (!text) {
-    if (error) *error = modelBundle + ": no model \"" + modelName + "\"";
-    return std::nullopt;
-  }
+  if (!text) return engine::Error(modelBundle + ": no model \"" + modelName + "\"");
   // Only the parameter ids matter here, so every texture is a stand-in pixel.
   const auto pixel = engine::MakePicture(1, 1, {0, 0, 0, 0});
-  std::string why;
-  const auto data = engine::puppet::ParseModel(
-      *text, [&](std::string_view) { return pixel; }, &why);
+  const auto data = engine::puppet::ParseModel(*text, [&](std::string_view) { return pixel; });
   if (!data) {
-    if (error) *error = modelBundle + ": model \"" + modelName + "\": " + why;
-    return std::nullopt;
+    return engine::Error(modelBundle + ": model \"" + modelName + "\": " + data.error());
   }
-  for (const auto& p : data->parameters) {
+  for (const auto& p : (*data)->parameters) {
     info.parameters.insert(p.id);
     info.parameters.insert(p.aliases.begin(), p.aliases.end());
   }
@@ -148,13 +131,11 @@ std::map<std::string, PuppetInfo> ReadPuppets(const std::string& assetsDir,
   for (char letter = 'a'; letter <= 'e'; ++letter) {
     const std::string name(1, letter);
     const fs::path dir = fs::path(assetsDir) / "puppet_new";
-    std::string error;
-    auto info =
-        ReadPuppet((dir / name).string(), (dir / (name + "_motion")).string(), name, &error);
+    auto info = ReadPuppet((dir / name).string(), (dir / (name + "_motion")).string(), name);
     if (info) {
       puppets.emplace(std::string(1, static_cast<char>(letter - 'a' + 'A')), std::move(*info));
     } else if (errors) {
-      errors->push_back(error);
+      errors->push_back(info.error());
     }
   }
   return puppets;

@@ -6,18 +6,15 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "tools/lint/ScriptLint.h"
 
 namespace lint {
 
-// A whole file's bytes; nullopt when it cannot be opened.
-std::optional<std::string> ReadFile(const std::filesystem::path& path);
-
 // Names of the assets of one kind ("sprite", "audio", ...) in a bundle. The path may be a packed
-// bundle or a bundle source folder (with bundle.json). nullopt, with the reason in *error, when
-// it is neither.
-std::optional<std::set<std::string>> BundleAssetNames(const std::string& path,
-                                                      const std::string& kind, std::string* error);
+// bundle or a bundle source folder (with bundle.json); an error saying why when it is neither.
+engine::Result<std::set<std::string>> BundleAssetNames(const std::string& path,
+                                                       const std::string& kind);
 
 // The four resource bundles of an episode folder inside an assets folder (asset/assets).
 // Bundles that cannot be read are reported in *errors and left unchecked.
@@ -26,9 +23,9 @@ EpisodeAssets ReadEpisodeAssets(const std::string& assetsDir, const std::string&
 
 // A character puppet from its model bundle (holding the model named after the letter in lower
 // case) and its motion bundle.
-std::optional<PuppetInfo> ReadPuppet(const std::string& modelBundle,
-                                     const std::string& motionBundle, const std::string& modelName,
-                                     std::string* error);
+engine::Result<PuppetInfo> ReadPuppet(const std::string& modelBundle,
+                                      const std::string& motionBundle,
+                                      const std::string& modelName);
 
 // The five character puppets from assetsDir/puppet_new.
 std::map<std::string, PuppetInfo> ReadPuppets(const std::string& assetsDir,

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "tools/lint/AssetIndex.h"
 
 namespace lint {
@@ -33,7 +34,7 @@ bool AsFlag(const json& v) {
 
 std::optional<json> ReadJson(const fs::path& path, std::vector<FileIssue>& out,
                              const std::string& name) {
-  const auto text = ReadFile(path);
+  const auto text = engine::ReadFile(path);
   if (!text) return std::nullopt;  // a missing data file means "empty"
   json value = json::parse(*text, nullptr, false);
   if (value.is_discarded()) {
@@ -129,12 +130,11 @@ std::vector<FileIssue> LintContent(const ContentLintOptions& options) {
   std::map<std::string, bool> puppetsComplete;
   std::optional<PuppetInfo> w;
   if (!options.wMotions.empty()) {
-    std::string error;
-    auto names = BundleAssetNames(options.wMotions, "motion", &error);
+    auto names = BundleAssetNames(options.wMotions, "motion");
     if (names)
       w = PuppetInfo{BuiltInMotionNames(*names), {}};
     else
-      out.push_back({options.wMotions, {0, Severity::Error, error}});
+      out.push_back({options.wMotions, {0, Severity::Error, names.error()}});
   }
 
   std::vector<fs::path> scripts;
@@ -176,7 +176,7 @@ std::vector<FileIssue> LintContent(const ContentLintOptions& options) {
     }
     if (w) ctx.puppets["W"] = *w;
     ctx.galleryIllustrations = gallery[place->character];
-    const auto text = ReadFile(path);
+    const auto text = engine::ReadFile(path);
     if (!text) {
       out.push_back({rel, {0, Severity::Error, "cannot be read"}});
       continue;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "tools/lint/AssetIndex.h"
 #include "tools/lint/ContentLint.h"
 
@@ -86,23 +87,19 @@ int main(int argc, char** argv) {
         Print(assets, {0, lint::Severity::Error, p}, errors, warnings);
     }
     if (!wMotions.empty()) {
-      std::string error;
-      if (auto names = lint::BundleAssetNames(wMotions, "motion", &error)) {
+      if (auto names = lint::BundleAssetNames(wMotions, "motion")) {
         ctx.puppets["W"] = lint::PuppetInfo{lint::BuiltInMotionNames(*names), {}};
       } else {
-        Print(wMotions, {0, lint::Severity::Error, error}, errors, warnings);
+        Print(wMotions, {0, lint::Severity::Error, names.error()}, errors, warnings);
       }
     }
     for (const std::string& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) {
+      auto text = engine::ReadFile(file);
+      if (!text) {
         Print(file, {0, lint::Severity::Error, "cannot be read"}, errors, warnings);
         continue;
       }
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      const std::string text = buffer.str();
-      for (const lint::Issue& issue : lint::LintScript(text, ctx))
+      for (const lint::Issue& issue : lint::LintScript(*text, ctx))
         Print(file, issue, errors, warnings);
     }
   }

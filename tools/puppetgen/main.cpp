@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/media/Picture.h"
 #include "engine/puppet/ModelParser.h"
 #include "engine/puppet/MotionParser.h"
@@ -37,27 +38,8 @@ namespace puppet = engine::puppet;
 
 // Leaves a file alone when it already holds these bytes, so builds see no change.
 bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (old == bytes) return true;
-    }
-  }
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::cerr << "velmora-puppetgen: cannot write " << path.string() << "\n";
-      return false;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
+  if (auto old = engine::ReadFile(path); old && *old == bytes) return true;
+  if (auto written = engine::WriteFileAtomically(path, bytes); !written) {
     std::cerr << "velmora-puppetgen: cannot write " << path.string() << "\n";
     return false;
   }
@@ -90,13 +72,13 @@ bool AddMotions(Folder& folder, const std::map<std::string, nlohmann::json>& mot
                 std::map<std::string, std::shared_ptr<puppet::MotionClip>>& parsed) {
   for (const auto& [name, json] : motions) {
     std::string text = json.dump(1) + "\n";
-    std::string error;
-    auto clip = puppet::ParseMotion(text, &error);
+    auto clip = puppet::ParseMotion(text);
     if (!clip) {
-      std::cerr << "velmora-puppetgen: motion " << name << " does not read back: " << error << "\n";
+      std::cerr << "velmora-puppetgen: motion " << name << " does not read back: " << clip.error()
+                << "\n";
       return false;
     }
-    parsed[name] = clip;
+    parsed[name] = *clip;
     folder.Add(name, "motion", "motions/" + FileSafe(name) + ".json", text);
   }
   return true;
@@ -129,7 +111,8 @@ bool WritePreview(const fs::path& file, const std::shared_ptr<puppet::ModelData>
     p.blink.enabled = false;
     if (!pose.clip.empty()) {
       auto clip = clips.find(clipPrefix + pose.clip);
-      if (clip != clips.end()) p.motions.Play(clip->second, 0, puppet::Priority::Normal, false);
+      if (clip != clips.end())
+        p.motions.Play(clip->second, 0, puppet::Priority::Normal, puppet::Loop::No);
     }
     p.lookAt.SetTarget(pose.lookX, pose.lookY);
     float t = pose.at > 0 ? pose.at : (pose.lookX != 0 ? 2.0f : 0.0f);
@@ -169,18 +152,16 @@ int Generate(const Look& look, const fs::path& out, const fs::path& preview, flo
     return 1;
   }
   std::string modelText = writer.ModelJson().dump(1) + "\n";
-  std::string error;
-  auto data = puppet::ParseModel(
-      modelText,
-      [&](std::string_view texture) -> std::shared_ptr<engine::Picture> {
+  auto parsed = puppet::ParseModel(
+      modelText, [&](std::string_view texture) -> std::shared_ptr<engine::Picture> {
         auto found = writer.Textures().find(std::string(texture));
         return found == writer.Textures().end() ? nullptr : found->second;
-      },
-      &error);
-  if (!data) {
-    log << "velmora-puppetgen: model " << name << " does not read back: " << error << "\n";
+      });
+  if (!parsed) {
+    log << "velmora-puppetgen: model " << name << " does not read back: " << parsed.error() << "\n";
     return 1;
   }
+  const std::shared_ptr<puppet::ModelData> data = *parsed;
 
   Folder model{out / name};
   model.Add(name, "puppet", "model.json", modelText);

@@ -9,6 +9,7 @@
 
 #include "engine/bundle/Bundle.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/puppet/PuppetBundle.h"
 #include "engine/puppet/view/LivePuppet.h"
@@ -22,13 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::shared_ptr<engine::Bundle> ReadBundle(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string error;
-  auto bundle = engine::Bundle::FromBytes(bytes.str(), &error);
-  if (!bundle) std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-  return bundle;
+  auto bytes = engine::ReadFile(file);
+  if (!bytes) {
+    std::fprintf(stderr, "%s\n", bytes.error().c_str());
+    return nullptr;
+  }
+  auto bundle = engine::Bundle::FromBytes(std::move(*bytes));
+  if (!bundle) std::fprintf(stderr, "%s: %s\n", file.c_str(), bundle.error().c_str());
+  return std::move(bundle).value_or(nullptr);
 }
 
 // A fixed point up and to the right, as a pointer held there would give.
@@ -56,13 +58,15 @@ bool Shoot(const fs::path& assets, char letter, const fs::path& out) {
   auto modelBundle = ReadBundle(assets / name);
   auto motionBundle = ReadBundle(assets / (name + "_motion"));
   if (!modelBundle || !motionBundle) return false;
-  std::string error;
-  auto model = engine::puppet::LoadPuppet(*modelBundle, name, &error);
-  auto idle = engine::puppet::LoadMotion(*motionBundle, "1", &error);
-  if (!model || !idle) {
+  auto loadedModel = engine::puppet::LoadPuppet(*modelBundle, name);
+  auto loadedIdle = engine::puppet::LoadMotion(*motionBundle, "1");
+  if (!loadedModel || !loadedIdle) {
+    const std::string& error = loadedModel ? loadedIdle.error() : loadedModel.error();
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return false;
   }
+  auto model = *loadedModel;
+  auto idle = *loadedIdle;
 
   engine::App app({fs::temp_directory_path() / "velmora-puppetshots"});
   auto renderer = engine::SdlRenderer::Create({.offscreen = true});
@@ -88,7 +92,7 @@ bool Shoot(const fs::path& assets, char letter, const fs::path& out) {
   auto& puppet = body->AddComponent<engine::LivePuppet>(model);
   puppet.lookTarget = &look;
   body->AddComponent<WearOutfit>(outfit);
-  puppet.motions().Play(idle, 0, engine::puppet::Priority::Idle, true);
+  puppet.motions().Play(idle, 0, engine::puppet::Priority::Idle, engine::puppet::Loop::Yes);
 
   for (int frame = 0; frame < 150; ++frame) app.Step(1.0 / 60);
   return renderer->SaveScreenshot(app, out / ("puppet_" + name + ".png"));

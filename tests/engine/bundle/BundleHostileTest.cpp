@@ -92,10 +92,10 @@ TEST(BundleHostile, BadArchivesAreErrorsNotCrashes) {
        "more than allowed"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(Bundle::FromBytes(c.bytes, &error), nullptr) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    auto opened = Bundle::FromBytes(c.bytes);
+    EXPECT_FALSE(opened) << c.what;
+    EXPECT_FALSE(opened.error().empty()) << c.what;
+    EXPECT_NE(opened.error().find(c.reason), std::string::npos) << c.what << ": " << opened.error();
   }
 }
 
@@ -106,10 +106,9 @@ TEST(BundleHostile, EntryInflatingBeyondItsDeclaredSizeDoesNotLoad) {
               {"bomb.bin", std::string(4u << 20, '\0')}});
   ASSERT_LT(zip.size(), 100000u);
   SetDeclaredSize(zip, "bomb.bin", 100);
-  std::string error;
-  auto bundle = Bundle::FromBytes(zip, &error);
-  ASSERT_TRUE(bundle) << error;
-  EXPECT_EQ(bundle->LoadBytes("bomb"), std::nullopt);
+  auto opened = Bundle::FromBytes(zip);
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ((*opened)->LoadBytes("bomb"), std::nullopt);
 }
 
 TEST(BundleHostile, CorruptFileInsideGivesNoAsset) {
@@ -118,7 +117,7 @@ TEST(BundleHostile, CorruptFileInsideGivesNoAsset) {
                                          R"("bell":{"kind":"audio","file":"bell.wav"})")},
               {"bg.png", "\x89PNG broken"},
               {"bell.wav", "RIFF broken"}});
-  auto bundle = Bundle::FromBytes(zip);
+  auto bundle = Bundle::FromBytes(zip).value_or(nullptr);
   ASSERT_TRUE(bundle);
   EXPECT_TRUE(bundle->Contains("bg"));
   EXPECT_EQ(bundle->LoadSprite("bg"), nullptr);
@@ -129,11 +128,11 @@ TEST(BundleHostile, CorruptFileInsideGivesNoAsset) {
 TEST(BundleHostile, TruncatedArchivesAreErrors) {
   const std::string valid = Valid();
   for (size_t length = 0; length < valid.size(); length += 37) {
-    std::string error;
-    EXPECT_EQ(Bundle::FromBytes(valid.substr(0, length), &error), nullptr) << length;
-    EXPECT_FALSE(error.empty()) << length;
+    auto opened = Bundle::FromBytes(valid.substr(0, length));
+    EXPECT_FALSE(opened) << length;
+    EXPECT_FALSE(opened.error().empty()) << length;
   }
-  EXPECT_EQ(Bundle::FromBytes(valid.substr(0, valid.size() - 1)), nullptr);
+  EXPECT_FALSE(Bundle::FromBytes(valid.substr(0, valid.size() - 1)));
 }
 
 }  // namespace

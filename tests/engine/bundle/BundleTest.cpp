@@ -16,10 +16,9 @@ const std::string kMotionJson = R"({"curves":[]})";
 std::shared_ptr<Bundle> Open(BundleWriter& writer) {
   const std::string bytes = writer.Finish();
   EXPECT_FALSE(bytes.empty()) << writer.Error();
-  std::string error;
-  auto bundle = Bundle::FromBytes(bytes, &error);
-  EXPECT_TRUE(bundle) << error;
-  return bundle;
+  auto bundle = Bundle::FromBytes(bytes);
+  EXPECT_TRUE(bundle) << bundle.error();
+  return std::move(bundle).value_or(nullptr);
 }
 
 TEST(Bundle, EveryKindRoundTrips) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/bundle/Bundle.h"
+#include "engine/core/Files.h"
 #include "tests/engine/bundle/TestBundles.h"
 
 namespace engine {
@@ -92,9 +93,9 @@ TEST_F(BundleTool, PacksWhatBundleJsonLists) {
   const ToolRun pack = Tool("pack " + Quote(root_ / "content") + " " + Quote(out));
   ASSERT_EQ(pack.exitCode, 0) << pack.output;
 
-  std::ifstream file(out, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto bundle = Bundle::FromBytes(bytes);
+  auto bytes = ReadFile(out);
+  ASSERT_TRUE(bytes) << bytes.error();
+  auto bundle = Bundle::FromBytes(std::move(*bytes)).value_or(nullptr);
   ASSERT_TRUE(bundle);
   EXPECT_EQ(bundle->AssetNames(), std::vector<std::string>{"Hero"});
   auto hero = bundle->LoadSprite("HERO");

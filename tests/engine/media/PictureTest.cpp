@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 

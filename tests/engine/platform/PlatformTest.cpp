@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/core/Files.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/LocalAccount.h"
 #include "engine/platform/PushService.h"
@@ -165,8 +166,7 @@ TEST(LocalAccount, SignsInOnceAndKeepsTheSessionForTheNextLaunch) {
   EXPECT_EQ(later.CurrentUser()->userId, user.userId);
   EXPECT_EQ(later.CurrentUser()->email, "miri@localhost");
   // The session file holds no token.
-  std::ifstream in(dir.path() / "local_account.json");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string text = engine::ReadFile(dir.path() / "local_account.json").value_or("");
   EXPECT_EQ(text.find("oken"), std::string::npos);
 }
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+using engine::puppet::Loop;
 using engine::puppet::Priority;
 using engine::puppet::Puppet;
 
@@ -22,9 +23,9 @@ class GeneratedPuppet : public testing::Test {
     bundles_ = puppet_test::PackedCharacterA();
     ASSERT_NE(bundles_.model, nullptr);
     ASSERT_NE(bundles_.motions, nullptr);
-    std::string error;
-    data_ = engine::puppet::LoadPuppet(*bundles_.model, "a", &error);
-    ASSERT_NE(data_, nullptr) << error;
+    auto loaded = engine::puppet::LoadPuppet(*bundles_.model, "a");
+    ASSERT_TRUE(loaded) << loaded.error();
+    data_ = *loaded;
   }
 
   // Ids of the drawables drawn now.
@@ -73,17 +74,17 @@ TEST_F(GeneratedPuppet, LoadsWithCostumeParametersTexturesAndClips) {
   EXPECT_LT(at("face"), at("hair_front"));
 
   for (const char* name : {"1", "2", "3", "4", "5", "6"}) {
-    std::string error;
-    auto clip = engine::puppet::LoadMotion(*bundles_.motions, name, &error);
-    ASSERT_NE(clip, nullptr) << name << ": " << error;
-    EXPECT_EQ(clip->name, name);
-    EXPECT_EQ(clip->loop, std::string(name) == "1") << name;
+    auto clip = engine::puppet::LoadMotion(*bundles_.motions, name);
+    ASSERT_TRUE(clip) << name << ": " << clip.error();
+    EXPECT_EQ((*clip)->name, name);
+    EXPECT_EQ((*clip)->loop, std::string(name) == "1") << name;
   }
-  std::string error;
-  EXPECT_EQ(engine::puppet::LoadMotion(*bundles_.motions, "7", &error), nullptr);
-  EXPECT_NE(error.find("no asset"), std::string::npos);
-  EXPECT_EQ(engine::puppet::LoadPuppet(*bundles_.motions, "1", &error), nullptr);
-  EXPECT_NE(error.find("not a puppet"), std::string::npos);
+  auto missing = engine::puppet::LoadMotion(*bundles_.motions, "7");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("no asset"), std::string::npos);
+  auto wrongKind = engine::puppet::LoadPuppet(*bundles_.motions, "1");
+  EXPECT_FALSE(wrongKind);
+  EXPECT_NE(wrongKind.error().find("not a puppet"), std::string::npos);
 }
 
 struct CostumeCase {
@@ -169,10 +170,10 @@ TEST_F(GeneratedPuppet, LooksTowardTheTargetAndBackToTheFront) {
 
 TEST_F(GeneratedPuppet, MotionsChangeTheFace) {
   Puppet puppet(data_);
-  auto laugh = engine::puppet::LoadMotion(*bundles_.motions, "4");
+  auto laugh = engine::puppet::LoadMotion(*bundles_.motions, "4").value_or(nullptr);
   ASSERT_NE(laugh, nullptr);
   puppet.blink.enabled = false;
-  ASSERT_TRUE(puppet.motions.Play(laugh, 0, Priority::Normal, false));
+  ASSERT_TRUE(puppet.motions.Play(laugh, 0, Priority::Normal, Loop::No));
   for (int i = 0; i < 60; ++i) puppet.Update(1.0f / 60);
   auto drawn = Drawn(puppet);
   EXPECT_TRUE(drawn.contains("eye_smile_l"));

@@ -25,10 +25,10 @@ std::string Repeat(const std::string& item, int count) {
   return out;
 }
 
-std::shared_ptr<engine::puppet::ModelData> Parse(const std::string& json, std::string* error) {
+engine::Result<std::shared_ptr<engine::puppet::ModelData>> Parse(const std::string& json) {
   auto texture = engine::MakePicture(1, 1, {0, 0, 0, 255});
   return engine::puppet::ParseModel(
-      json, [texture](std::string_view name) { return name == "t" ? texture : nullptr; }, error);
+      json, [texture](std::string_view name) { return name == "t" ? texture : nullptr; });
 }
 
 struct Hostile {
@@ -90,34 +90,32 @@ TEST(HostileModel, EveryBrokenFileIsRefusedWithAReason) {
        "expected an array"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_EQ(Parse(c.text, &error), nullptr) << c.name;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    auto parsed = Parse(c.text);
+    EXPECT_FALSE(parsed) << c.name;
+    EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << c.name << ": " << parsed.error();
   }
-  std::string error;
-  EXPECT_NE(Parse(ok, &error), nullptr) << error;
+  auto parsed = Parse(ok);
+  EXPECT_TRUE(parsed) << parsed.error();
 }
 
 TEST(HostileModel, EveryTruncationOfAModelIsSafe) {
   const std::string ok = puppet_test::kTinyModel;
   for (std::size_t length = 0; length < ok.size(); ++length) {
-    std::string error;
-    auto data = Parse(ok.substr(0, length), &error);
-    EXPECT_EQ(data, nullptr) << length;
-    EXPECT_FALSE(error.empty()) << length;
+    auto data = Parse(ok.substr(0, length));
+    EXPECT_FALSE(data) << length;
+    EXPECT_FALSE(data.error().empty()) << length;
   }
   // Single-character damage: whatever parses must also animate and draw.
   for (std::size_t at = 0; at < ok.size(); ++at) {
     for (char c : {'0', '9', '-', '"', '}'}) {
       std::string broken = ok;
       broken[at] = c;
-      std::string error;
-      if (auto data = Parse(broken, &error)) {
-        engine::puppet::Puppet puppet(data);
+      if (auto data = Parse(broken)) {
+        engine::puppet::Puppet puppet(*data);
         puppet.Update(1.0f / 60);
         (void)puppet.model.Evaluate();
       } else {
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(data.error().empty());
       }
     }
   }
@@ -150,25 +148,27 @@ TEST(HostileMotion, EveryBrokenClipIsRefusedWithAReason) {
        "more than 20000"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_EQ(engine::puppet::ParseMotion(c.text, &error), nullptr) << c.name;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    auto parsed = engine::puppet::ParseMotion(c.text);
+    EXPECT_FALSE(parsed) << c.name;
+    EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << c.name << ": " << parsed.error();
   }
-  std::string error;
-  auto clip = engine::puppet::ParseMotion(ok, &error);
-  ASSERT_NE(clip, nullptr) << error;
+  auto parsed = engine::puppet::ParseMotion(ok);
+  ASSERT_TRUE(parsed) << parsed.error();
+  auto clip = *parsed;
   EXPECT_TRUE(clip->loop);
   EXPECT_FLOAT_EQ(clip->curves[0].curve.Evaluate(0.5f), 0.5f);
 }
 
 TEST(HostileMotion, ClipsForOtherModelsOrWildStepsDoNoHarm) {
   auto clip = engine::puppet::ParseMotion(
-      R"({"format": 1, "duration": 1, "curves": [
+                  R"({"format": 1, "duration": 1, "curves": [
           {"parameter": "SomeoneElse", "keys": [[0, 5]]},
-          {"parameter": "ParamX", "interpolation": "step", "keys": [[0, -9], [0.5, 9]]}]})");
+          {"parameter": "ParamX", "interpolation": "step", "keys": [[0, -9], [0.5, 9]]}]})")
+                  .value_or(nullptr);
   ASSERT_NE(clip, nullptr);
   engine::puppet::Puppet puppet(puppet_test::TinyModel());
-  ASSERT_TRUE(puppet.motions.Play(clip, 0, engine::puppet::Priority::Normal, true));
+  ASSERT_TRUE(
+      puppet.motions.Play(clip, 0, engine::puppet::Priority::Normal, engine::puppet::Loop::Yes));
   puppet.Update(0.75f);
   EXPECT_FLOAT_EQ(*puppet.model.GetParameter("ParamX"), 1);  // 9, held to the range
   for (float dt : {-1.0f, NAN, INFINITY, 1e30f, 0.0f}) {

@@ -8,6 +8,7 @@
 
 namespace {
 
+using engine::puppet::Loop;
 using engine::puppet::MotionClip;
 using engine::puppet::Priority;
 using engine::puppet::Puppet;
@@ -20,8 +21,8 @@ std::shared_ptr<MotionClip> Hold(float value, float duration = 1, bool loop = fa
       ",\"loop\":" + (loop ? "true" : "false") + ",\"fadeIn\":" + std::to_string(fadeIn) +
       ",\"curves\":[{\"parameter\":\"ParamX\",\"keys\":[[0," + std::to_string(value) + "]]}]}";
   auto clip = engine::puppet::ParseMotion(json);
-  EXPECT_NE(clip, nullptr) << json;
-  return clip;
+  EXPECT_TRUE(clip) << json << ": " << clip.error();
+  return std::move(clip).value_or(nullptr);
 }
 
 // Where the tiny model's square is drawn, as the middle of its quad.
@@ -34,7 +35,7 @@ float SquareX(const Puppet& puppet) {
 struct PriorityCase {
   const char* name;
   Priority playing;
-  bool loops;
+  Loop loops;
   float elapsed;          // seconds the first clip (1 s long) has played
   Priority whileWaiting;  // the layer's priority just before the request
   Priority requested;
@@ -52,7 +53,7 @@ TEST_P(PriorityTable, RequestIsAcceptedOrRefused) {
   EXPECT_EQ(puppet.motions.CurrentPriority(0), c.whileWaiting);
   EXPECT_EQ(puppet.motions.IsFinished(0), c.whileWaiting == Priority::None);
 
-  EXPECT_EQ(puppet.motions.Play(second, 0, c.requested, true), c.accepted);
+  EXPECT_EQ(puppet.motions.Play(second, 0, c.requested, Loop::Yes), c.accepted);
   puppet.Update(0.1f);
   Priority expected = c.accepted ? c.requested : c.whileWaiting;
   EXPECT_EQ(puppet.motions.CurrentPriority(0), expected);
@@ -62,39 +63,39 @@ TEST_P(PriorityTable, RequestIsAcceptedOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Motions, PriorityTable,
-    testing::Values(PriorityCase{"IdleThenNormalReplaces", Priority::Idle, true, 0.5f,
+    testing::Values(PriorityCase{"IdleThenNormalReplaces", Priority::Idle, Loop::Yes, 0.5f,
                                  Priority::Idle, Priority::Normal, true},
-                    PriorityCase{"NormalRefusedWhileForcePlays", Priority::Force, true, 0.5f,
+                    PriorityCase{"NormalRefusedWhileForcePlays", Priority::Force, Loop::Yes, 0.5f,
                                  Priority::Force, Priority::Normal, false},
-                    PriorityCase{"IdleRefusedWhileNormalPlays", Priority::Normal, true, 0.5f,
+                    PriorityCase{"IdleRefusedWhileNormalPlays", Priority::Normal, Loop::Yes, 0.5f,
                                  Priority::Normal, Priority::Idle, false},
-                    PriorityCase{"EqualPriorityReplaces", Priority::Normal, true, 0.5f,
+                    PriorityCase{"EqualPriorityReplaces", Priority::Normal, Loop::Yes, 0.5f,
                                  Priority::Normal, Priority::Normal, true},
-                    PriorityCase{"ForceReplacesForce", Priority::Force, false, 0.5f,
+                    PriorityCase{"ForceReplacesForce", Priority::Force, Loop::No, 0.5f,
                                  Priority::Force, Priority::Force, true},
-                    PriorityCase{"LoopingClipKeepsItsPriority", Priority::Force, true, 3.5f,
+                    PriorityCase{"LoopingClipKeepsItsPriority", Priority::Force, Loop::Yes, 3.5f,
                                  Priority::Force, Priority::Idle, false},
-                    PriorityCase{"FinishedClipFallsBackToNone", Priority::Force, false, 1.5f,
+                    PriorityCase{"FinishedClipFallsBackToNone", Priority::Force, Loop::No, 1.5f,
                                  Priority::None, Priority::Idle, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MotionController, NothingPlayableIsRefused) {
   Puppet puppet(puppet_test::TinyModel());
   auto clip = Hold(0.5f);
-  EXPECT_FALSE(puppet.motions.Play(nullptr, 0, Priority::Force, true));
-  EXPECT_FALSE(puppet.motions.Play(clip, 0, Priority::None, true));
-  EXPECT_FALSE(puppet.motions.Play(clip, -1, Priority::Force, true));
+  EXPECT_FALSE(puppet.motions.Play(nullptr, 0, Priority::Force, Loop::Yes));
+  EXPECT_FALSE(puppet.motions.Play(clip, 0, Priority::None, Loop::Yes));
+  EXPECT_FALSE(puppet.motions.Play(clip, -1, Priority::Force, Loop::Yes));
   EXPECT_FALSE(puppet.motions.Play(clip, engine::puppet::MotionController::kMaxLayers,
-                                   Priority::Force, true));
-  EXPECT_FALSE(puppet.motions.Play(clip, 0, Priority::Force, true, NAN));
-  EXPECT_FALSE(puppet.motions.Play(clip, 0, Priority::Force, true, -1));
+                                   Priority::Force, Loop::Yes));
+  EXPECT_FALSE(puppet.motions.Play(clip, 0, Priority::Force, Loop::Yes, NAN));
+  EXPECT_FALSE(puppet.motions.Play(clip, 0, Priority::Force, Loop::Yes, -1));
   EXPECT_TRUE(puppet.motions.IsFinished(0));
 }
 
 TEST(MotionController, SpeedScalesTheClipsTime) {
   Puppet fast(puppet_test::TinyModel()), slow(puppet_test::TinyModel());
-  fast.motions.Play(Hold(0.5f), 0, Priority::Normal, false, 2);
-  slow.motions.Play(Hold(0.5f), 0, Priority::Normal, false, 0.5f);
+  fast.motions.Play(Hold(0.5f), 0, Priority::Normal, Loop::No, 2);
+  slow.motions.Play(Hold(0.5f), 0, Priority::Normal, Loop::No, 0.5f);
   fast.Update(0.6f);
   slow.Update(1.5f);
   EXPECT_TRUE(fast.motions.IsFinished(0));

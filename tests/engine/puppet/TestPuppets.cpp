@@ -18,12 +18,12 @@ GeneratedCharacter PackedCharacterA() {
   model.Add("a", "puppet", "model.json", writer.ModelJson().dump());
   for (const auto& [name, picture] : writer.Textures())
     model.Add(name, "sprite", "textures/" + name + ".png", engine::EncodePng(*picture));
-  out.model = engine::Bundle::FromBytes(model.Finish());
+  out.model = engine::Bundle::FromBytes(model.Finish()).value_or(nullptr);
 
   engine::BundleWriter motions;
   for (const auto& [name, json] : puppetgen::CharacterMotions(look))
     motions.Add(name, "motion", "motions/" + name + ".json", json.dump());
-  out.motions = engine::Bundle::FromBytes(motions.Finish());
+  out.motions = engine::Bundle::FromBytes(motions.Finish()).value_or(nullptr);
   return out;
 }
 
@@ -46,7 +46,9 @@ const char* const kTinyModel = R"({
 std::shared_ptr<engine::puppet::ModelData> TinyModel() {
   auto texture = engine::MakePicture(1, 1, {255, 255, 255, 255});
   return engine::puppet::ParseModel(
-      kTinyModel, [texture](std::string_view name) { return name == "t" ? texture : nullptr; });
+             kTinyModel,
+             [texture](std::string_view name) { return name == "t" ? texture : nullptr; })
+      .value_or(nullptr);
 }
 
 }  // namespace puppet_test

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/media/Sprite.h"
 #include "engine/puppet/ModelData.h"
 #include "engine/puppet/view/LivePuppet.h"
@@ -206,10 +207,7 @@ TEST_F(Screenshot, WritesThePngFile) {
   h.Step();
   auto file = h.dataDir() / "shot.png";
   ASSERT_TRUE(renderer->SaveScreenshot(h.app(), file));
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  auto decoded = DecodeImage(bytes.str());
+  auto decoded = DecodeImage(ReadFile(file).value_or(""));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 720);
   EXPECT_EQ(decoded->height, 1280);

@@ -15,6 +15,7 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/ui/Slider.h"
 #include "game/assets/Resource_Down.h"
 #include "game/lobby/PopupManager.h"
@@ -36,10 +37,7 @@ constexpr const char* kError = "Error | 네트워크가 원할하지 앖습니�
 const char* const kSuffixes[] = {"-background", "-subimg", "-backsound", "-effectsound"};
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return engine::ReadFile(path).value_or("");
 }
 
 std::string BuiltBundle(const std::string& folder, const std::string& suffix) {

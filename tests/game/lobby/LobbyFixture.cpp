@@ -1,7 +1,11 @@
 #include "tests/game/lobby/LobbyFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/App.h"
 #include "engine/core/Prefs.h"
+#include "game/puppet/BuiltInResources.h"
 #include "server/Journal.h"
 
 namespace lobbytest {
@@ -11,6 +15,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBuilt = VELMORA_CONTENT_DIR;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 void CopyInto(const fs::path& from, const fs::path& to) {
   fs::create_directories(to);
@@ -35,6 +44,12 @@ void LobbyFixture::SetUp() {
   calendar->now = {2026, 12, 23, 15, 0};
 }
 
+void LobbyFixture::UseSampleStory(const std::string& folder) {
+  CopyInto(kBuilt / "scripts", Content() / "scripts");
+  for (const char* tree : {"assets", "assets_test"})
+    CopyInto(kBuilt / "asset" / "assets" / folder, Content() / "asset" / tree / folder);
+}
+
 fs::path LobbyFixture::Content() const {
   return g->dataDir().parent_path() / "content";
 }
@@ -50,6 +65,7 @@ void LobbyFixture::Relaunch() {
   // A later launch signs in by itself.
   h().Click("Init/SocialLogin/SignInBtn");
   ASSERT_TRUE(g->RunUntilScene("Main", 30)) << "the boot did not reach Main";
+  ASSERT_TRUE(game::ProvideBuiltInResources(app(), ReadFile(VELMORA_W_BUNDLE)));
   Settle();
 }
 

@@ -35,6 +35,8 @@ class LobbyFixture : public ::testing::Test {
   // Requests of the asset tree whose path starts with the folder ("banner/", "illust/").
   size_t AssetRequests(const std::string& folder) const;
   std::filesystem::path Content() const;
+  // The sample scripts and the built bundles of one episode folder ("prologue", "m-1-1").
+  void UseSampleStory(const std::string& folder);
 
   harness::Harness& h() { return g->h(); }
   engine::App& app() { return g->app(); }

@@ -82,7 +82,8 @@ TEST_F(PuppetMotion, WithoutAMotionBundleNothingPlaysAndNothingBreaks) {
 }
 
 TEST_F(PuppetMotion, BuiltInWPlaysItsFirstClipAndFallsBackToW1) {
-  ASSERT_TRUE(game::ProvideBuiltInResources(h.app(), puppettest::ReadFile(VELMORA_W_BUNDLE)));
+  ASSERT_TRUE(
+      game::ProvideBuiltInResources(h.app(), engine::ReadFile(VELMORA_W_BUNDLE).value_or("")));
   engine::Object* w = game::CreateBuiltInPuppet(h.app(), root);
   ASSERT_NE(w, nullptr);
   h.Step();
@@ -141,7 +142,7 @@ TEST_F(PuppetMotion, UnreadableModelsPlaceNothing) {
   engine::BundleWriter writer;
   writer.Add("a", "puppet", "model.json", R"({"format": 1, "name": "A", "size": [500)");
   writer.Add("b", "text", "b.txt", "not a puppet");
-  auto broken = engine::Bundle::FromBytes(writer.Finish());
+  auto broken = engine::Bundle::FromBytes(writer.Finish()).value_or(nullptr);
   ASSERT_TRUE(broken);
   for (const char* name : {"a", "b", "c"})
     EXPECT_EQ(game::CreateCharacterPuppet(h.app(), root, "A", *broken, name, game::PuppetType::A),

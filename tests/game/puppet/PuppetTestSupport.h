@@ -1,30 +1,29 @@
 #pragma once
 // The real sample puppets (built content) for the puppet control tests.
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleWriter.h"
+#include "engine/core/Files.h"
 
 namespace puppettest {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+// The bundle in a file; null when the file does not read or is no bundle.
+inline std::shared_ptr<engine::Bundle> BundleFile(const std::filesystem::path& path) {
+  auto bytes = engine::ReadFile(path);
+  if (!bytes) return nullptr;
+  return engine::Bundle::FromBytes(std::move(*bytes)).value_or(nullptr);
 }
 
 // A bundle of the built sample content, e.g. "asset/assets/puppet_new/a".
 inline std::shared_ptr<engine::Bundle> ContentBundle(const std::string& relative) {
-  return engine::Bundle::FromBytes(ReadFile(std::filesystem::path(VELMORA_CONTENT_DIR) / relative));
+  return BundleFile(std::filesystem::path(VELMORA_CONTENT_DIR) / relative);
 }
 
 inline std::shared_ptr<engine::Bundle> BuiltInW() {
-  return engine::Bundle::FromBytes(ReadFile(VELMORA_W_BUNDLE));
+  return BundleFile(VELMORA_W_BUNDLE);
 }
 
 // Character 1's real motions plus two clips made here: "9" holds outfits 1 to 3 and hair item 2
@@ -45,7 +44,7 @@ inline std::shared_ptr<engine::Bundle> MotionsOfA() {
   writer.Add("9", "motion", "motions/9.json", hold);
   writer.Add("8", "motion", "motions/8.json",
              R"({"format": 1, "duration": 1, "curves": [{"parameter": "A_1_p", "keys": []}]})");
-  return engine::Bundle::FromBytes(writer.Finish());
+  return engine::Bundle::FromBytes(writer.Finish()).value_or(nullptr);
 }
 
 }  // namespace puppettest

@@ -1,4 +1,5 @@
 #include "tests/game/story/StoryFixture.h"
+#include "engine/core/Files.h"
 
 #include <fstream>
 #include <iterator>
@@ -24,8 +25,7 @@ namespace {
 const fs::path kBuilt = VELMORA_CONTENT_DIR;
 
 std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return engine::ReadFile(file).value_or("");
 }
 
 void CopyFolder(const fs::path& from, const fs::path& to) {

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Object.h"
 #include "game/puppet/MasterLastUpdate.h"
 #include "game/startup/GameManager.h"
@@ -190,9 +191,8 @@ TEST_F(StoryFixture, TheLeaveLineOpensTheMainScreen) {
 
 // The sample prologue from the start, touched through the way a headless autoplay does.
 TEST_F(StoryFixture, TheSampleProloguePlaysFromANewGame) {
-  std::ifstream in(std::string(VELMORA_CONTENT_DIR) + "/scripts/prologue/0/0.txt",
-                   std::ios::binary);
-  std::string prologue{std::istreambuf_iterator<char>(in), {}};
+  std::string prologue =
+      engine::ReadFile(std::string(VELMORA_CONTENT_DIR) + "/scripts/prologue/0/0.txt").value_or("");
   ASSERT_FALSE(prologue.empty());
   WriteScript("prologue", 0, 0, prologue);
   UseEpisodeFolder("prologue");
@@ -234,9 +234,9 @@ TEST_F(StoryFixture, TheSampleProloguePlaysFromANewGame) {
 
 // The headless autoplay of the app plays the same episode through real touches.
 TEST_F(StoryFixture, HeadlessAutoplayPlaysTheSamplePrologueToItsEnd) {
-  std::ifstream in(std::string(VELMORA_CONTENT_DIR) + "/scripts/prologue/0/0.txt",
-                   std::ios::binary);
-  WriteScript("prologue", 0, 0, std::string{std::istreambuf_iterator<char>(in), {}});
+  WriteScript("prologue", 0, 0,
+              engine::ReadFile(std::string(VELMORA_CONTENT_DIR) + "/scripts/prologue/0/0.txt")
+                  .value_or(""));
   UseEpisodeFolder("prologue");
   ASSERT_NO_FATAL_FAILURE(Boot());
   app().scenes().Load("Story");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/bundle/Bundle.h"
+#include "engine/core/Files.h"
 #include "engine/media/Picture.h"
 #include "tools/lint/AssetIndex.h"
 
@@ -23,10 +24,7 @@ const fs::path kBuilt = VELMORA_CONTENT_DIR;
 const fs::path kSource = VELMORA_CONTENT_SOURCE_DIR;
 
 std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  return engine::ReadFile(path).value_or("");
 }
 
 json ReadJson(const fs::path& path) {
@@ -34,10 +32,9 @@ json ReadJson(const fs::path& path) {
 }
 
 std::shared_ptr<engine::Bundle> OpenBundle(const fs::path& path) {
-  std::string error;
-  auto bundle = engine::Bundle::FromBytes(Read(path), &error);
-  EXPECT_TRUE(bundle) << path << ": " << error;
-  return bundle;
+  auto bundle = engine::Bundle::FromBytes(Read(path));
+  EXPECT_TRUE(bundle) << path << ": " << bundle.error();
+  return std::move(bundle).value_or(nullptr);
 }
 
 std::shared_ptr<engine::Picture> Picture(const fs::path& path) {
@@ -96,10 +93,9 @@ TEST(BuiltContent, PuppetsCarryEveryWardrobeItemOfBothCatalogues) {
           << rel;
     }
     const fs::path dir = kBuilt / "asset/assets/puppet_new";
-    std::string error;
-    const auto puppet = lint::ReadPuppet((dir / letter).string(),
-                                         (dir / (letter + "_motion")).string(), letter, &error);
-    ASSERT_TRUE(puppet) << error;
+    const auto puppet =
+        lint::ReadPuppet((dir / letter).string(), (dir / (letter + "_motion")).string(), letter);
+    ASSERT_TRUE(puppet) << puppet.error();
     EXPECT_TRUE(puppet->motions.contains("1")) << letter;
     for (const json& items : catalogues) {
       for (const auto& [category, list] : items[std::to_string(ch)].items()) {

@@ -22,7 +22,8 @@ std::shared_ptr<engine::puppet::ModelData> TinyModel() {
       {"id": "square", "part": "Main", "texture": "t", "size": [4, 2], "position": [100, 50],
        "pivot": [0.5, 0.5], "order": 1,
        "curves": [{"parameter": "ParamX", "property": "x", "keys": [[-1, -10], [1, 10]]}]}]})",
-                                    [texture](std::string_view) { return texture; });
+                                    [texture](std::string_view) { return texture; })
+      .value_or(nullptr);
 }
 
 // Game code that moves the square in LateUpdate, after the animation.

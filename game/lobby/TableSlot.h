@@ -1,0 +1,42 @@
+#pragma once
+// One row of a load panel: the save's name, time and line texts, the row's picture (the lock
+// on a slot the player does not own) and its button.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/story/SaveRecord.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+class TableSlot : public engine::Cloneable<TableSlot> {
+ public:
+  engine::Ref<engine::Text> name, time, script;
+  engine::Ref<engine::Image> image;
+  engine::Ref<engine::Button> button;
+};
+
+// The rows' texts from a slot list: every row emptied first, then each record's row filled
+// (a later record for one slot wins). The automatic row names the episode in the language.
+void ShowSlots(const std::vector<SaveRecord>& records,
+               const std::vector<engine::Ref<TableSlot>>& rows, TableSlot* autoRow,
+               const std::string& lang);
+// Locks the rows the player does not own: two are always owned.
+void LockSlots(int owned, const std::vector<engine::Ref<TableSlot>>& rows,
+               const std::shared_ptr<engine::Sprite>& slotLock);
+// The launch parameters and the stage state of a saved game: the story opens at the line
+// after the saved one and rebuilds the stage.
+void ApplySavedGame(const SaveRecord& record);
+// "이어하기" questions for a manual and for the automatic slot.
+std::string LoadQuestion(int slotIndex);
+
+}  // namespace game

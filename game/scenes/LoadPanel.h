@@ -1,0 +1,31 @@
+#pragma once
+// The load panel's widgets, shared by the main screen's panel and the in-story one: a
+// scrolling list of the automatic row ("auto") and twenty manual rows ("slot0".."slot19"),
+// each a TableSlot with "name", "time" and "script" texts, and a back button "Back".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class Object;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+class TableSlot;
+
+struct LoadPanelWidgets {
+  engine::Object* panel = nullptr;  // hidden
+  std::vector<engine::Ref<TableSlot>> rows;
+  TableSlot* autoRow = nullptr;
+  engine::Button* back = nullptr;
+  std::shared_ptr<engine::Sprite> slotLock;  // the picture of a row the player does not own
+};
+
+LoadPanelWidgets BuildLoadPanel(engine::Object* parent, std::string name);
+
+}  // namespace game
