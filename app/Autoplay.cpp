@@ -225,6 +225,11 @@ void Autoplay::BeforeFrame(engine::App& app) {
   if (clip || app.HasPendingWork()) lastBusy_ = now;
   if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
+  // The wardrobe plays a round of its own before its buttons are pressed in turn.
+  if (wardrobe_.Wants(app)) {
+    if (engine::Object* control = wardrobe_.Next(app)) Press(*control);
+    return;
+  }
   FillForm(app);
 }
 

@@ -12,6 +12,7 @@
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
 //    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
 //    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
+//  - the wardrobe: its own round first (WardrobeRound), then its buttons as on other screens;
 //  - the end of a route ("ended" in the transcript) finishes the run: finished().
 // Every touch is a real press and release through the input queue, one frame apart.
 #include <deque>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WardrobeRound.h"
 #include "engine/core/Input.h"
 #include "engine/ui/DrawOrder.h"
 
@@ -45,6 +47,8 @@ class Autoplay {
   bool finished() const { return finished_; }
   // A retry was wanted a (kMaxRetries + 1)th time in a row: the run should end as failed.
   bool gaveUp() const { return gaveUp_; }
+  // The wardrobe's own round has been played.
+  bool wardrobeRoundDone() const { return wardrobe_.Done(); }
 
  private:
   void ReadTranscript(engine::App& app);
@@ -72,6 +76,7 @@ class Autoplay {
   int touches_ = 0, answered_ = 0;
   int retriesInRow_ = 0;
   bool finished_ = false, gaveUp_ = false;
+  WardrobeRound wardrobe_;
 };
 
 }  // namespace velmora
