@@ -37,12 +37,15 @@ std::optional<fs::path> FindContent(const fs::path& configured) {
     if (LooksLikeContent(configured)) return configured;
     return std::nullopt;
   }
-  std::vector<fs::path> candidates{VELMORA_CONTENT_DIR};
+  // Beside the program first (an installed game: <prefix>/bin and <prefix>/share/velmora),
+  // then the build tree this program was built in.
+  std::vector<fs::path> candidates;
   if (fs::path exe = ExecutableDir(); !exe.empty()) {
     candidates.push_back(exe / "content");
     candidates.push_back(exe.parent_path() / "content");
     candidates.push_back(exe.parent_path() / "share/velmora/content");
   }
+  candidates.push_back(VELMORA_CONTENT_DIR);
   for (const auto& dir : candidates)
     if (LooksLikeContent(dir)) return dir;
   return std::nullopt;

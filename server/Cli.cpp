@@ -8,6 +8,7 @@
 #include <ostream>
 #include <thread>
 
+#include "server/ConfigFile.h"
 #include "server/Limits.h"
 #include "server/Printable.h"
 #include "server/Server.h"
@@ -25,21 +26,26 @@ void OnSignal(int) {
 
 const char* kUsage =
     "usage:\n"
-    "  velmora-server [serve] --content DIR [--db FILE] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--update VERSION] [--quiet]\n"
+    "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
+    "                 [--asset-url URL] [--update VERSION] [--quiet] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
     "  velmora-server add-tester [--db FILE] UID\n"
     "  velmora-server remove-tester [--db FILE] UID\n"
     "  velmora-server show-player [--db FILE] UID\n"
-    "The database defaults to velmora.db in the working folder. serve writes one access log\n"
-    "line per request on stderr (--quiet: none) and on SIGTERM or SIGINT stops taking\n"
-    "connections, finishes the requests under way and exits.\n";
+    "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
+    "(e.g. postgresql:///velmora?host=/run/postgresql) puts it on PostgreSQL, shared by any\n"
+    "number of server processes. serve writes one access log line per request on stderr\n"
+    "(--quiet: none) and on SIGTERM or SIGINT stops taking connections, finishes the\n"
+    "requests under way and exits. Every command also takes --config FILE: lines of\n"
+    "\"name = value\" with the option names (content, db, port, host, asset-url, update,\n"
+    "quiet = true); options on the command line win.\n";
 
 struct Parsed {
   std::string command = "serve";
-  std::map<std::string, std::string> options;
+  std::map<std::string, std::string> options;      // from the command line
+  std::map<std::string, std::string> fileOptions;  // from --config FILE
   std::vector<std::string> positional;
   bool quiet = false;
   std::string error;
@@ -49,8 +55,8 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content", "--db",        "--port",
-                                 "--host",    "--asset-url", "--update"};
+  static const char* valued[] = {"--content",   "--db",     "--port",  "--host",
+                                 "--asset-url", "--update", "--config"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--quiet" || a == "--log") {  // --log: the access log, now on by default
@@ -72,12 +78,37 @@ Parsed Parse(const std::vector<std::string>& args) {
       p.positional.push_back(a);
     }
   }
+  if (auto config = p.options.find("--config"); config != p.options.end()) {
+    // name -> whether it takes a value
+    static const std::map<std::string, bool> known = {
+        {"content", true},   {"db", true},     {"port", true},  {"host", true},
+        {"asset-url", true}, {"update", true}, {"quiet", false}};
+    ConfigFile file = ReadConfigFile(config->second, known);
+    if (!file.error.empty()) {
+      p.error = file.error;
+      return p;
+    }
+    for (const auto& [name, value] : file.values) {
+      if (name == "quiet") {
+        if (value != "true" && value != "false") {
+          p.error = config->second + ": quiet is true or false";
+          return p;
+        }
+        p.quiet = p.quiet || value == "true";
+      } else {
+        p.fileOptions["--" + name] = value;
+      }
+    }
+    p.options.erase("--config");
+  }
   return p;
 }
 
+// The command line's value, else the config file's, else fallback.
 std::string Option(const Parsed& p, const std::string& name, const std::string& fallback) {
-  auto it = p.options.find(name);
-  return it == p.options.end() ? fallback : it->second;
+  if (auto it = p.options.find(name); it != p.options.end()) return it->second;
+  if (auto it = p.fileOptions.find(name); it != p.fileOptions.end()) return it->second;
+  return fallback;
 }
 
 int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {

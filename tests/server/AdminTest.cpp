@@ -1,4 +1,5 @@
 // The admin commands of velmora-server and the database they share with a running server.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <sstream>
@@ -24,10 +25,12 @@ CliRun Cli(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-class AdminTest : public ::testing::Test {
+// The admin commands on a database of either backend, with one player of 30 coins.
+class AdminTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    db_ = (dir_.path() / "admin.db").string();
+    database_ = std::make_unique<TestDatabase>(GetParam(), dir_);
+    db_ = database_->location();
     auto opened = Store::Open(db_);
     ASSERT_TRUE(opened) << opened.error();
     auto& store = *opened;
@@ -40,10 +43,11 @@ class AdminTest : public ::testing::Test {
   std::unique_ptr<Store> Open() { return Store::Open(db_).value_or(nullptr); }
 
   TempDir dir_;
+  std::unique_ptr<TestDatabase> database_;
   std::string db_;
 };
 
-TEST_F(AdminTest, GrantCoins) {
+TEST_P(AdminTest, GrantCoins) {
   CliRun r = Cli({"grant-coins", "--db", db_, "p1", "12"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "p1: 42 coins\n");
@@ -53,7 +57,7 @@ TEST_F(AdminTest, GrantCoins) {
   EXPECT_EQ(Open()->Coins("p1"), 42);
 }
 
-TEST_F(AdminTest, BlockAndTesterLists) {
+TEST_P(AdminTest, BlockAndTesterLists) {
   EXPECT_EQ(Cli({"block", "--db", db_, "p1"}).code, 0);
   EXPECT_EQ(Cli({"add-tester", "--db", db_, "t1"}).code, 0);
   EXPECT_TRUE(Open()->InList(UidList::Blocked, "p1"));
@@ -65,7 +69,7 @@ TEST_F(AdminTest, BlockAndTesterLists) {
   EXPECT_EQ(Cli({"block", "--db", db_, "bad uid'"}).code, 2);
 }
 
-TEST_F(AdminTest, ShowPlayer) {
+TEST_P(AdminTest, ShowPlayer) {
   CliRun r = Cli({"show-player", "--db", db_, "p1"});
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("name:      아가씨\n"), std::string::npos) << r.out;
@@ -98,14 +102,14 @@ TEST(AdminOutput, ClientTextIsPrintedWithItsControlCharactersEscaped) {
             "velmora-server: not a valid uid: a\\x1b[2Jb\n");
 }
 
-TEST_F(AdminTest, UsageErrors) {
+TEST_P(AdminTest, UsageErrors) {
   EXPECT_EQ(Cli({"dance"}).code, 2);
   EXPECT_EQ(Cli({"block", "--db", db_}).code, 2);
   EXPECT_EQ(Cli({"serve", "--port", "x", "--content", "."}).code, 2);
   EXPECT_EQ(Cli({"serve"}).code, 2);  // no content folder
 }
 
-TEST_F(AdminTest, SeedListsAddOnlyNewUids) {
+TEST_P(AdminTest, SeedListsAddOnlyNewUids) {
   auto store = Open();
   ASSERT_TRUE(store->SeedList(UidList::Blocked, {"b1", "b2"}));
   ASSERT_TRUE(store->RemoveFromList(UidList::Blocked, "b1"));
@@ -113,13 +117,59 @@ TEST_F(AdminTest, SeedListsAddOnlyNewUids) {
   EXPECT_EQ(store->ListUids(UidList::Blocked), (std::vector<std::string>{"b2", "b3"}));
 }
 
-TEST_F(AdminTest, SchemaIsVersionedAndNewerDatabasesAreRefused) {
-  EXPECT_EQ(Open()->SchemaVersion(), 1);
+TEST_P(AdminTest, ConfigFileNamesTheDatabase) {
+  dir_.Write("server.conf",
+             "# the operator's file\n"
+             "content = /nowhere\n"
+             "db = " +
+                 db_ +
+                 "  # the shared database\n"
+                 "\n"
+                 "port = 8123\n");
+  std::string config = (dir_.path() / "server.conf").string();
+  CliRun r = Cli({"grant-coins", "--config", config, "p1", "5"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "p1: 35 coins\n");
+
+  dir_.Write("bad.conf", "db = x\nport 8080\n");
+  r = Cli({"grant-coins", "--config", (dir_.path() / "bad.conf").string(), "p1", "5"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("bad.conf:2: expected name = value"), std::string::npos) << r.err;
+  dir_.Write("unknown.conf", "colour = blue\n");
+  r = Cli({"serve", "--config", (dir_.path() / "unknown.conf").string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("unknown.conf:1: unknown setting colour"), std::string::npos) << r.err;
+  EXPECT_EQ(Open()->Coins("p1"), 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, kBothBackends, BackendName);
+
+TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
+  TempDir dir;
+  std::string db = (dir.path() / "admin.db").string();
+  EXPECT_EQ((*Store::Open(db))->SchemaVersion(), 1);
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
   sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
-  auto refused = Store::Open(db_);
+  auto refused = Store::Open(db);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("newer than this server knows"), std::string::npos)
+      << refused.error();
+}
+
+TEST(AdminSchema, PostgresSchemaIsVersionedAndNewerDatabasesAreRefused) {
+  TempDir dir;
+  TestDatabase db(Backend::Postgres, dir);
+  EXPECT_EQ((*Store::Open(db.location()))->SchemaVersion(), 1);
+  {
+    auto store = Store::Open(db.location());
+    ASSERT_TRUE(store) << store.error();  // opening again migrates nothing
+  }
+  PGconn* conn = PQconnectdb(db.location().c_str());
+  PQclear(PQexec(conn, "UPDATE schema_version SET version = 99"));
+  PQfinish(conn);
+  auto refused = Store::Open(db.location());
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("newer than this server knows"), std::string::npos)
       << refused.error();

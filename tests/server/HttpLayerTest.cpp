@@ -202,6 +202,14 @@ TEST(HttpLayer, HealthProbeAndAnAccessLogLineWithoutQueryValues) {
   EXPECT_EQ(health.body, "ok\n");
   ts.Get("getuser.php?uid=player123456&service=velmora&lang=ko%0d%0aforged");
   ts.Post("update_coin.php?mode=consume_coin", {{"uid", "player123456"}, {"coin", "3"}});
+  // A request's line is written once its reply has gone out, so it may trail the reply.
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (lines.size() >= 3) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::lock_guard lock(mutex);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("127.0.0.1 GET /healthz 200 3 ", 0), 0u) << lines[0];

@@ -64,7 +64,10 @@ void ExecOnTestCluster(const std::string& sql) {
     PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
     PGresult* result = PQexec(conn, sql.c_str());
-    if (PQresultStatus(result) != PGRES_COMMAND_OK) error = PQresultErrorMessage(result);
+    ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      error = PQresultErrorMessage(result);
+    }
     PQclear(result);
   }
   PQfinish(conn);
