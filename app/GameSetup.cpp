@@ -9,6 +9,7 @@
 #include "engine/media/AudioDevice.h"
 #include "engine/media/NullAudioDevice.h"
 #include "engine/platform/DesktopDevice.h"
+#include "engine/platform/HttpOfferwallSdk.h"
 #include "engine/platform/LocalAccount.h"
 #include "engine/platform/PushService.h"
 #include "engine/ui/EventSystem.h"
@@ -61,6 +62,9 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   app.services().Provide<engine::CloudAuth>(account);
   app.services().Provide<engine::PushService>(
       std::make_shared<engine::DesktopPushService>(app.dataDir()));
+  // The offerwall service lives beside the game API on the same host.
+  app.services().Provide<engine::OfferwallSdk>(std::make_shared<engine::HttpOfferwallSdk>(
+      app, ServerRootOf(setup.apiBase) + "offerwall/api/", "velmora"));
   app.services().Provide<engine::AudioDevice>(
       setup.audio ? setup.audio : std::make_shared<engine::NullAudioDevice>());
 

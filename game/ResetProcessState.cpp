@@ -5,8 +5,11 @@
 #include "game/lobby/PopupManager.h"
 #include "game/puppet/RenderLastUpdate.h"
 #include "game/puppet/W_MotionPlayer.h"
+#include "game/settings/SettingManager.h"
 #include "game/settings/SoundManager.h"
 #include "game/shop/CoinPurchase.h"
+#include "game/shop/OfferwallScript.h"
+#include "game/shop/ShopManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
@@ -36,6 +39,9 @@ void ResetProcessState() {
   Menu_InPreview::ins = nullptr;
   FadeAni::ins = nullptr;
   SoundManager::ins = nullptr;
+  SettingManager::ResetStatics();
+  ShopManager::ResetStatics();
+  OfferwallScript::ins = nullptr;
   ResetSharedStoryFlags();
   Resource_Down::Reset();
   W_MotionPlayer::ins = nullptr;

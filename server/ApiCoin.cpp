@@ -1,5 +1,6 @@
 // update_coin.php: spending, slot purchase, opening episodes and free-app rewards.
 #include "server/Api.h"
+#include "server/Limits.h"
 #include "server/Validate.h"
 
 namespace server {
@@ -26,7 +27,7 @@ Reply HandleUpdateCoin(const Context& ctx, const Params& p) {
                                                                         : Reply::Fail();
   }
   if (mode == "set_slot") {
-    auto slots = ctx.store.AddSlot(uid, kSlotLimit);
+    auto slots = ctx.store.AddSlot(uid, kSlotLimit, kSlotPrice);
     return slots ? Reply::Plain(std::to_string(*slots)) : Reply::Fail();
   }
   if (IsMode(p, "set_userOpenStory")) {
@@ -36,7 +37,7 @@ Reply HandleUpdateCoin(const Context& ctx, const Params& p) {
     auto lang = RecordedLang(p);
     if (!IsStoryKind(story) || !ch || !ep || !lang) return Reply::Fail();
     if (ctx.content.FindEpisode(story, *ch, *ep) == nullptr) return Reply::Fail();
-    return ctx.store.OpenEpisode(uid, story, *ch, *ep, *lang) == WriteResult::Ok
+    return ctx.store.OpenEpisode(uid, story, *ch, *ep, *lang, kEpisodePrice) == WriteResult::Ok
                ? Reply::Plain("ok")
                : Reply::Fail();
   }

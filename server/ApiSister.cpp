@@ -15,7 +15,11 @@ Reply HandleFreeCoin(const Context& ctx, const Params& p) {
     bool offered = app.platforms.empty();
     for (const auto& name : app.platforms) offered = offered || name == platform;
     if (!offered) continue;
-    data.push_back({{"pkg", app.pkg}, {"link", app.link}, {"img", app.img}});
+    // "coin" tells the player what the game server grants for it.
+    data.push_back({{"pkg", app.pkg},
+                    {"link", app.link},
+                    {"img", app.img},
+                    {"coin", std::to_string(app.reward)}});
   }
   return Reply::Json({{"data", data}});
 }

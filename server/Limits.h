@@ -11,4 +11,10 @@ inline constexpr int64_t kMaxCoins = 1000000000;
 // automatic slot -1); the schema checks the same bound.
 inline constexpr int kMaxSlots = 20;
 
+// What the client pays, in a separate spend, before it opens an episode or adds a save slot.
+// The store matches each opening and slot to one such spend, so that two racing purchases of
+// one thing cost its price once (the spend of the loser is given back).
+inline constexpr int64_t kEpisodePrice = 4;
+inline constexpr int64_t kSlotPrice = 12;
+
 }  // namespace server

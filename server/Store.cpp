@@ -29,21 +29,43 @@ void LogCoinChange(Connection& conn, const std::string& uid, int64_t delta,
   log.Bind(1, uid).Bind(2, delta).Bind(3, reason).Bind(4, at).Run();
 }
 
-// The spend that pays for a purchase: the newest of the player's spends of exactly that amount
-// that nothing has claimed yet (0: none).
-int64_t UnclaimedSpend(Connection& conn, const std::string& uid, int64_t amount) {
-  auto s = conn.Prepare(
-      "SELECT id FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND delta = ?2 "
-      "ORDER BY id DESC LIMIT 1");
-  s.Bind(1, uid).Bind(2, -amount);
-  return s.Step() ? s.Int(0) : 0;
+// Spends and what they bought. A spend is logged with the reason "spend"; the purchase that
+// follows it (a slot, an episode) renames its oldest unmatched spend of the price to
+// "spend: " + what. A purchase refused because a racing one got there first gives back the
+// newest unmatched spend of the price made after the winner's.
+void MatchSpend(Connection& conn, const std::string& uid, int64_t price, const std::string& what) {
+  if (price <= 0) return;
+  auto match = conn.Prepare(
+      "UPDATE coin_log SET reason = ?3 WHERE id = (SELECT id FROM coin_log WHERE uid = ?1 AND "
+      "reason = 'spend' AND delta = ?2 ORDER BY id LIMIT 1)");
+  match.Bind(1, uid).Bind(2, -price).Bind(3, "spend: " + what).Run();
 }
 
-void ClaimSpend(Connection& conn, int64_t spendId, const std::string& claim) {
-  conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1")
-      .Bind(1, spendId)
-      .Bind(2, claim)
-      .Run();
+void GiveBackRacingSpend(Connection& conn, const std::string& uid, int64_t price,
+                         const std::string& winnerPattern, const std::string& why) {
+  if (price <= 0) return;
+  auto find = conn.Prepare(
+      "SELECT id FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND delta = ?2 AND id > "
+      "(SELECT MAX(id) FROM coin_log WHERE uid = ?1 AND reason LIKE ?3) ORDER BY id DESC LIMIT 1");
+  find.Bind(1, uid).Bind(2, -price).Bind(3, winnerPattern);
+  if (!find.Step()) return;  // nothing was spent for this one
+  int64_t id = find.Int(0);
+  find.Run();
+  auto mark = conn.Prepare("UPDATE coin_log SET reason = ?2 WHERE id = ?1");
+  mark.Bind(1, id).Bind(2, "spend: given back").Run();
+  std::string now = NowText();
+  auto refund =
+      conn.Prepare("UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1");
+  refund.Bind(1, uid).Bind(2, price).Bind(3, now).Run();
+  LogCoinChange(conn, uid, price, "given back: " + why, now);
+}
+
+// Whether a spend of the price is waiting for the purchase it pays for.
+bool HasUnmatchedSpend(Connection& conn, const std::string& uid, int64_t price) {
+  auto s = conn.Prepare(
+      "SELECT 1 FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND delta = ?2 LIMIT 1");
+  s.Bind(1, uid).Bind(2, -price);
+  return s.Step();
 }
 
 SaveRecord ReadSave(const Statement& s) {
@@ -280,12 +302,18 @@ bool Store::IsOpened(const std::string& uid, const std::string& story, int ch, i
 }
 
 WriteResult Store::OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
-                               const std::string& lang) {
+                               const std::string& lang, int64_t price) {
   return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
     auto s = conn.Prepare(
         "INSERT INTO opened_episodes (uid, story, ch, ep, lang, opened_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING");
     s.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep).Bind(5, lang).Bind(6, NowText()).Run();
+    const std::string what =
+        "episode " + story + "/" + std::to_string(ch) + "/" + std::to_string(ep);
+    if (conn.Changes() == 1)
+      MatchSpend(conn, uid, price, what);
+    else
+      GiveBackRacingSpend(conn, uid, price, "spend: " + what, what + " was open already");
     return WriteResult::Ok;
   });
 }
@@ -364,16 +392,23 @@ std::vector<SaveRecord> Store::ListSaves(const std::string& uid) {
   return ReadSaves(*conn, uid);
 }
 
-std::optional<int> Store::AddSlot(const std::string& uid, int limit) {
+std::optional<int> Store::AddSlot(const std::string& uid, int limit, int64_t price) {
   int slots = 0;
+  bool full = false;
   WriteResult result = WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer& player) {
-    if (player.slots >= limit) return WriteResult::Refused;
+    if (player.slots >= limit) {
+      // Refused, but what is given back must be committed.
+      full = true;
+      GiveBackRacingSpend(conn, uid, price, "spend: slot %", "the slots were full");
+      return WriteResult::Ok;
+    }
     auto add = conn.Prepare("UPDATE players SET slots = slots + 1, updated_at = ?2 WHERE uid = ?1");
     add.Bind(1, uid).Bind(2, NowText()).Run();
     slots = player.slots + 1;
+    MatchSpend(conn, uid, price, "slot " + std::to_string(slots));
     return WriteResult::Ok;
   });
-  if (result != WriteResult::Ok) return std::nullopt;
+  if (result != WriteResult::Ok || full) return std::nullopt;
   return slots;
 }
 
@@ -394,25 +429,18 @@ std::vector<std::string> Store::OwnedItems(const std::string& uid, int ch,
 WriteResult Store::BuyItem(const std::string& uid, int ch, const std::string& category,
                            const std::string& item, int64_t price) {
   return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
-    std::string what = category + " " + std::to_string(ch) + " " + item;
-    int64_t spend = price > 0 ? UnclaimedSpend(conn, uid, price) : 0;
+    std::string what = "wardrobe " + category + " " + std::to_string(ch) + " " + item;
     auto owned = conn.Prepare(
         "SELECT 1 FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 AND item = ?4");
     owned.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item);
     if (owned.Step()) {
-      // Bought before (a second tap, a stale list): the coins just spent on it go back.
-      if (spend != 0) {
-        auto refund =
-            conn.Prepare("UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1");
-        refund.Bind(1, uid).Bind(2, price).Bind(3, NowText()).Run();
-        ClaimSpend(conn, spend, "wardrobe, owned already: " + what);
-        LogCoinChange(conn, uid, price, "wardrobe refund: " + what, NowText());
-      }
+      // Bought before (a racing tap, a stale list): a spend made for it since goes back.
+      GiveBackRacingSpend(conn, uid, price, "spend: " + what, what + " was owned already");
       return WriteResult::Ok;
     }
     // Nothing is owned that was not paid for: a refused or missing spend records nothing.
-    if (price > 0 && spend == 0) return WriteResult::Refused;
-    if (spend != 0) ClaimSpend(conn, spend, "wardrobe: " + what);
+    if (price > 0 && !HasUnmatchedSpend(conn, uid, price)) return WriteResult::Refused;
+    MatchSpend(conn, uid, price, what);
     auto s = conn.Prepare(
         "INSERT INTO wardrobe (uid, ch, category, item, price, bought_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

@@ -91,8 +91,10 @@ class Store {
   // Episodes a player opened (across languages).
   std::set<std::pair<int, int>> OpenedEpisodes(const std::string& uid, const std::string& story);
   bool IsOpened(const std::string& uid, const std::string& story, int ch, int ep);
+  // price > 0: the opening is matched to an unmatched spend of price; opening an episode that
+  // is open already is Ok and gives back a spend of price made for it after the first one.
   WriteResult OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
-                          const std::string& lang);
+                          const std::string& lang, int64_t price = 0);
 
   // Gallery.
   std::set<std::string> UnlockedIllustrations(const std::string& uid, int ch);
@@ -103,14 +105,17 @@ class Store {
   std::optional<SaveRecord> GetSave(const std::string& uid, int slotIndex);
   std::vector<SaveRecord> ListSaves(const std::string& uid);
   // Adds one owned slot unless the player has limit or more; the new count, or nothing.
-  std::optional<int> AddSlot(const std::string& uid, int limit);
+  // price > 0: the slot is matched to an unmatched spend of price; at the limit, a spend of
+  // price made after the last slot's is given back.
+  std::optional<int> AddSlot(const std::string& uid, int limit, int64_t price = 0);
 
   // Wardrobe.
   std::vector<std::string> OwnedItems(const std::string& uid, int ch, const std::string& category);
-  // A purchase is paid by the player's newest spend of exactly its price that nothing has
-  // claimed yet ("consume_coin" comes first on the wire): Ok once the item is owned and paid
-  // for once; Refused when no such spend exists (nothing is recorded). An item owned already
-  // answers Ok and gives the coins of such a spend back, so a second purchase never charges.
+  // A purchase is paid by a spend of exactly its price that no purchase has matched yet
+  // ("consume_coin" comes first on the wire): Ok once the item is owned and paid for once;
+  // Refused when there is no such spend (nothing is recorded). An item owned already answers
+  // Ok and gives back a spend of its price made since it was bought, so a second purchase
+  // never charges.
   WriteResult BuyItem(const std::string& uid, int ch, const std::string& category,
                       const std::string& item, int64_t price);
 

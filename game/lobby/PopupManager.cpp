@@ -28,6 +28,7 @@ void PopupManager::ShowPopUP(engine::Object* popup) {
   if (std::find(activePopups.begin(), activePopups.end(), engine::Ref<engine::Object>(popup)) ==
       activePopups.end())
     activePopups.emplace_back(popup);
+  popup->SetAsLastSibling();  // the newest popup draws over the ones before it
   if (popup->activeSelf()) return;
   popup->SetActive(true);
   if (popup != keepPopup.get()) {

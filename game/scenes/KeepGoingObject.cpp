@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "game/lobby/PopupManager.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SettingPanel.h"
+#include "game/scenes/ShopPanel.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
 
@@ -62,10 +64,12 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   auto& close = kit::PushButton(coinState, "BackBtn", "닫기", {1, 0.5f}, {-70, 0}, {120, 70});
   close.onClick.AddListener(&coins, [&coins] { coins.BackButton(); });
   coinState->SetActive(false);
-  // The shop panel is filled in by the shop's own builder.
   Object* shop = kit::Fill(layer, "Shop", kit::kDim);
   shop->SetActive(false);
+  BuildShopPanel(shop);
   popups.coinShopPopup = shop;
+  BuildSettingPanel(layer);
+  BuildOfferwall(root);
 
   Object* end = DialogPanel(layer, "GameEnd", "앱 종료", "아가씨 이만 저택을 소등할까요?");
   popups.gameEndPopup = end;

@@ -17,6 +17,7 @@
 #include "game/scenes/LoadPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
+#include "game/settings/SettingManager.h"
 #include "game/settings/SoundManager.h"
 #include "game/startup/Platform.h"
 
@@ -233,6 +234,7 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
       {"News", "소식", [](MainManager& x) { x.ShowNewsPopup(); }},
       {"Load", "이어하기", [](MainManager& x) { x.ShowLoadUI(); }},
       {"Faq", "FAQ", [](MainManager& x) { x.GoFaq(); }},
+      {"Setting", "설정", [](MainManager&) { SettingManager::Show(); }},
       {"Quit", "종료", [](MainManager& x) { x.Escape(); }},
   };
   for (size_t i = 0; i < std::size(kEntries); ++i) {

@@ -8,6 +8,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SettingPanel.h"
 #include "game/shop/BuySlot.h"
 #include "game/story/EscapeController.h"
 #include "game/story/GetScript.h"
@@ -226,6 +227,7 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   lang->SetActive(false);
   auto& settingsBack = kit::PushButton(settings, "BackBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
   settingsBack.onClick.AddListener(&menu, [&menu] { menu.ClickBack(); });
+  FillSettingPanel(settings);
   settings->SetActive(false);
   menu.SettingUI = settings;
   menu.langPanel = lang;

@@ -93,6 +93,28 @@ TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
   EXPECT_NE(run.err.find("embedded server on 127.0.0.1:"), std::string::npos);
 }
 
+TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
+  harness::Harness h;
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "1800"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> between;  // what the player sees between episodes
+  for (const auto& line : Lines(run.out))
+    if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended "))
+      between.push_back(line);
+  EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
+                                               "preview Ep.2 회중시계가 멈춘 밤", "coins 22",
+                                               "ended 지석 Ep.2"}));
+}
+
+TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
+  harness::Harness h;
+  // Nothing listens on the discard port: every request of the boot fails.
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--api-base",
+                                            "http://127.0.0.1:9/", "--max-seconds", "600"});
+  EXPECT_EQ(run.code, 4);
+  EXPECT_NE(run.err.find("the retry button was pressed 3 times in a row"), std::string::npos);
+}
+
 TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
   harness::Harness h;
   auto file = h.dataDir() / "init.png";

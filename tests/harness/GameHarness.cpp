@@ -7,6 +7,8 @@
 
 #include "engine/bundle/BundleWriter.h"
 #include "engine/core/Log.h"
+#include "engine/media/Picture.h"
+#include "engine/platform/HttpOfferwallSdk.h"
 #include "game/RegisterScenes.h"
 #include "game/ResetProcessState.h"
 
@@ -37,11 +39,34 @@ std::string PuppetBundle(const std::string& name, const std::string& folder) {
   return writer.Finish();
 }
 
+std::string SmallPng(std::uint8_t shade) {
+  engine::Picture picture;
+  picture.width = picture.height = 4;
+  picture.rgba.assign(4 * 4 * 4, shade);
+  return engine::EncodePng(picture);
+}
+
 }  // namespace
 
 void WriteGameTestContent(const fs::path& dir, const std::string& update) {
   WriteFile(dir / "data/settings.json", R"({ "update": ")" + update + R"(", "asset_url": "" })");
-  WriteFile(dir / "data/languages.json", R"([ { "state": "ko", "image": "lang/ko.png" } ])");
+  WriteFile(
+      dir / "data/languages.json",
+      R"([ { "state": "ko", "image": "lang/ko.png" }, { "state": "en", "image": "lang/en.png" } ])");
+  WriteFile(dir / "asset/lang/ko.png", SmallPng(200));
+  WriteFile(dir / "asset/lang/en.png", SmallPng(100));
+  // The sister service's apps (two partner apps and the social page) and the offerwall's offers.
+  WriteFile(dir / "data/free_apps.json", R"([
+    { "pkg": "com.quenwick.garden", "link": "https://example.org/store/garden", "img": "garden.png", "reward": 10 },
+    { "pkg": "com.quenwick.diary", "link": "https://example.org/store/diary", "img": "diary.png", "reward": 8 },
+    { "pkg": "twitter", "link": "https://example.org/social", "img": "vell_twitter.png", "reward": 5 }
+  ])");
+  for (const char* name : {"garden.png", "diary.png", "vell_twitter.png"})
+    WriteFile(dir / "free_img" / name, SmallPng(150));
+  WriteFile(dir / "data/offers.json", R"([
+    { "id": "survey", "title": "설문 참여", "points": 7 },
+    { "id": "quiz", "title": "퀴즈 풀기", "points": 3 }
+  ])");
   for (const std::string folder : {"assets", "assets_test"})
     for (const std::string letter : {"a", "b", "c", "d", "e"})
       for (const std::string& name : {letter, letter + "_motion"})
@@ -72,6 +97,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   settings_ = game::SettingsForServer(server_->BaseUrl() + "/");
   settings_.introSeconds = options_.introSeconds;
   settings_.requestTimeoutSeconds = options_.requestTimeoutSeconds;
+  settings_.lang = options_.lang;
   if (options_.maxBundleBytes) settings_.maxBundleBytes = *options_.maxBundleBytes;
 
   WriteFile(root_ / "machine-id", "machine-" + root_.filename().string() + "\n");
@@ -81,6 +107,9 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   device.machineIdFile = root_ / "machine-id";
   device.reachable = options_.reachable;
   device.launchBrowser = false;
+  // The desktop's application entries: none until a test installs one.
+  device.applicationDirs = {root_ / "applications"};
+  device.searchPath = "/usr/bin:/bin";
   device_ = std::make_shared<engine::DesktopDevice>(device);
   fakeProvider_ = std::make_shared<engine::FakeIdentityProvider>();
   fakeAuth_ = std::make_shared<engine::FakeCloudAuth>();
@@ -116,10 +145,17 @@ void GameHarness::Launch() {
   }
   push_ = std::make_shared<engine::FakePushService>();
   app.services().Provide<engine::PushService>(push_);
+  app.services().Provide<engine::OfferwallSdk>(
+      std::make_shared<engine::HttpOfferwallSdk>(app, server_->OfferwallUrl(), "velmora"));
   game::RegisterScenes(app, settings_);
   app.scenes().Load("Init");
   harness_->Step();  // builds the scene
   harness_->Step();  // its first frame
+}
+
+void GameHarness::InstallDesktopApp(const std::string& id, const std::string& exec) {
+  WriteFile(root_ / "applications" / (id + ".desktop"),
+            "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=" + exec + "\n");
 }
 
 std::string GameHarness::uid() const {

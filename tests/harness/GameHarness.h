@@ -38,6 +38,7 @@ class GameHarness {
     std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
     bool fakeIdentity = false;             // fakes instead of the desktop local account
     std::string accountName = "tester";    // the local account
+    std::string lang;                      // a start language, as --lang gives it
     // Adds to the server's content folder before the server starts (data files are read
     // once, at start).
     std::function<void(const std::filesystem::path& content)> prepareContent;
@@ -61,6 +62,8 @@ class GameHarness {
   std::string uid() const;
 
   engine::DesktopDevice& device() { return *device_; }
+  // Puts an application entry on the test desktop (Exec is looked up in /usr/bin and /bin).
+  void InstallDesktopApp(const std::string& id, const std::string& exec = "true");
   engine::FakeIdentityProvider& fakeProvider() { return *fakeProvider_; }
   engine::FakeCloudAuth& fakeAuth() { return *fakeAuth_; }
   engine::FakePushService& push() { return *push_; }
@@ -103,8 +106,9 @@ class GameHarness {
   std::vector<std::string> log_;
 };
 
-// Writes the test content into dir: data files and real bundles for the ten puppets (in
-// assets/ and assets_test/).
+// Writes the test content into dir: data files (languages ko and en, three sister-service
+// entries, two offers) with their pictures, and real bundles for the ten puppets (in assets/
+// and assets_test/).
 void WriteGameTestContent(const std::filesystem::path& dir, const std::string& update);
 
 }  // namespace harness

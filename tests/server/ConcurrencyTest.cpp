@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,62 @@ TEST_P(Concurrency, ARewardIsGrantedOnce) {
   EXPECT_EQ(granted.load(), 1);
   EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "40");
 }
+
+// The client's purchase: a spend, then the thing it pays for, as two requests. Clients that
+// race for the last slot or for one episode pay for it once: the spend of each loser is given
+// back.
+struct RaceCase {
+  const char* name;
+  int startSlots;
+  std::string price;
+  std::string purchase;  // the request after the spend
+  int coinsAfter;
+  int slotsAfter;
+};
+
+class PurchaseRace : public ::testing::TestWithParam<std::tuple<Backend, RaceCase>> {};
+
+TEST_P(PurchaseRace, RacingClientsPayOnceForOneThing) {
+  const RaceCase& c = std::get<1>(GetParam());
+  TestServer srv(std::get<0>(GetParam()));
+  srv.SignUp("p1");  // 30 coins
+  for (int s = 2; s < c.startSlots; ++s) ASSERT_TRUE(srv.server().store().AddSlot("p1", 100));
+  std::atomic<int> paid{0};
+  OnThreads(6, [&](int) {
+    httplib::Client client("127.0.0.1", srv.server().Port());
+    auto spend = client.Post(
+        "/_API/velmora/update_coin.php",
+        Form({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", c.price}}),
+        "application/x-www-form-urlencoded");
+    if (!spend || spend->body != "ok") return;  // too few coins left
+    ++paid;
+    auto r = c.purchase.starts_with("GET ")
+                 ? client.Get(c.purchase.substr(4))
+                 : client.Post("/_API/velmora/update_coin.php", c.purchase.substr(5),
+                               "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+  });
+  EXPECT_GE(paid.load(), 2);  // a race took place
+  EXPECT_EQ(srv.server().store().Coins("p1"), c.coinsAfter);
+  EXPECT_EQ(srv.server().store().GetPlayer("p1")->slots, c.slotsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, PurchaseRace,
+    ::testing::Combine(
+        kBothBackends,
+        ::testing::Values(
+            RaceCase{"LastSlot", 15, "12",
+                     "GET /_API/velmora/update_coin.php?mode=set_slot&uid=p1&service=velmora", 18,
+                     16},
+            RaceCase{"OneEpisode", 2, "4",
+                     "POST mode=set_userOpenStory&uid=p1&service=velmora&story=main&ch=1&ep=2"
+                     "&lang=ko",
+                     26, 2})),
+    [](const auto& info) {
+      return BackendName(::testing::TestParamInfo<Backend>(std::get<0>(info.param), 0)) +
+             std::get<1>(info.param).name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, kBothBackends, BackendName);
 

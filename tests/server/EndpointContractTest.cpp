@@ -354,12 +354,13 @@ std::vector<Contract> Contracts() {
       Get("balance after the reward", "getuser.php?mode=getCoinInfo&uid=p1&service=velmora", "18"),
       Get("free-app list",
           "/quenwick/api/get_freecoin.php?mode=get_app&app=velmora&platform=android",
-          R"({"data":[{"img":"garden.png","link":"https://example.org/garden",)"
-          R"("pkg":"org.example.garden"},{"img":"tw.png","link":"https://example.org/social",)"
-          R"("pkg":"twitter"}]})"),
+          R"({"data":[{"coin":"10","img":"garden.png","link":"https://example.org/garden",)"
+          R"("pkg":"org.example.garden"},{"coin":"5","img":"tw.png",)"
+          R"("link":"https://example.org/social","pkg":"twitter"}]})"),
       Get("free-app list of another platform",
           "/quenwick/api/get_freecoin.php?mode=get_app&app=velmora&platform=ios",
-          R"({"data":[{"img":"tw.png","link":"https://example.org/social","pkg":"twitter"}]})"),
+          R"({"data":[{"coin":"5","img":"tw.png","link":"https://example.org/social",)"
+          R"("pkg":"twitter"}]})"),
       Get("free-app list of another app",
           "/quenwick/api/get_freecoin.php?mode=get_app&app=zuz&platform=android", "fail"),
       Get("model bundle", "/starwick/admin/velmora/assets/puppet_new/a", "MODEL-A"),

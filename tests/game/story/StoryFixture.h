@@ -22,6 +22,8 @@ class StoryFixture : public ::testing::Test {
   static constexpr const char* kPlayerName = "레나";
 
   void SetUp() override;
+  // Before the server starts: data files for its content folder (episodes.json, ...).
+  virtual void PrepareContent(const std::filesystem::path& content) { (void)content; }
 
   // Before Boot: the server's content folder.
   std::filesystem::path Content() const;

@@ -1,0 +1,315 @@
+#include "game/settings/SettingManager.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/lobby/PopupManager.h"
+#include "game/settings/SoundManager.h"
+#include "game/shop/CoinPurchase.h"
+#include "game/shop/CoinRequests.h"
+#include "game/shop/ShopManager.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/InitManager.h"
+#include "game/startup/Platform.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+#include "game/story/ScriptSpeed.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+constexpr engine::Color kChosen = engine::Color::White();
+constexpr engine::Color kOther = engine::Color::Rgb(128, 128, 128);
+
+bool IsSpeed(const std::string& s) {
+  return s == "slow" || s == "normal" || s == "fast";
+}
+
+std::string VolumeText(float v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+// Built outside the coroutine: GCC 12 frees a braced list's moved-from coroutine parameter
+// twice.
+engine::FormFields ChangeNameForm(std::string name) {
+  return {{"mode", "changeName"},
+          {"uid", ServerTool::GetUID()},
+          {"service", ServerTool::service},
+          {"last_name", std::move(name)}};
+}
+
+}  // namespace
+
+void SettingManager::ResetStatics() {
+  ins = nullptr;
+}
+
+void SettingManager::Awake() {
+  if (!ins) ins = this;
+  if (username_popup) username_popup->SetActive(false);
+}
+
+void SettingManager::Show() {
+  SettingManager* panel = ins.get();
+  if (!panel) {
+    Log::Warning("no settings panel to show");
+    return;
+  }
+  // Shown first, then put on the popup stack: the transcript names it as a panel.
+  panel->object().SetActive(true);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->ShowPopUP(&panel->object());
+  panel->app().transcript().Write("panel", "Setting");
+}
+
+void SettingManager::Hide() {
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->HidePopUP(&object());
+  else
+    object().SetActive(false);
+}
+
+// Every opening shows what holds now: the panel outlives scenes, the name changes at the boot
+// and on this panel, and the volumes may have moved without being saved.
+void SettingManager::OnEnable() {
+  if (Username) Username->placeholder = InitManager::userName;
+  if (uid) uid->text = ServerTool::GetUID();
+  if (version) version->text = ServerTool::version;
+  if (username_popup) username_popup->SetActive(false);
+  engine::Prefs& prefs = app().prefs();
+  SoundManager* sound = SoundManager::ins.get();
+  if (backvolslider)
+    backvolslider->SetValueWithoutNotify(sound ? sound->bgmPlayer.volume
+                                               : prefs.GetFloat("backvol", 1));
+  if (effectvolslider)
+    effectvolslider->SetValueWithoutNotify(sound ? sound->effectPlayer.volume
+                                                 : prefs.GetFloat("effectvol", 1));
+  if (prefs.HasKey("scriptspeed")) {
+    s_speed = prefs.GetString("scriptspeed");
+    if (IsSpeed(s_speed)) ShowSpeed(s_speed);  // another stored value lights no button
+  } else {
+    s_speed = "normal";
+    ShowSpeed(s_speed);
+  }
+}
+
+// ---- name ----
+
+void SettingManager::ChangeName() {
+  if (!Username || Username->text().empty()) {
+    PopupManager::Keep("이름변경", "변경할 이름을 작성해주세요.");
+    return;
+  }
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->ShowPopUP(username_popup.get());
+  else if (username_popup)
+    username_popup->SetActive(true);
+}
+
+void SettingManager::UsernamePopupCancel() {
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(username_popup.get());
+  if (username_popup) username_popup->SetActive(false);
+}
+
+void SettingManager::UsernamePopupOk() {
+  UsernamePopupCancel();
+  // One change at a time: a second tap while the first is on its way would spend twice.
+  SetNameButtons(false);
+  StartTask(CheckCoinInfo());
+}
+
+void SettingManager::SetNameButtons(bool usable) {
+  if (changeNameBtn) changeNameBtn->interactable = usable;
+  if (usernameOkBtn) usernameOkBtn->interactable = usable;
+}
+
+engine::Task<> SettingManager::CheckCoinInfo() {
+  BalanceReply balance = co_await ReadBalance(app());
+  if (!balance.coins) {
+    SetNameButtons(true);
+    co_return;
+  }
+  if (*balance.coins < kNameChangePrice) {
+    Log::Info("코인 부족");
+    SetNameButtons(true);
+    PopupManager::Keep("코인부족", "코인이 부족합니다. 코인을 충전해주세요.");
+    if (PopupManager* popups = PopupManager::ins.get()) popups->type = "LackCoin";
+    ShopManager::isCoinShop = true;
+    co_return;
+  }
+  Log::Info("코인 충분");
+  SpendResult spent = co_await SpendCoins(app(), kNameChangePrice);
+  CoinPurchase::Refresh();
+  if (spent != SpendResult::Spent) {
+    SetNameButtons(true);
+    co_return;
+  }
+  // The name the field holds now, as a local: GCC 12 mishandles a conditional's temporary in
+  // a co_await operand.
+  std::string name;
+  if (Username) name = Username->text();
+  co_await ChangeUserName(std::move(name));
+  SetNameButtons(true);
+}
+
+engine::Task<> SettingManager::ChangeUserName(std::string name) {
+  Reply reply = co_await ApiPost(app(), "getuser.php", ChangeNameForm(std::move(name)));
+  if (reply.Failed()) co_return;
+  if (reply.Refused()) {
+    Log::Warning("error");
+    PopupManager::Keep("변경 실패", "고객센터로 기기아이디를 보내주세요.");
+    co_return;
+  }
+  InitManager::userName = reply.text;
+  if (Username) {
+    Username->placeholder = reply.text;
+    Username->SetText("");
+  }
+  app().transcript().Write("setting", Cat("name ", reply.text));
+  PopupManager::Keep("변경 완료", "이름이 변경되었습니다.");
+}
+
+// ---- uid ----
+
+void SettingManager::CopyText() {
+  engine::Device* device = GetDevice(app());
+  if (!device || !device->CopyToClipboard(uid ? uid->text : ServerTool::GetUID())) {
+    Log::Warning("the uid could not be copied");
+    return;
+  }
+  PopupManager::Keep("복사", "복사 되었습니다.");
+}
+
+// ---- sound and speed ----
+
+void SettingManager::BgmSlider(float value) {
+  if (SoundManager* sound = SoundManager::ins.get()) sound->ChangeBGMValue(value);
+}
+
+void SettingManager::EffectSlider(float value) {
+  if (SoundManager* sound = SoundManager::ins.get()) sound->ChangeEffectalue(value);
+}
+
+void SettingManager::ShowSpeed(const std::string& speed) {
+  if (slowBtnImg) slowBtnImg->color = speed == "slow" ? kChosen : kOther;
+  if (normalBtnImg) normalBtnImg->color = speed == "normal" ? kChosen : kOther;
+  if (fastBtnImg) fastBtnImg->color = speed == "fast" ? kChosen : kOther;
+}
+
+void SettingManager::SetSpeed(const std::string& speed) {
+  ShowSpeed(speed);
+  s_speed = speed;
+}
+
+void SettingManager::SaveSetting() {
+  engine::Prefs& prefs = app().prefs();
+  if (s_speed.empty())
+    s_speed = prefs.HasKey("scriptspeed") ? prefs.GetString("scriptspeed")
+                                          : std::string(PrefText(ScriptSpeed()));
+  ScriptSpeed() = TextSpeedFromPref(s_speed);
+  float back = backvolslider ? backvolslider->value() : 1;
+  float effect = effectvolslider ? effectvolslider->value() : 1;
+  Log::Info(Cat("backvol is ", back));
+  Log::Info(Cat("effect is ", effect));
+  Log::Info(Cat("speed is ", s_speed));
+  auto report = [&](const std::string& key, const std::string& value, bool changed) {
+    if (changed) app().transcript().Write("setting", Cat(key, " ", value));
+  };
+  report("backvol", VolumeText(back),
+         !prefs.HasKey("backvol") || prefs.GetFloat("backvol") != back);
+  report("effectvol", VolumeText(effect),
+         !prefs.HasKey("effectvol") || prefs.GetFloat("effectvol") != effect);
+  report("scriptspeed", s_speed, prefs.GetString("scriptspeed", "") != s_speed);
+  prefs.SetFloat("backvol", back);
+  prefs.SetFloat("effectvol", effect);
+  prefs.SetString("scriptspeed", s_speed);
+  prefs.Save();
+}
+
+// ---- language ----
+
+void SettingManager::OpenLangPanel() {
+  if (langPanel) langPanel->SetActive(true);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->ShowPopUP(langPanel.get());
+  app().transcript().Write("panel", "Language");
+  StartTask(GetGlobalList());
+}
+
+void SettingManager::CloseLangPanel() {
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(langPanel.get());
+  if (langPanel) langPanel->SetActive(false);
+}
+
+engine::Task<> SettingManager::GetGlobalList() {
+  if (!langGenPos || !langObj) co_return;
+  const int generation = ++listGeneration_;
+  for (const auto& child : langGenPos->children()) engine::Destroy(child.get());
+  Reply reply = co_await ApiGet(app(), "init.php");
+  // A newer opening has its own list on the way.
+  if (reply.Failed() || !langGenPos || generation != listGeneration_) co_return;
+  auto json = reply.Json();
+  if (!json || !json->is_object() || !json->contains("lang") || !(*json)["lang"].is_array()) {
+    Log::Warning("init.php : no language list");
+    co_return;
+  }
+  // The choice in force: --lang for this run, else the stored one.
+  const std::string chosen = GameManager::ChosenLanguage(app());
+  for (const auto& record : (*json)["lang"]) {
+    auto state = Member(record, "state");
+    if (!state || state->empty()) continue;
+    engine::Object* button = engine::Instantiate(*langObj, langGenPos.get());
+    button->SetName(*state);
+    button->SetActive(true);
+    if (auto* rect = button->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
+    auto* image = button->GetComponent<engine::Image>();
+    if (auto url = Member(record, "image"); url && image)
+      StartTask(LoadImageInto(app(), *url, image));
+    if (auto* click = button->GetComponent<engine::Button>()) {
+      std::string code = *state;
+      click->onClick.AddListener(this, [this, code] { SelectLanguage(code); });
+    }
+    if (auto* label = button->GetComponentInChildren<engine::Text>(true)) label->text = *state;
+    if (!chosen.empty() && chosen == *state) {
+      if (image) image->color = kOther;
+      if (GameManager* gm = GameManager::ins.get()) gm->Lang = *state;
+    }
+    app().transcript().Write("language", *state);
+  }
+  if (chosen.empty()) {
+    engine::Device* device = GetDevice(app());
+    SelectLanguage(device && device->SystemLanguage() == "ko" ? "ko" : "en");
+  }
+}
+
+void SettingManager::SelectLanguage(const std::string& code) {
+  Log::Info(Cat("language ", code));
+  if (GameManager* gm = GameManager::ins.get()) gm->Lang = code;
+  if (!langGenPos) return;
+  for (const auto& child : langGenPos->children()) {
+    if (child->IsDestroyPending()) continue;
+    auto* image = child->GetComponent<engine::Image>();
+    if (child->name() == code) {
+      if (image) image->color = kOther;
+      if (app().prefs().GetString("lang", "") != code)
+        app().transcript().Write("setting", Cat("lang ", code));
+      app().prefs().SetString("lang", code);
+      app().prefs().Save();
+    } else if (image) {
+      image->color = kChosen;
+    }
+  }
+}
+
+}  // namespace game

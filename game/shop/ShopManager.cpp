@@ -1,0 +1,339 @@
+#include "game/shop/ShopManager.h"
+
+#include <map>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/net/HttpClient.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/lobby/MainMenu.h"
+#include "game/lobby/PopupManager.h"
+#include "game/shop/CoinPurchase.h"
+#include "game/shop/FreeAppInstall.h"
+#include "game/shop/OfferwallScript.h"
+#include "game/shop/SlotPurchase.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/Platform.h"
+#include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+constexpr int kItemTab = 0, kCoinTab = 1, kFreeTab = 2;
+const char* const kTabNames[] = {"shop", "coin", "free"};
+
+const char* kRewardText = "아가씨 별장의 공사가 완료되었습니다.\n 코인을 지급해드리겠습니다.";
+const char* kInstallText =
+    "<size=26>아가씨께서 아직 소유하지 않으신 저택입니다.\n 지금 바로 설치할까요?</size> \n "
+    "<size=23><color=#ffa500ff>※설치가 완료되면 다시 눌러주십시오※</color></size>";
+
+std::string SisterUrl(const std::string& path) {
+  return ServerTool::settings().sisterBase + path;
+}
+
+// Built outside the coroutines: GCC 12 mishandles braced lists of moved-from coroutine
+// parameters.
+engine::FormFields FreeListQuery(std::string platform) {
+  return {{"mode", "get_app"}, {"app", ServerTool::service}, {"platform", std::move(platform)}};
+}
+
+engine::FormFields ClaimForm(const std::string& item) {
+  return {{"mode", "free_app_install"}, {"uid", ServerTool::GetUID()}, {"item", item}};
+}
+
+engine::Object* LayerObject(engine::App& app, std::string_view path) {
+  engine::Object* layer = app.FindObject("KeepGoingObject");
+  return layer ? layer->Find(path) : nullptr;
+}
+
+}  // namespace
+
+bool ShopManager::InShopScene() const {
+  return app().scenes().Current() == "Shop";
+}
+
+void ShopManager::Start() {
+  // The menu bar belongs to the shop scene; over another scene the panel leaves it as it is.
+  if (InShopScene() && GameManager::ins && GameManager::ins->mainMenu) {
+    GameManager::ins->mainMenu->object().SetActive(true);
+    GameManager::ins->mainMenu->ChangeMenuColor("Shop");
+  }
+  PopupManager* popups = PopupManager::ins.get();
+  // The back key: popups over the shop close first (the popup layer does that, and the shop
+  // panel over another scene is itself such a popup); then the shop scene leaves.
+  if (InShopScene() && popups) popups->SetScreenBack(*this, [this] { ClickBack(); });
+  bool lackCoin = popups && popups->type == "LackCoin";
+  if (!InShopScene() || isCoinShop || lackCoin) {
+    if (popups && !popups->type.empty()) popups->type.clear();
+    ShowCoin();
+  } else {
+    ShowShop();
+  }
+  if (DisablePanel) DisablePanel->SetActive(false);
+  if (InShopScene())
+    if (engine::Object* state = LayerObject(app(), "PopUp/CoinState")) state->SetActive(true);
+  CoinPurchase::Refresh();
+  if (freeChargeBtn) {
+    freeChargeBtn->onClick.RemoveAllListeners();
+    freeChargeBtn->onClick.AddListener(this, [] {
+      if (OfferwallScript* wall = OfferwallScript::Instance()) wall->OfferwallBtn();
+    });
+  }
+  if (freeCharge)
+    StartTask(LoadImageInto(app(), SisterUrl("quenwick/free_img/vell_twitter.png"), freeCharge));
+}
+
+// ---- tabs ----
+
+void ShopManager::ShowTab(int index) {
+  engine::Object* panels[] = {shop.get(), coin.get(), free.get()};
+  engine::Image* tabs[] = {shopTab.get(), coinTab.get(), freeTab.get()};
+  for (int i = 0; i < 3; ++i) {
+    // The free panel is shown by its list once it has come.
+    if (panels[i] && (i != index || index != kFreeTab)) panels[i]->SetActive(i == index);
+    if (tabs[i]) tabs[i]->color = i == index ? onTab : offTab;
+  }
+  app().transcript().Write("panel", Cat("shop ", kTabNames[index]));
+}
+
+void ShopManager::ShowShop() {
+  ShowTab(kItemTab);
+}
+
+void ShopManager::ShowCoin() {
+  ShowTab(kCoinTab);
+}
+
+void ShopManager::ShowFree() {
+  ShowTab(kFreeTab);
+  StopAllTasks();
+  StartTask(GetFreeCoinList("android"));
+}
+
+void ShopManager::ClickBack() {
+  if (InShopScene()) {
+    if (engine::Object* state = LayerObject(app(), "PopUp/CoinState")) state->SetActive(false);
+    if (GameManager::ins && GameManager::ins->mainMenu)
+      GameManager::ins->mainMenu->MoveScene("Main");
+    else
+      app().scenes().Load("Main");
+    return;
+  }
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->HidePopUP(LayerObject(app(), "PopUp/Shop"));
+}
+
+// ---- free coins ----
+
+engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
+  if (DisablePanel) DisablePanel->SetActive(true);
+  if (FreeItemPos) {
+    const auto& children = FreeItemPos->children();
+    for (size_t i = 1; i < children.size(); ++i) {
+      Log::Info(Cat("삭제 ", children[i]->name()));
+      engine::Destroy(children[i].get());
+    }
+  }
+  engine::FormFields query = FreeListQuery(std::move(platform));
+  Reply reply =
+      co_await UrlGet(app(), SisterUrl("quenwick/api/get_freecoin.php"), std::move(query));
+  if (!reply.Succeeded()) co_return;  // logged; the list stays blocked until the player leaves
+  Log::Info(Cat("free list ", reply.text));
+  auto json = reply.Json();
+  if (!json || !json->is_object() || !json->contains("data") || !(*json)["data"].is_array()) {
+    Log::Warning("get_freecoin : not a list");
+    co_return;
+  }
+  if (!FreeItemPos || !FreeItemObj) co_return;
+  for (const auto& record : (*json)["data"]) {
+    auto pkg = Member(record, "pkg");
+    if (!pkg || pkg->empty()) continue;
+    std::string link = Member(record, "link").value_or("");
+    engine::Object* entry = engine::Instantiate(*FreeItemObj, FreeItemPos.get());
+    entry->SetName(*pkg);
+    entry->SetActive(true);
+    if (auto* rect = entry->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
+    if (auto img = Member(record, "img"); img && !img->empty()) {
+      engine::Object* picture = entry->Find("picture");
+      auto* image = picture ? picture->GetComponent<engine::Image>() : nullptr;
+      // The name is one path segment of the image folder, whatever the list says.
+      if (image)
+        StartTask(LoadImageInto(
+            app(), SisterUrl("quenwick/free_img/" + engine::PercentEncode(*img)), image));
+    }
+    std::string reward = Member(record, "coin").value_or("");
+    listedRewards_[*pkg] = reward;
+    if (engine::Object* label = entry->Find("reward"))
+      if (auto* text = label->GetComponent<engine::Text>())
+        text->text = reward.empty() ? "" : Cat("+", reward, " 코인");
+    if (auto* button = entry->GetComponent<engine::Button>()) {
+      std::string n = *pkg;
+      button->onClick.AddListener(this, [this, n, link] { CheckInstalled(n, link); });
+    }
+    app().transcript().Write("freeapp", Cat(*pkg, reward.empty() ? "" : " | " + reward));
+  }
+  if (free) free->SetActive(true);
+  co_await CheckAppInstalled();
+}
+
+void ShopManager::SetEntryUsable(const std::string& item, bool usable) {
+  if (!FreeItemPos) return;
+  // Only the free list's own entries: another object of the same name elsewhere on the screen
+  // is none of this list's business.
+  for (const auto& child : FreeItemPos->children()) {
+    if (child->name() != item || child->IsDestroyPending()) continue;
+    if (auto* button = child->GetComponent<engine::Button>()) button->interactable = usable;
+  }
+}
+
+engine::Task<> ShopManager::CheckAppInstalled() {
+  if (DisablePanel) DisablePanel->SetActive(true);
+  engine::FormFields query = {{"mode", "check_app_installed"}, {"uid", ServerTool::GetUID()}};
+  Reply reply = co_await ApiGet(app(), "update_coin.php", std::move(query));
+  if (reply.Failed()) co_return;
+  if (!reply.Refused()) {
+    auto json = reply.Json();
+    if (json && json->is_object() && json->contains("data") && (*json)["data"].is_array()) {
+      for (const auto& record : (*json)["data"]) {
+        auto item = Member(record, "item");
+        if (!item) continue;
+        SetEntryUsable(*item, false);
+        app().transcript().Write("rewarded", *item);
+      }
+    }
+  }
+  if (DisablePanel) DisablePanel->SetActive(false);
+}
+
+void ShopManager::ShowFreePopup(const std::string& title, const std::string& content,
+                                const std::string& ok) {
+  if (popup_title) popup_title->text = title;
+  if (popup_content) popup_content->text = content;
+  if (popup_ok) popup_ok->text = ok;
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->ShowPopUP(popup.get());
+  else if (popup)
+    popup->SetActive(true);
+}
+
+void ShopManager::CheckInstalled(const std::string& n, const std::string& link) {
+  if (n == "twitter") {
+    OpenTwitter(link);
+    return;
+  }
+  if (FreeAppInstall::IsAppInstalled(app(), n)) {
+    PkgName.clear();
+    // The entry waits for the server's answer: a second tap never claims twice.
+    SetEntryUsable(n, false);
+    StartTask(Free_app(n));
+    return;
+  }
+  PkgName = n;
+  PkgLink = link;
+  ShowFreePopup("무료코인지급", kInstallText, "지금 설치");
+}
+
+void ShopManager::OpenTwitter(const std::string& url) {
+  OpenLink(app(), url);
+  PkgName.clear();
+  SetEntryUsable("twitter", false);
+  StartTask(Free_app("twitter"));
+}
+
+void ShopManager::OpenUrl() {
+  if (!PkgName.empty()) OpenLink(app(), PkgLink);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(popup.get());
+  if (popup) popup->SetActive(false);
+}
+
+engine::Task<> ShopManager::Free_app(std::string item) {
+  engine::FormFields form = ClaimForm(item);
+  Reply reply = co_await ApiPost(app(), "update_coin.php", std::move(form));
+  if (reply.Failed()) {
+    SetEntryUsable(item, true);  // nothing happened on the server: the player may try again
+    ShowFreePopup("지급 실패", "서버와 연결하지 못했습니다.\n잠시 후 다시 눌러주세요.", "확인");
+    co_return;
+  }
+  if (reply.text != "ok") {
+    Log::Info("fail");
+    SetEntryUsable(item, true);  // the check that follows disables it if it was rewarded
+    ShowFreePopup("지급 실패", "코인을 지급하지 못했습니다.\n이미 보상을 받으셨는지 확인해주세요.",
+                  "확인");
+    co_await CheckAppInstalled();
+    co_return;
+  }
+  Log::Info("ok");
+  const std::string& reward = listedRewards_[item];
+  ShowFreePopup("무료코인지급", kRewardText, "확인");
+  app().transcript().Write("reward", reward.empty() ? item : reward);
+  CoinPurchase::Refresh();
+  co_await CheckAppInstalled();
+}
+
+// ---- item tab ----
+
+void ShopManager::ShowPopup2(const std::string& n) {
+  ClickItemName = n;
+  if (n == "slot") {
+    if (popup2_title) popup2_title->text = "슬롯 구매";
+    if (popup2_content) popup2_content->text = "슬롯을 추가하시겠습니까?";
+  }
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->ShowPopUP(popup2.get());
+  else if (popup2)
+    popup2->SetActive(true);
+}
+
+void ShopManager::HidePopup2() {
+  for (engine::Object* p : {popup.get(), popup2.get()}) {
+    if (!p) continue;
+    if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(p);
+    p->SetActive(false);
+  }
+}
+
+void ShopManager::OkPopup2() {
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(popup2.get());
+  if (popup2) popup2->SetActive(false);
+  BuyItem();
+}
+
+void ShopManager::BuyItem() {
+  if (ClickItemName != "slot") return;
+  if (buying_) return;  // one purchase at a time: a double tap never spends twice
+  StartTask(PurchaseSlotItem());
+}
+
+engine::Task<> ShopManager::PurchaseSlotItem() {
+  buying_ = true;
+  if (buyItemBtn) buyItemBtn->interactable = false;
+  SlotPurchaseResult result = co_await PurchaseSlot(app(), [] { CoinPurchase::Refresh(); });
+  buying_ = false;
+  if (buyItemBtn) buyItemBtn->interactable = true;
+  switch (result.outcome) {
+    case SlotPurchaseOutcome::ShortOfCoins:
+      PopupManager::Keep("코인부족", "보유하신 코인이 부족합니다. 코인을 충전해주세요.");
+      break;
+    case SlotPurchaseOutcome::Full:
+      PopupManager::Keep("슬롯 정보", "보유하신 슬롯이 꽉 찼습니다.");
+      break;
+    case SlotPurchaseOutcome::Bought:
+      PopupManager::Keep("구매 완료", "슬롯 구매가 완료 되었습니다.");
+      app().transcript().Write("slots", std::to_string(result.slots));
+      break;
+    case SlotPurchaseOutcome::CountFailed:
+    case SlotPurchaseOutcome::SpendFailed:
+    case SlotPurchaseOutcome::AddFailed:
+      break;  // logged by the sequence
+  }
+}
+
+}  // namespace game
