@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/startup/GameManager.h"
 
 namespace velmora {
 
@@ -68,6 +69,39 @@ std::string LabelOf(const engine::Object& button) {
 
 }  // namespace
 
+namespace {
+
+// The gallery: each other character's page once, then the chosen character's again (the
+// choice is shared with the lobby), then back to the lobby.
+LobbyRound::Round GalleryRound() {
+  return [pages = std::vector<int>()](engine::App& app) mutable {
+    if (pages.empty()) {
+      const int chosen = game::GameManager::ins ? game::GameManager::ins->mainSelChar : 1;
+      for (int c = 1; c <= 5; ++c)
+        if (c != chosen) pages.push_back(c);
+      pages.push_back(chosen);
+      pages.push_back(0);  // done
+    }
+    const int page = pages.front();
+    if (page == 0) return false;
+    pages.erase(pages.begin());
+    engine::Object* o = app.FindObject("Gallery/Characters/Char" + std::to_string(page));
+    auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    if (button) button->Click();
+    return true;
+  };
+}
+
+}  // namespace
+
+Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
+  lobby_.AddRound("Gallery", GalleryRound());
+  lobby_.AddRound("MyVell", [this](engine::App& app) {
+    if (engine::Object* control = wardrobe_.Next(app)) PressControl(app, *control);
+    return !wardrobe_.Done();
+  });
+}
+
 void Autoplay::Tap(engine::PointerPosition at) {
   queued_.push_back({Pointer(engine::InputEvent::Kind::PointerPress, at)});
   queued_.push_back({Pointer(engine::InputEvent::Kind::PointerRelease, at)});
@@ -79,6 +113,7 @@ void Autoplay::ReadTranscript(engine::App& app) {
   for (; linesRead_ < lines.size(); ++linesRead_) {
     lastLine_ = app.clock().time;
     const std::string& line = lines[linesRead_];
+    lobby_.ReadLine(line);
     if (line.starts_with("choice ")) {
       size_t bar = line.find(" | ");
       int n = 0;
@@ -95,8 +130,6 @@ void Autoplay::ReadTranscript(engine::App& app) {
       choices_.clear();
     } else if (line.starts_with("scene ")) {
       choices_.clear();
-    } else if (line.starts_with("ended ")) {
-      finished_ = true;
     } else if (line.starts_with("say ") || line.starts_with("narrate ") ||
                line.starts_with("preview ")) {
       retriesInRow_ = 0;  // the story moved on
@@ -197,7 +230,7 @@ bool Autoplay::FillForm(engine::App& app) {
 }
 
 void Autoplay::BeforeFrame(engine::App& app) {
-  if (gaveUp_ || finished_) return;
+  if (gaveUp_ || finished()) return;
   if (!queued_.empty()) {
     for (auto& e : queued_.front()) app.QueueInput(e);
     queued_.pop_front();
@@ -225,12 +258,33 @@ void Autoplay::BeforeFrame(engine::App& app) {
   if (clip || app.HasPendingWork()) lastBusy_ = now;
   if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
-  // The wardrobe plays a round of its own before its buttons are pressed in turn.
-  if (wardrobe_.Wants(app)) {
-    if (engine::Object* control = wardrobe_.Next(app)) Press(*control);
-    return;
-  }
+  if (PlayLobby(app)) return;
   FillForm(app);
+}
+
+bool Autoplay::PlayLobby(engine::App& app) {
+  if (!lobby_.Handles(app)) return false;
+  bool backKey = false;
+  engine::Object* button = lobby_.Next(app, backKey);
+  if (backKey) {
+    engine::InputEvent press, release;
+    press.kind = engine::InputEvent::Kind::BackPress;
+    release.kind = engine::InputEvent::Kind::BackRelease;
+    queued_.push_back({press});
+    queued_.push_back({release});
+    Log::Info("autoplay: presses the back key");
+    return true;
+  }
+  if (!button) return app.scenes().Current() != "Story";  // the story plays on by itself
+  return PressControl(app, *button);
+}
+
+bool Autoplay::PressControl(engine::App& app, engine::Object& button) {
+  if (TakesTouch(app, button)) return Press(button);
+  // Something lies on top of it (a cover on its way out): press it as a click would.
+  Log::Info(Cat("autoplay: clicks ", button.Path()));
+  if (auto* b = button.GetComponent<engine::Button>()) b->Click();
+  return true;
 }
 
 }  // namespace velmora

@@ -12,14 +12,17 @@
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
 //    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
 //    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
-//  - the wardrobe: its own round first (WardrobeRound), then its buttons as on other screens;
-//  - the end of a route ("ended" in the transcript) finishes the run: finished().
+//  - on the lobby and the screens of its menu bar it plays the lobby round (LobbyRound.h):
+//    it visits each screen once (the wardrobe plays WardrobeRound there), then continues a save or
+//    starts the next episode, and after the end of a route ("ended" in the transcript) it goes back
+//    and picks the next route; when no route has an episode left, the run is finished().
 // Every touch is a real press and release through the input queue, one frame apart.
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/LobbyRound.h"
 #include "app/WardrobeRound.h"
 #include "engine/core/Input.h"
 #include "engine/ui/DrawOrder.h"
@@ -36,18 +39,20 @@ inline constexpr int kMaxRetries = 3;  // retry presses in a row before the run 
 
 class Autoplay {
  public:
-  explicit Autoplay(std::vector<int> answers = {}) : answers_(std::move(answers)) {}
+  explicit Autoplay(std::vector<int> answers = {});
 
   // Queues this frame's input; call before each App::Step.
   void BeforeFrame(engine::App& app);
 
   int touches() const { return touches_; }
   int answered() const { return answered_; }
-  // The story reached the end of its route: nothing more to play.
-  bool finished() const { return finished_; }
+  // Every route is played: nothing more to play.
+  bool finished() const { return lobby_.done(); }
+  // The lobby round, where a screen of the menu bar plugs in its own round.
+  LobbyRound& lobby() { return lobby_; }
   // A retry was wanted a (kMaxRetries + 1)th time in a row: the run should end as failed.
   bool gaveUp() const { return gaveUp_; }
-  // The wardrobe's own round has been played.
+  // The wardrobe's own round (a round of the lobby's) has been played.
   bool wardrobeRoundDone() const { return wardrobe_.Done(); }
 
  private:
@@ -56,6 +61,9 @@ class Autoplay {
   bool FillForm(engine::App& app);
   bool PressNext(engine::App& app, const std::vector<engine::DrawEntry>& order);
   bool Press(engine::Object& button);
+  // A touch on it, or a click when something lies on top of it.
+  bool PressControl(engine::App& app, engine::Object& button);
+  bool PlayLobby(engine::App& app);
   void Tap(engine::PointerPosition at);
 
   struct Choice {
@@ -75,7 +83,8 @@ class Autoplay {
   int pickAttempts_ = 0;
   int touches_ = 0, answered_ = 0;
   int retriesInRow_ = 0;
-  bool finished_ = false, gaveUp_ = false;
+  bool gaveUp_ = false;
+  LobbyRound lobby_;
   WardrobeRound wardrobe_;
 };
 

@@ -34,10 +34,6 @@ engine::Object* Shown(engine::App& app, std::string_view path) {
 
 }  // namespace
 
-bool WardrobeRound::Wants(engine::App& app) const {
-  return step_ != Step::Done && app.scenes().Current() == "MyVell";
-}
-
 void WardrobeRound::Finish(const char* why) {
   Log::Info(Cat("autoplay: the wardrobe round is over: ", why));
   step_ = Step::Done;

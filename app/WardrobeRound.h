@@ -3,8 +3,8 @@
 // wardrobe ("MyVell") shows its first list, it tries on the items not owned one by one until
 // one carries a side story, buys that one when the balance covers it (else the cheapest it can
 // afford), wears what it bought, opens the character's side story, and is done when the story
-// has played back to the wardrobe. It only says which control to press next; the autoplay
-// presses it as a touch.
+// has played back to the wardrobe. It plugs into the lobby's round (LobbyRound::AddRound) and
+// only says which control to press next; the autoplay presses it as a touch.
 #include <optional>
 #include <set>
 #include <string>
@@ -19,8 +19,6 @@ namespace velmora {
 
 class WardrobeRound {
  public:
-  // Whether the round has something to do on this screen now.
-  bool Wants(engine::App& app) const;
   // Reads the transcript and returns the control to press next, or null to wait.
   engine::Object* Next(engine::App& app);
   bool Done() const { return step_ == Step::Done; }

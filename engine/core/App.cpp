@@ -264,8 +264,9 @@ void App::RunTasks() {
       case TaskState::Wait::Until:
         ready = !s->condition || s->condition();
         break;
-      default:
-        break;
+      case TaskState::Wait::None:
+      case TaskState::Wait::FixedStep:
+        break;  // skipped above: nothing to wait for, or resumed by the fixed step
     }
     if (ready) due.push_back(s);
   }

@@ -12,6 +12,12 @@ class Event {
  public:
   using Function = std::function<void(Args...)>;
 
+  Event() = default;
+  // A copy has no listeners: a handler belongs to the widget it was added to, so the copy of a
+  // button that Instantiate makes does nothing until its maker adds a handler of its own.
+  Event(const Event&) {}
+  Event& operator=(const Event&) = delete;
+
   void AddListener(Function fn) { listeners_.push_back({std::move(fn), {}, false}); }
   template <class Owner>
   void AddListener(const Owner* owner, Function fn) {

@@ -129,16 +129,19 @@ std::string Object::Path() const {
 
 namespace {
 
-Object* CopyTree(const Object& original, App& app, Object* parent) {
+Object* CopyTree(const Object& original, App& app, Object* parent, CopyMap& made) {
   Object* copy = app.CreateObject(original.name(), parent);
+  made.objects[&original] = copy;
   copy->SetActive(original.activeSelf());
   for (auto& component : original.components()) {
-    if (auto clone = component->Clone())
+    if (auto clone = component->Clone()) {
+      made.behaviours[component.get()] = clone.get();
       copy->AddComponentCopy(std::move(clone));
-    else
+    } else {
       Log::Error(Cat("Instantiate: a component of ", original.Path(), " cannot be copied"));
+    }
   }
-  for (auto& child : original.children()) CopyTree(*child, app, copy);
+  for (auto& child : original.children()) CopyTree(*child, app, copy, made);
   return copy;
 }
 
@@ -151,7 +154,10 @@ void Object::AddComponentCopy(std::unique_ptr<Behaviour> component) {
 Object* Instantiate(const Object& original, Object* parent) {
   App& app = original.app();
   app.BeginBuild();
-  Object* copy = CopyTree(original, app, parent);
+  CopyMap made;
+  detail::RefCopies copies;
+  Object* copy = CopyTree(original, app, parent, made);
+  copies.Relink(made);
   app.EndBuild();
   return copy;
 }

@@ -110,6 +110,19 @@ class Object {
 };
 
 // A deep copy of a template (names, active flags, components, children) under a parent.
+//
+// What a copy takes, one rule for every component: its settings, whole. A component is copied
+// by its implicit copy constructor, so every member a builder sets (a text, a sprite, a clip, a
+// flag, a link) is copied as it is, and nothing decides field by field. What a copy does not
+// take is what happens at run time:
+//   - the behaviour's own runtime (owner, tasks, timers, awake/enabled history) starts fresh;
+//   - event listeners: a copied Event is empty (a copied button does not run the template's
+//     handler; whoever makes the copy adds the handlers the copy needs);
+//   - a component's runtime state, which it keeps in an engine::Fresh<T> member (Fresh.h), or,
+//     where a copy must rebuild it from the settings, in a member whose copy constructor says so.
+// A Ref (Ref.h) to an object or component inside the template points, in the copy, at the
+// copy's counterpart; a Ref to anything outside the template is kept as it is. A copy wakes
+// (Awake, OnEnable) once the whole copy exists, and only if it is active.
 Object* Instantiate(const Object& original, Object* parent);
 // Destroys the object and its subtree at the end of the frame.
 void Destroy(Object* object);

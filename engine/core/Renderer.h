@@ -1,5 +1,5 @@
 #pragma once
-// What the App needs of a renderer; the SDL backend and the null renderer implement it.
+// What the App needs of a renderer; the SDL backend implements it. A headless App has none.
 namespace engine {
 
 class App;

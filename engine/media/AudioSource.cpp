@@ -6,15 +6,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Cloneable<AudioSource>(other),
-      clip(other.clip),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      channel(other.channel),
-      volume_(other.volume_),
-      mute_(other.mute_) {}
-
 AudioDevice* AudioSource::device() const {
   return app().services().Get<AudioDevice>();
 }
@@ -26,8 +17,8 @@ float AudioSource::Effective(float scale) const {
 void AudioSource::ApplyVolume() {
   AudioDevice* d = device();
   if (!d) return;
-  if (voice_ != kNoVoice) d->SetVolume(voice_, Effective());
-  for (const Shot& s : shots_) d->SetVolume(s.voice, Effective(s.scale));
+  if (voices_->main != kNoVoice) d->SetVolume(voices_->main, Effective());
+  for (const Shot& s : voices_->shots) d->SetVolume(s.voice, Effective(s.scale));
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -47,31 +38,31 @@ void AudioSource::OnEnable() {
 void AudioSource::Play() {
   AudioDevice* d = device();
   if (!d || !clip) return;
-  if (voice_ != kNoVoice) d->Stop(voice_);
-  voice_ = d->Play(clip, loop, Effective(), channel);
+  if (voices_->main != kNoVoice) d->Stop(voices_->main);
+  voices_->main = d->Play(clip, loop, Effective(), channel);
 }
 
 void AudioSource::Stop() {
   AudioDevice* d = device();
-  if (d && voice_ != kNoVoice) d->Stop(voice_);
+  if (d && voices_->main != kNoVoice) d->Stop(voices_->main);
   if (d)
-    for (const Shot& s : shots_) d->Stop(s.voice);
-  voice_ = kNoVoice;
-  shots_.clear();
+    for (const Shot& s : voices_->shots) d->Stop(s.voice);
+  voices_->main = kNoVoice;
+  voices_->shots.clear();
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
   AudioDevice* d = device();
   if (!d || !shot) return;
-  std::erase_if(shots_, [d](const Shot& s) { return !d->IsPlaying(s.voice); });
+  std::erase_if(voices_->shots, [d](const Shot& s) { return !d->IsPlaying(s.voice); });
   float scale = volumeScale > 0 ? volumeScale : 0;
   int voice = d->Play(shot, false, Effective(scale), kEffectChannel);
-  if (voice != kNoVoice) shots_.push_back({voice, scale});
+  if (voice != kNoVoice) voices_->shots.push_back({voice, scale});
 }
 
 bool AudioSource::isPlaying() const {
   AudioDevice* d = device();
-  return d && voice_ != kNoVoice && d->IsPlaying(voice_);
+  return d && voices_->main != kNoVoice && d->IsPlaying(voices_->main);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fresh.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioDevice.h"
 
@@ -13,10 +14,6 @@ namespace engine {
 
 class AudioSource : public Cloneable<AudioSource> {
  public:
-  AudioSource() = default;
-  // A copy has the settings, not the voices.
-  AudioSource(const AudioSource& other);
-
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   bool playOnAwake = false;  // plays whenever the object becomes active
@@ -48,12 +45,16 @@ class AudioSource : public Cloneable<AudioSource> {
 
   float volume_ = 1;
   bool mute_ = false;
-  int voice_ = kNoVoice;
   struct Shot {
     int voice;
     float scale;
   };
-  std::vector<Shot> shots_;
+  // What plays now; a copy plays nothing.
+  struct Voices {
+    int main = kNoVoice;
+    std::vector<Shot> shots;
+  };
+  Fresh<Voices> voices_;
 };
 
 }  // namespace engine

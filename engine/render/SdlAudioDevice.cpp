@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -17,7 +18,7 @@ constexpr int kMaxChannels = 256;
 
 int MixVolume(float volume) {
   if (!(volume > 0)) return 0;  // also NaN
-  return static_cast<int>(std::min(volume, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+  return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
 SDL_RWops* ReadClip(const AudioClip& clip) {

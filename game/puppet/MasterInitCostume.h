@@ -21,8 +21,6 @@ class MasterSetting;
 class MasterInitCostume : public engine::Cloneable<MasterInitCostume> {
  public:
   MasterInitCostume() = default;
-  // Copies start empty, as the screen sets them per model.
-  MasterInitCostume(const MasterInitCostume& other) : engine::Cloneable<MasterInitCostume>(other) {}
 
   engine::Ref<MasterSetting> master;
   engine::Ref<engine::LivePuppet> _model;

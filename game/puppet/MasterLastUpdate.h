@@ -24,8 +24,6 @@ class MasterLastUpdate : public engine::Cloneable<MasterLastUpdate> {
   using Parameter = std::optional<int>;
 
   MasterLastUpdate() = default;
-  // A copy starts in origin mode with nothing remembered.
-  MasterLastUpdate(const MasterLastUpdate& other) : engine::Cloneable<MasterLastUpdate>(other) {}
 
   engine::Ref<MasterSetting> master;
   engine::Ref<engine::LivePuppet> _model;

@@ -21,8 +21,6 @@ class MasterSetting;
 class MasterMotionPlayer : public engine::Cloneable<MasterMotionPlayer> {
  public:
   MasterMotionPlayer() = default;
-  MasterMotionPlayer(const MasterMotionPlayer& other)
-      : engine::Cloneable<MasterMotionPlayer>(other) {}
 
   engine::Ref<MasterSetting> master;
   // The model whose motion controller plays the clips.

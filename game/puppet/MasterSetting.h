@@ -17,9 +17,6 @@ class MasterSetting : public engine::Cloneable<MasterSetting> {
  public:
   MasterSetting() = default;
   explicit MasterSetting(PuppetType type) : modelType(type) {}
-  // A copy is another model of the same kind; it links its own companions.
-  MasterSetting(const MasterSetting& other)
-      : engine::Cloneable<MasterSetting>(other), modelType(other.modelType) {}
 
   PuppetType modelType = PuppetType::A;  // set on the model when it is made
   engine::Ref<MasterInitCostume> initCostume;

@@ -16,8 +16,6 @@ class RenderLastUpdate : public engine::Cloneable<RenderLastUpdate> {
   static inline engine::Ref<RenderLastUpdate> ins;
 
   RenderLastUpdate() = default;
-  RenderLastUpdate(const RenderLastUpdate& other)
-      : engine::Cloneable<RenderLastUpdate>(other), show(other.show) {}
 
   engine::Ref<engine::LivePuppet> model;  // the model's render controller
   bool show = false;

@@ -21,10 +21,6 @@ class W_MotionPlayer : public engine::Cloneable<W_MotionPlayer> {
   static inline engine::Ref<W_MotionPlayer> ins;
 
   W_MotionPlayer() = default;
-  W_MotionPlayer(const W_MotionPlayer& other)
-      : engine::Cloneable<W_MotionPlayer>(other),
-        resources(other.resources),
-        Animation(other.Animation) {}
 
   // Where the clips come from; null: the app's built-in resources (BuiltInResources).
   std::shared_ptr<engine::Bundle> resources;

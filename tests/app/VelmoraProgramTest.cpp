@@ -189,3 +189,40 @@ TEST(VelmoraProgram, AnEmbeddedServerThatCannotStartLeadsToTheNetworkPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Index of the first line at or after `from` that starts with the text; npos when none.
+size_t Find(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].starts_with(start)) return i;
+  return std::string::npos;
+}
+
+// From a fresh data folder: the lobby's screens once, the prologue (no save yet), the route's
+// episodes, and after the route's end back to the lobby and on into the next route.
+TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextRoute) {
+  harness::Harness h;
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "500"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  auto lines = Lines(run.out);
+  size_t main = Find(lines, "scene Main");
+  size_t gallery = Find(lines, "scene Gallery", main);
+  size_t load = Find(lines, "panel load", gallery);
+  size_t story = Find(lines, "scene Story", load);
+  size_t ended = Find(lines, "ended ", story);
+  ASSERT_NE(ended, std::string::npos) << run.out;
+  EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
+  EXPECT_EQ(Find(lines, "preview Ep.1 ", story), Find(lines, "preview ", story));
+  size_t back = Find(lines, "scene Main", ended);
+  size_t panel = Find(lines, "panel selection", back);
+  size_t next = Find(lines, "episode 1 | ", panel);
+  ASSERT_NE(next, std::string::npos) << run.out;
+  size_t nextStory = Find(lines, "scene Story", next);
+  size_t preview = Find(lines, "preview Ep.1 ", nextStory);
+  ASSERT_NE(preview, std::string::npos) << run.out;
+  // Another route's first episode than the one that ended.
+  EXPECT_NE(lines[preview], lines[Find(lines, "preview Ep.1 ", story)]);
+}
+
+}  // namespace

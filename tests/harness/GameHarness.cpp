@@ -11,6 +11,7 @@
 #include "engine/platform/HttpOfferwallSdk.h"
 #include "game/RegisterScenes.h"
 #include "game/ResetProcessState.h"
+#include "tests/support/TempFolder.h"
 
 namespace harness {
 
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path FreshRoot() {
-  static std::atomic<int> counter{0};
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() /
-                 ("velmora-game-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-  fs::create_directories(dir);
-  return dir;
+  return test_support::MakeUniqueTempFolder("velmora-game");
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes) {

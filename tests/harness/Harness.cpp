@@ -11,17 +11,13 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/TempFolder.h"
 
 namespace harness {
 
 namespace {
 std::filesystem::path FreshTempDir() {
-  static std::atomic<int> counter{0};
-  std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("velmora-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(dir);
-  return dir;
+  return test_support::MakeUniqueTempFolder("velmora-test");
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "server/Database.h"
 #include "server/Server.h"
+#include "tests/support/TempFolder.h"
 
 namespace server {
 // Test names and messages say "sqlite" or "postgresql".
@@ -23,16 +24,9 @@ inline void PrintTo(Backend backend, std::ostream* out) {
 namespace server::test {
 
 // A folder under the system temp folder, removed with everything in it at the end.
-class TempDir {
+class TempDir : public test_support::TempFolder {
  public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-  // Writes text to path() / relative, creating the folders on the way.
-  void Write(const std::string& relative, const std::string& text) const;
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TempFolder("velmora-server-test") {}
 };
 
 // A fresh, empty database: a file in dir for SQLite; for PostgreSQL a new database in the

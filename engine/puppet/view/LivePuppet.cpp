@@ -9,29 +9,25 @@
 
 namespace engine {
 
-LivePuppet::LivePuppet(const LivePuppet& other)
-    : Cloneable<LivePuppet, CustomDrawable>(other),
-      lookTarget(other.lookTarget),
-      color(other.color),
-      animate(other.animate) {
-  if (other.puppet_) SetModel(other.puppet_->model.SharedData());
+LivePuppet::Instance::Instance(const Instance& other) {
+  if (other.puppet) puppet = std::make_unique<puppet::Puppet>(other.puppet->model.SharedData());
 }
 
 void LivePuppet::SetModel(std::shared_ptr<const puppet::ModelData> data) {
   if (!data) {
-    puppet_.reset();
+    live_.puppet.reset();
     return;
   }
-  puppet_ = std::make_unique<puppet::Puppet>(std::move(data));
+  live_.puppet = std::make_unique<puppet::Puppet>(std::move(data));
 }
 
 float LivePuppet::RenderOpacity() const {
-  return puppet_ ? puppet_->model.renderOpacity : 0.0f;
+  return live_.puppet ? live_.puppet->model.renderOpacity : 0.0f;
 }
 
 void LivePuppet::SetRenderOpacity(float opacity) {
-  if (!puppet_ || !std::isfinite(opacity)) return;
-  puppet_->model.renderOpacity = std::clamp(opacity, 0.0f, 1.0f);
+  if (!live_.puppet || !std::isfinite(opacity)) return;
+  live_.puppet->model.renderOpacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
 void LivePuppet::FollowTarget() {
@@ -39,16 +35,16 @@ void LivePuppet::FollowTarget() {
   if (!target) target = object().GetComponent<LookTarget>();
   if (target && target->IsActive()) {
     Vec2 at = target->GetPosition();
-    puppet_->lookAt.SetTarget(at.x, at.y);
+    live_.puppet->lookAt.SetTarget(at.x, at.y);
   } else {
-    puppet_->lookAt.ResetTarget();
+    live_.puppet->lookAt.ResetTarget();
   }
 }
 
 void LivePuppet::Advance(float dt) {
-  if (!puppet_) return;
+  if (!live_.puppet) return;
   FollowTarget();
-  puppet_->Update(dt);
+  live_.puppet->Update(dt);
 }
 
 void LivePuppet::Animate() {
@@ -56,8 +52,8 @@ void LivePuppet::Animate() {
 }
 
 LivePuppet::Placement LivePuppet::PlacementIn(const Rect& rect) const {
-  if (!puppet_) return {};
-  const auto& data = puppet_->model.Data();
+  if (!live_.puppet) return {};
+  const auto& data = live_.puppet->model.Data();
   if (!(data.width > 0) || !(data.height > 0)) return {};
   float scale = std::min(rect.width / data.width, rect.height / data.height);
   if (!(scale > 0) || !std::isfinite(scale)) return {};
@@ -67,11 +63,11 @@ LivePuppet::Placement LivePuppet::PlacementIn(const Rect& rect) const {
 }
 
 void LivePuppet::CollectQuads(const Rect& rect, std::vector<TexturedQuad>& out) {
-  if (!puppet_ || color.a <= 0) return;
+  if (!live_.puppet || color.a <= 0) return;
   Placement place = PlacementIn(rect);
   if (place.scale <= 0) return;
-  puppet_->model.Evaluate(scratch_);  // already carries the part and render opacities
-  for (const auto& item : scratch_) {
+  live_.puppet->model.Evaluate(*scratch_);  // already carries the part and render opacities
+  for (const auto& item : *scratch_) {
     if (!item.picture) continue;
     TexturedQuad quad;
     quad.picture = item.picture;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Fresh.h"
 #include "engine/core/Ref.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/puppet/view/LookTarget.h"
@@ -24,21 +25,18 @@ class LivePuppet : public Cloneable<LivePuppet, CustomDrawable> {
  public:
   LivePuppet() = default;
   explicit LivePuppet(std::shared_ptr<const puppet::ModelData> data) { SetModel(std::move(data)); }
-  // A copy shows the same authored model with animation state of its own (nothing playing,
-  // defaults, no look). Settings (tint, animate, target) are copied.
-  LivePuppet(const LivePuppet& other);
 
   // Replaces the instance with a fresh one of `data` (null: nothing to show).
   void SetModel(std::shared_ptr<const puppet::ModelData> data);
-  bool HasModel() const { return puppet_ != nullptr; }
+  bool HasModel() const { return live_.puppet != nullptr; }
 
   // The instance's parts. Only valid while HasModel().
-  puppet::Model& model() { return puppet_->model; }
-  const puppet::Model& model() const { return puppet_->model; }
-  puppet::MotionController& motions() { return puppet_->motions; }
-  puppet::EyeBlink& blink() { return puppet_->blink; }
-  puppet::LookAt& lookAt() { return puppet_->lookAt; }
-  puppet::Puppet* instance() { return puppet_.get(); }
+  puppet::Model& model() { return live_.puppet->model; }
+  const puppet::Model& model() const { return live_.puppet->model; }
+  puppet::MotionController& motions() { return live_.puppet->motions; }
+  puppet::EyeBlink& blink() { return live_.puppet->blink; }
+  puppet::LookAt& lookAt() { return live_.puppet->lookAt; }
+  puppet::Puppet* instance() { return live_.puppet.get(); }
 
   // The model's render opacity (0 hides it, 1 shows it); 0 without a model.
   float RenderOpacity() const;
@@ -72,8 +70,17 @@ class LivePuppet : public Cloneable<LivePuppet, CustomDrawable> {
  private:
   void FollowTarget();
 
-  std::unique_ptr<puppet::Puppet> puppet_;
-  puppet::DrawList scratch_;
+  // The live instance of the model. A copy is a new instance of the same authored model:
+  // nothing playing, parameters at their defaults, no look (the model is a setting, its
+  // animation state is not).
+  struct Instance {
+    Instance() = default;
+    Instance(const Instance& other);
+    Instance& operator=(const Instance&) = delete;
+    std::unique_ptr<puppet::Puppet> puppet;
+  };
+  Instance live_;
+  Fresh<puppet::DrawList> scratch_;
 };
 
 }  // namespace engine

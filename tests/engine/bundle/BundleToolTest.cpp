@@ -10,6 +10,7 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/core/Files.h"
 #include "tests/engine/bundle/TestBundles.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -40,19 +41,12 @@ std::string Quote(const fs::path& path) {
 
 class BundleTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velmora-bundle-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   void Write(const fs::path& relative, const std::string& bytes) {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    folder_.Write(relative.string(), bytes);
   }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"velmora-bundle"};
+  const fs::path& root_ = folder_.path();
 };
 
 TEST_F(BundleTool, PacksEveryFileByStemAndExtensionAndListsThem) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Event.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,8 @@ struct Life : Cloneable<Life> {
 class ObjectTest : public ::testing::Test {
  protected:
   void SetUp() override { journal.clear(); }
-  App app{{std::filesystem::temp_directory_path() / "velmora-object-test"}};
+  test_support::TempFolder dir{"velmora-object"};
+  App app{{dir.path()}};
 };
 
 TEST_F(ObjectTest, LifeCycleOrder) {
@@ -93,6 +95,45 @@ TEST_F(ObjectTest, InstantiateMakesADeepCopyWithNamesComponentsAndFlags) {
   EXPECT_TRUE(journal.empty());  // nothing wakes while the copy is inactive
   copy->SetActive(true);
   EXPECT_EQ(journal, (std::vector<std::string>{"row.Awake", "row.OnEnable"}));
+}
+
+// A row template with a handler on its button and links into its own tree and out of it.
+struct Row : Cloneable<Row> {
+  Event<> onClick;                 // a button's
+  Ref<Object> label;               // a child of the row
+  Ref<Life> labelLife;             // a component of that child
+  Ref<Object> list;                // outside the row
+  std::string title = "untitled";  // a setting
+};
+
+TEST_F(ObjectTest, InstantiateCopiesSettingsAndLinksButNoListeners) {
+  Object* list = app.CreateObject("List");
+  Object* rowObject = list->CreateChild("Row");
+  Object* label = rowObject->CreateChild("Label");
+  Life& labelLife = label->AddComponent<Life>("label");
+  Row& row = rowObject->AddComponent<Row>();
+  row.label = label;
+  row.labelLife = &labelLife;
+  row.list = list;
+  row.title = "Ep.1";
+  int templateClicks = 0;
+  row.onClick.AddListener([&] { ++templateClicks; });
+
+  Object* copy = Instantiate(*rowObject, list);
+  Row* copied = copy->GetComponent<Row>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->title, "Ep.1");
+  // The template's handler stays with the template.
+  EXPECT_EQ(copied->onClick.ListenerCount(), 0u);
+  copied->onClick.Invoke();
+  EXPECT_EQ(templateClicks, 0);
+  row.onClick.Invoke();
+  EXPECT_EQ(templateClicks, 1);
+  // Links into the template's tree name the copy's own parts; a link out of it is kept.
+  EXPECT_EQ(copied->label.get(), copy->Find("Label"));
+  EXPECT_EQ(copied->labelLife.get(), copy->Find("Label")->GetComponent<Life>());
+  EXPECT_EQ(copied->list.get(), list);
+  EXPECT_EQ(row.label.get(), label);  // the template keeps its own
 }
 
 TEST_F(ObjectTest, RefsTurnNullAndListenersStopAfterDestroy) {

@@ -4,22 +4,16 @@
 #include <fstream>
 
 #include "engine/core/Prefs.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("velmora-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    file = dir / "prefs.json";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir, file;
+  test_support::TempFolder folder{"velmora-prefs"};
+  const std::filesystem::path& dir = folder.path();
+  const std::filesystem::path file = dir / "prefs.json";
 };
 
 TEST_F(PrefsTest, ValuesSurviveAReload) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/App.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,8 @@ struct Marker : Behaviour {
 TEST(SceneTest, LoadAtEndOfFrameKeepsSurvivorsAndDestroysTheRest) {
   std::vector<std::string> seen;
   std::string configured = "unset";
-  App app{{std::filesystem::temp_directory_path() / "velmora-scene-test"}};
+  test_support::TempFolder dir{"velmora-scene"};
+  App app{{dir.path()}};
   app.scenes().Register("First", [&](App& a) {
     a.CreateObject("Stays")->AddComponent<Marker>(&seen, &configured);
     a.DontDestroyOnLoad(a.FindObject("Stays"));
@@ -45,7 +47,8 @@ TEST(SceneTest, LoadAtEndOfFrameKeepsSurvivorsAndDestroysTheRest) {
 }
 
 TEST(SceneTest, UnknownSceneIsIgnored) {
-  App app{{std::filesystem::temp_directory_path() / "velmora-scene-test"}};
+  test_support::TempFolder dir{"velmora-scene"};
+  App app{{dir.path()}};
   app.scenes().Register("Only", [](App& a) { a.CreateObject("X"); });
   app.scenes().Load("Only");
   app.Step(0);

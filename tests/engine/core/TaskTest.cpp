@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -48,7 +49,8 @@ struct Recorder : Behaviour {
 
 class TaskTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-task-test";
+  test_support::TempFolder folder{"velmora-task"};
+  const std::filesystem::path& dir = folder.path();
   App app{{dir}};
   Recorder& recorder = app.CreateObject("Owner")->AddComponent<Recorder>();
 };

@@ -7,26 +7,15 @@
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/LocalAccount.h"
 #include "engine/platform/PushService.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    path_ =
-        fs::temp_directory_path() /
-        ("velmora-platform-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempFolder() : test_support::TempFolder("velmora-platform") {}
 };
 
 TEST(Sha256, KnownDigests) {

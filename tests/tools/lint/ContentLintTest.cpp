@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tools/lint/ContentLint.h"
 
 namespace {
@@ -46,22 +47,14 @@ TEST(ContentLint, BuiltSampleContentIsClean) {
 // A content root of its own, checked against the built asset tree.
 class SmallTree : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("velmora-lint-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  void Write(const std::string& rel, const std::string& text) {
-    fs::create_directories((root_ / rel).parent_path());
-    std::ofstream(root_ / rel, std::ios::binary) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { folder_.Write(rel, text); }
   std::vector<lint::FileIssue> Lint() {
     return lint::LintContent(
         {root_.string(), std::string(VELMORA_CONTENT_DIR) + "/asset", VELMORA_W_BUNDLE});
   }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"velmora-lint"};
+  const fs::path& root_ = folder_.path();
 };
 
 TEST_F(SmallTree, NamesAreCheckedAgainstTheBuiltBundlesAndPuppets) {
