@@ -95,12 +95,14 @@ TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
 
 TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   harness::Harness h;
-  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "1800"});
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "600"});
   ASSERT_EQ(run.code, 0) << run.err;
   std::vector<std::string> between;  // what the player sees between episodes
   for (const auto& line : Lines(run.out))
     if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended "))
       between.push_back(line);
+  // The first route, to its end (the lobby then goes on with the next route).
+  if (between.size() > 6) between.resize(6);
   EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
                                                "preview Ep.2 회중시계가 멈춘 밤", "coins 22",
                                                "ended 지석 Ep.2"}));
