@@ -258,6 +258,10 @@ void Autoplay::BeforeFrame(engine::App& app) {
   if (clip || app.HasPendingWork()) lastBusy_ = now;
   if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
+  if (engine::Object* notice = wardrobe_.InItsStory(app)) {
+    PressControl(app, *notice);
+    return;
+  }
   if (PlayLobby(app)) return;
   FillForm(app);
 }

@@ -122,6 +122,12 @@ engine::Object* WardrobeRound::Choose(engine::App& app) {
   return Cell(app, target_, "Button");
 }
 
+engine::Object* WardrobeRound::InItsStory(engine::App& app) {
+  ReadTranscript(app);
+  if (!inStory_ || backInWardrobe_ || app.scenes().Current() != "Story") return nullptr;
+  return Shown(app, "frontCanvas/sideStoryIllustPopup/CloseBtn");
+}
+
 engine::Object* WardrobeRound::Next(engine::App& app) {
   ReadTranscript(app);
   if (items_.empty()) return nullptr;  // the first list is not on screen yet

@@ -21,6 +21,9 @@ class WardrobeRound {
  public:
   // Reads the transcript and returns the control to press next, or null to wait.
   engine::Object* Next(engine::App& app);
+  // In the side story the round opened: what to press there (its illustration notice, which
+  // covers the story at its start), or null to let the story play.
+  engine::Object* InItsStory(engine::App& app);
   bool Done() const { return step_ == Step::Done; }
 
  private:

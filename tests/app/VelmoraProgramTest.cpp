@@ -101,11 +101,12 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   for (const auto& line : Lines(run.out))
     if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended "))
       between.push_back(line);
-  // The first route, to its end (the lobby then goes on with the next route).
-  if (between.size() > 6) between.resize(6);
-  EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
-                                               "preview Ep.2 회중시계가 멈춘 밤", "coins 22",
-                                               "ended 지석 Ep.2"}));
+  // The wardrobe's round on the lobby's first visit buys the side story's outfit (15 coins);
+  // then the first route, to its end (the lobby then goes on with the next route).
+  if (between.size() > 7) between.resize(7);
+  EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "coins 15", "preview Ep.1 서재의 열쇠",
+                                               "coins 11", "preview Ep.2 회중시계가 멈춘 밤",
+                                               "coins 7", "ended 지석 Ep.2"}));
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
