@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/ShopRound.h"
+
 #include <charconv>
 
 #include "engine/core/App.h"
@@ -100,6 +102,8 @@ Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
     if (engine::Object* control = wardrobe_.Next(app)) PressControl(app, *control);
     return !wardrobe_.Done();
   });
+  lobby_.AddRound("Shop",
+                  [round = ShopRound()](engine::App& app) mutable { return round.Act(app); });
 }
 
 void Autoplay::Tap(engine::PointerPosition at) {

@@ -139,6 +139,39 @@ void BM_RequestsBeside200SlowConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestsBeside200SlowConnections)->Iterations(2000)->UseRealTime();
 
+// 256 clients connecting at the same moment, one request each: a short listen queue drops
+// connection attempts, which the clients retry a second or more later.
+void BM_BurstOf256NewConnections(benchmark::State& state) {
+  RunningServer rs;
+  std::vector<double> ms;
+  int failures = 0;
+  for (auto _ : state) {
+    std::vector<double> burst(256);
+    std::atomic<int> failed{0}, ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> clients;
+    for (size_t i = 0; i < burst.size(); ++i) {
+      clients.emplace_back([&, i] {
+        httplib::Client client("127.0.0.1", rs.server->Port());
+        ++ready;
+        while (!go) std::this_thread::yield();
+        auto start = Clock::now();
+        auto res = client.Get(kBalanceRead);
+        if (!res || res->status != 200) ++failed;
+        burst[i] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      });
+    }
+    while (ready < static_cast<int>(burst.size())) std::this_thread::yield();
+    go = true;
+    for (auto& c : clients) c.join();
+    ms.insert(ms.end(), burst.begin(), burst.end());
+    failures += failed;
+  }
+  state.counters["failures"] = failures;
+  ReportPercentiles(state, ms);
+}
+BENCHMARK(BM_BurstOf256NewConnections)->Iterations(10)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -146,64 +146,68 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
       Font(static_cast<int>(std::lround(request.base.size * scale)), request.base.bold);
   if (!baseFont) return lines;
 
-  lines.emplace_back();
-  auto place = [&](std::string_view text, size_t run, float width) {
-    Line& line = lines.back();
-    if (!line.pieces.empty() && line.pieces.back().font == runFonts[run] &&
-        line.pieces.back().color.r == runColors[run].r &&
-        line.pieces.back().color.g == runColors[run].g &&
-        line.pieces.back().color.b == runColors[run].b &&
-        line.pieces.back().color.a == runColors[run].a) {
-      line.pieces.back().text.append(text);
-      line.pieces.back().width += width;
-    } else {
-      line.pieces.push_back(
-          {std::string(text), runFonts[run], runColors[run], line.width, width, 0});
-    }
-    line.width += width;
+  // A line is drawn piece by piece, each piece (a run of one font and colour) as one string,
+  // and a string is narrower or wider than the sum of its words (kerning, rounding): widths
+  // are measured on the pieces exactly as they will be drawn.
+  auto sameStyle = [&](const Piece& p, size_t run) {
+    return p.font == runFonts[run] && p.color.r == runColors[run].r &&
+           p.color.g == runColors[run].g && p.color.b == runColors[run].b &&
+           p.color.a == runColors[run].a;
   };
+  auto placeInto = [&](Line& line, std::string_view text, size_t run) {
+    if (!line.pieces.empty() && sameStyle(line.pieces.back(), run)) {
+      line.pieces.back().text.append(text);
+    } else {
+      line.pieces.push_back({std::string(), runFonts[run], runColors[run], line.width, 0, 0});
+      line.pieces.back().text.assign(text);
+    }
+    Piece& last = line.pieces.back();
+    last.width = TextWidth(last.font, last.text);
+    line.width = last.x + last.width;
+  };
+  using Addition = std::pair<std::string_view, size_t>;
+  auto widthWith = [&](std::initializer_list<std::vector<Addition>> parts) {
+    Line trial = lines.back();
+    for (const auto& part : parts)
+      for (const auto& [text, run] : part) placeInto(trial, text, run);
+    return trial.width;
+  };
+  lines.emplace_back();
   bool lineHasWord = false;
-  float pendingSpace = 0;  // spaces are placed only once a word follows them on the line
-  std::vector<std::pair<std::string, size_t>> spaces;
-  for (const Atom& atom : Atomise(runs)) {
+  std::vector<Addition> spaces;  // placed only once a word follows them on the line
+  std::vector<Atom> atoms = Atomise(runs);
+  for (const Atom& atom : atoms) {
     TTF_Font* font = runFonts[atom.run];
     if (!font) continue;
     if (atom.kind == AtomKind::Newline) {
       lines.emplace_back();
       lineHasWord = false;
-      pendingSpace = 0;
       spaces.clear();
       continue;
     }
-    float width = TextWidth(font, atom.text);
     if (atom.kind == AtomKind::Space) {
-      if (lineHasWord) {
-        pendingSpace += width;
-        spaces.emplace_back(atom.text, atom.run);
-      }
+      if (lineHasWord) spaces.emplace_back(atom.text, atom.run);
       continue;
     }
-    if (maxWidth > 0 && lineHasWord && lines.back().width + pendingSpace + width > maxWidth) {
+    std::vector<Addition> word = {{atom.text, atom.run}};
+    if (maxWidth > 0 && lineHasWord && widthWith({spaces, word}) > maxWidth) {
       lines.emplace_back();
       lineHasWord = false;
-      pendingSpace = 0;
       spaces.clear();
     }
-    for (auto& [text, run] : spaces) place(text, run, TextWidth(runFonts[run], text));
+    for (const auto& [text, run] : spaces) placeInto(lines.back(), text, run);
     spaces.clear();
-    pendingSpace = 0;
-    if (maxWidth > 0 && lines.back().width + width > maxWidth) {
+    if (maxWidth > 0 && widthWith({word}) > maxWidth) {
       // Longer than what is left of the line: break between characters.
       std::string_view rest = atom.text;
       while (!rest.empty()) {
         size_t take = 0;
-        float takeWidth = 0;
         for (size_t i = 0; i < rest.size();) {
           size_t len = NextCodePoint(rest, i).first;
-          float w = TextWidth(font, rest.substr(0, i + len));
-          if (lines.back().width + w > maxWidth && (take > 0 || lineHasWord)) break;
+          if (widthWith({{{rest.substr(0, i + len), atom.run}}}) > maxWidth &&
+              (take > 0 || lineHasWord))
+            break;
           take = i + len;
-          takeWidth = w;
           i += len;
         }
         if (take == 0) {  // not even one character fits after what is on the line
@@ -211,7 +215,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
           lineHasWord = false;
           continue;
         }
-        place(rest.substr(0, take), atom.run, takeWidth);
+        placeInto(lines.back(), rest.substr(0, take), atom.run);
         lineHasWord = true;
         rest.remove_prefix(take);
         if (!rest.empty()) {
@@ -221,7 +225,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
       }
       continue;
     }
-    place(atom.text, atom.run, width);
+    placeInto(lines.back(), atom.text, atom.run);
     lineHasWord = true;
   }
 
@@ -253,13 +257,29 @@ std::vector<TextPainter::LineBox> TextPainter::Measure(const Request& request) {
 TextPainter::Painted TextPainter::Paint(const Request& request) {
   Painted painted;
   auto lines = Layout(request);
+  // Every piece is rasterised first, and the surface is made as wide as what is drawn, so a
+  // glyph is never cut at its edge: what does not fit shows, and the layout is to blame.
+  struct Drawn {
+    SurfacePtr glyphs;
+    float x;
+    int y;
+  };
+  std::vector<std::vector<Drawn>> drawn(lines.size());
   float width = 0, height = 0;
-  bool any = false;
-  for (const Line& line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
     width = std::max(width, line.width);
     height += line.height;
-    any = any || !line.pieces.empty();
+    for (const Piece& p : line.pieces) {
+      if (p.text.find_first_not_of(' ') == std::string::npos) continue;
+      SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
+      if (!glyphs) continue;
+      width = std::max(width, p.x + static_cast<float>(glyphs->w));
+      drawn[i].push_back({std::move(glyphs), p.x, line.ascent - p.ascent});
+    }
   }
+  bool any = false;
+  for (const auto& pieces : drawn) any = any || !pieces.empty();
   if (!any) return painted;
   int w = std::clamp(static_cast<int>(std::ceil(width)), 1, kMaxSurfaceSide);
   int h = std::clamp(static_cast<int>(std::ceil(height)), 1, kMaxSurfaceSide);
@@ -268,20 +288,17 @@ TextPainter::Painted TextPainter::Paint(const Request& request) {
   SDL_FillRect(surface.get(), nullptr, 0);
   float top = 0;
   int column = static_cast<int>(request.alignment) % 3;  // 0 left, 1 centre, 2 right
-  for (const Line& line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
     if (top >= h) break;
     float left = column == 0 ? 0 : column == 1 ? (w - line.width) / 2 : w - line.width;
-    for (const Piece& p : line.pieces) {
-      if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-      SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
-      if (!glyphs) continue;
-      SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+    for (Drawn& piece : drawn[i]) {
+      SDL_SetSurfaceBlendMode(piece.glyphs.get(), SDL_BLENDMODE_NONE);
       // Glyphs of neighbouring pieces may overlap by a pixel; copy, don't blend, so their
       // edges keep straight alpha.
-      SDL_Rect dst{static_cast<int>(std::lround(left + p.x)),
-                   static_cast<int>(std::lround(top + line.ascent - p.ascent)), glyphs->w,
-                   glyphs->h};
-      SDL_BlitSurface(glyphs.get(), nullptr, surface.get(), &dst);
+      SDL_Rect dst{static_cast<int>(std::lround(left + piece.x)),
+                   static_cast<int>(std::lround(top)) + piece.y, piece.glyphs->w, piece.glyphs->h};
+      SDL_BlitSurface(piece.glyphs.get(), nullptr, surface.get(), &dst);
     }
     top += line.height;
   }

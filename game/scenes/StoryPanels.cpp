@@ -209,6 +209,8 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   menu.coinText = &kit::Label(coinBox, "coinText", "", {0, 0.5f}, {120, 0}, {100, 50}, 26);
   menu.coinText->color = Color::White();
   menu.MenuBtn = &menuBtn.object();
+  auto& coinBtn = kit::PushButton(front, "CoinBtn", "+", {1, 0}, {-370, 60}, {60, 60});
+  coinBtn.onClick.AddListener(&menu, [&menu] { menu.ShowCoinPanel(); });
 
   menu.Menulist =
       MenuList(layer, "Menulist",

@@ -180,7 +180,30 @@ void GetScript::TouchScript() {
     TextShownWhole();
     return;
   }
-  if (RunSteps() == StepEnd::ShowText) ShowText();
+  StepEnd end = RunSteps();
+  stageTranscript_.Write(app().transcript(), StageNow());
+  if (end == StepEnd::ShowText) ShowText();
+}
+
+void GetScript::LateUpdate() {
+  // Changes made outside a touch (a resumed game's stage) are told once the frame is over.
+  stageTranscript_.Write(app().transcript(), StageNow());
+}
+
+StageView GetScript::StageNow() const {
+  StageView view;
+  view.background = shownBackground_;
+  view.illustration = backgroundIsIllustration_;
+  if (Shown(subImg)) view.image = shownImage_;
+  if (Shown(PuppetBox)) {
+    for (const auto& puppet : PuppetBundle) {
+      if (!Shown(puppet)) continue;
+      view.puppet = puppet->name();
+      view.motion = puppetMotion_;
+      break;
+    }
+  }
+  return view;
 }
 
 // One touch: every command line up to the next text line (or question end), one progress unit
@@ -255,6 +278,7 @@ GetScript::StepEnd GetScript::RunSteps() {
       case LineKind::Illustration:
         curBg = line.payload;
         GetBackground(line.payload);
+        backgroundIsIllustration_ = !shownBackground_.empty();
         StartTask(PostGallery(line.payload));
         break;
       case LineKind::Costume:
@@ -443,7 +467,8 @@ void GetScript::GetBackground(const std::string& name) {
   if (!bundle) return;
   auto sprite = bundle->LoadSprite(name);
   if (bg) bg->sprite = sprite;
-  if (sprite) app().transcript().Write("background", name);
+  shownBackground_ = sprite ? name : std::string();
+  backgroundIsIllustration_ = false;
   if (FadeAni* fade = FadeAni::ins.get()) fade->StartFadeAnim();
 }
 
@@ -456,6 +481,7 @@ void GetScript::GetSubImg(const std::string& name) {
   image->sprite = sprite;
   // Without a picture the sub image shows nothing rather than a plain box.
   image->color = sprite ? engine::Color::White() : engine::Color::Clear();
+  shownImage_ = sprite ? name : std::string();
 }
 
 void GetScript::GetEffectsound(const std::string& name) {
@@ -502,7 +528,7 @@ void GetScript::GetPuppet(const std::string& name, const std::string& motion) {
     shown = shown || o->name() == name;
   }
   PlayPuppetMotion(curPuppet, name, motion);
-  if (shown) app().transcript().Write("puppet", Cat(name, " ", motion));
+  if (shown) puppetMotion_ = motion;
 }
 
 void GetScript::ApplyCostume(const std::string& payload) {
@@ -514,6 +540,7 @@ void GetScript::ApplyCostume(const std::string& payload) {
   Log::Info(Cat("의상바꾸어질 캐릭터: ", order->puppet));
   Log::Info(Cat("의상바꾸어질 아이디: ", order->costume));
   ChangePuppetCostume(curPuppet, payload, order->costume == "1");
+  stageTranscript_.NoteCostume(curPuppet, payload);
 }
 
 void GetScript::SideIllust() {
@@ -587,6 +614,7 @@ void GetScript::RebuildStage() {
       Log::Info(Cat("의상바꾸어질 캐릭터: ", order->puppet));
       Log::Info(Cat("의상바꾸어질 아이디: ", order->costume));
       ChangePuppetCostume(curPuppet, curClothes, order->costume == "1");
+      stageTranscript_.NoteCostume(curPuppet, curClothes);
     } else {
       Log::Warning(Cat("saved costume without \"_\" skipped: ", curClothes));
     }

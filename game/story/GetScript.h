@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/story/StageTranscript.h"
 
 namespace engine {
 class Bundle;
@@ -93,6 +94,7 @@ class GetScript : public engine::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
 
  private:
   enum class StepEnd { ShowText, Ended };
@@ -120,11 +122,16 @@ class GetScript : public engine::Behaviour {
   void EndBranch(const char* logText);
   void SetTouchBlocked(bool blocked);
   std::shared_ptr<engine::Bundle> ResourceBundle(int slot, const std::string& name);
+  StageView StageNow() const;
 
   bool spokenText_ = false;   // orignText belongs to a spoken line (not narration)
   int textLine_ = -1;         // the line orignText came from
   int transcribedLine_ = -1;  // the last text line written to the transcript
   int nextRun_ = 0;
+  // What is on the stage, for the transcript.
+  StageTranscript stageTranscript_;
+  std::string shownBackground_, shownImage_, puppetMotion_;
+  bool backgroundIsIllustration_ = false;
 };
 
 }  // namespace game

@@ -42,9 +42,10 @@ void ShowChild(engine::Object* entry, const char* child, bool shown) {
   if (engine::Object* o = entry->Find(child)) o->SetActive(shown);
 }
 
-// Entries are numbered 1..20 on screen; the transcript uses the same numbers.
+// The transcript names an entry by its slot index (-1: the automatic slot), as the load panel
+// of the main screen does.
 std::string EntryNumber(int slotIndex) {
-  return slotIndex == kAutoSlot ? std::string("auto") : std::to_string(slotIndex + 1);
+  return std::to_string(slotIndex);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -95,18 +96,30 @@ TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
 
 TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   harness::Harness h;
+  // One of the sister service's apps is installed on this desktop.
+  ASSERT_TRUE(
+      engine::WriteFileAtomically(h.dataDir() / "data/applications/com.quenwick.diary.desktop",
+                                  "[Desktop Entry]\nType=Application\nName=Diary\nExec=true\n")
+          .ok());
   ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "600"});
   ASSERT_EQ(run.code, 0) << run.err;
   std::vector<std::string> between;  // what the player sees between episodes
   for (const auto& line : Lines(run.out))
-    if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended "))
+    if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended ") ||
+        line.starts_with("reward "))
       between.push_back(line);
-  // The wardrobe's round on the lobby's first visit buys the side story's outfit (15 coins);
-  // then the first route, to its end (the lobby then goes on with the next route).
-  if (between.size() > 7) between.resize(7);
-  EXPECT_EQ(between, (std::vector<std::string>{"coins 30", "coins 15", "preview Ep.1 서재의 열쇠",
-                                               "coins 11", "preview Ep.2 회중시계가 멈춘 밤",
-                                               "coins 7", "ended 지석 Ep.2"}));
+  // The wardrobe first (the side story's outfit for 15), the shop (a slot for 12, the installed
+  // app's 8 coins, the social page's 5, the offerwall's 21 points), then the first route to its
+  // end, 4 coins an episode (the lobby then goes on with the next route).
+  auto end = std::find_if(between.begin(), between.end(),
+                          [](const std::string& l) { return l.starts_with("ended "); });
+  if (end != between.end()) between.erase(end + 1, between.end());
+  EXPECT_EQ(between,
+            (std::vector<std::string>{
+                "coins 30", "coins 15", "coins 3", "reward 8", "coins 11", "reward 5", "coins 16",
+                "reward 21", "coins 37", "preview Ep.1 서재의 열쇠", "coins 33",
+                "preview Ep.2 회중시계가 멈춘 밤", "coins 29", "ended 지석 Ep.2"}));
+  EXPECT_NE(run.out.find("\nslots 3\n"), std::string::npos);  // the slot the shop bought
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {

@@ -2,6 +2,7 @@
 // colours, clipping, puppets; and it draws only when something visible changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -120,6 +121,72 @@ TEST_F(Screenshot, ShowsThePictureAndTheKoreanTextWhereTheyAre) {
   EXPECT_LT(text.maxY - text.minY, 60);
   // Nothing dark anywhere else on the white screen.
   EXPECT_EQ(Scan(*shot, {0, 0, 720, 1280}, IsDark).count, text.count);
+}
+
+// Wrapping measures what it draws: the same font, size, style runs and scale, so no glyph of a
+// wrapped text lands outside its box, whatever the script and the output size.
+TEST(TextWrap, NoGlyphOfAWrappedTextLandsOutsideItsBox) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int size;
+    float width;
+    TextAnchor alignment;
+  };
+  const Case cases[] = {
+      {"the lawyer's line on the story screen",
+       "네. 다만 고인께서 편지를 한 통 남기셨습니다. 직접 읽어 보시지요.", 28, 640,
+       TextAnchor::UpperCenter},
+      {"Korean", "아가씨, 오늘 밤에는 저택의 모든 시계가 열두 번을 울릴 겁니다. 놀라지 마세요.", 34,
+       330, TextAnchor::UpperLeft},
+      {"Latin", "The quick brown fox jumps over the lazy dog while the owl clock strikes twelve.",
+       40, 300, TextAnchor::UpperLeft},
+      {"mixed", "Velmora 저택의 owl clock이 열두 번 울렸다, 12시 정각 (midnight).", 36, 320,
+       TextAnchor::UpperRight},
+      {"size runs",
+       "작은 글씨 <size=56>큰 글씨가</size> 섞인 줄이 상자 끝에서 접힌다 <size=20>작게</size> 끝.",
+       32, 360, TextAnchor::UpperLeft},
+      {"bold runs",
+       "<b>굵은 글씨로</b> 시작해서 보통 글씨로 이어지다가 <b>다시 굵게 WWWW</b> 끝난다.", 34, 330,
+       TextAnchor::UpperCenter},
+      {"a Latin word longer than the line", "Supercalifragilisticexpialidocious!", 40, 250,
+       TextAnchor::UpperLeft},
+      {"a Korean run without spaces", "가나다라마바사아자차카타파하가나다라마바사아자차카", 36, 260,
+       TextAnchor::UpperLeft},
+  };
+  // The design canvas at its own size and scaled down, where font sizes round.
+  for (int surfaceWidth : {720, 540, 450}) {
+    int surfaceHeight = surfaceWidth * 1280 / 720;
+    auto renderer =
+        SdlRenderer::Create({.offscreen = true, .width = surfaceWidth, .height = surfaceHeight});
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(renderer->HasFont());
+    const float scale = surfaceWidth / 720.f;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(surfaceWidth) + " px");
+      harness::Harness h;
+      h.app().SetRenderer(renderer.get());
+      Object* root = h.app().CreateObject("Canvas");
+      root->AddComponent<RectTransform>().Stretch();
+      root->AddComponent<Image>().color = Color::White();
+      const Rect box{40, 300, c.width, 600};
+      auto& t = Widget(root, "Text", box)->AddComponent<Text>();
+      t.text = c.text;
+      t.fontSize = c.size;
+      t.alignment = c.alignment;
+      t.color = Color::Black();
+      h.Step();
+      auto shot = renderer->Capture(h.app());
+      ASSERT_TRUE(shot);
+      auto inked = [](Pixel p) { return p.r < 200 || p.g < 200 || p.b < 200; };
+      Found all = Scan(*shot, {0, 0, float(shot->width), float(shot->height)}, inked);
+      ASSERT_GT(all.count, 200);
+      EXPECT_GE(all.minX, std::floor(box.x * scale));
+      EXPECT_LT(all.maxX, std::ceil((box.x + box.width) * scale));
+      EXPECT_GE(all.minY, std::floor(box.y * scale));
+      EXPECT_GT(all.maxY - all.minY, c.size * scale * 1.5f);  // it did wrap
+    }
+  }
 }
 
 TEST_F(Screenshot, WrapsAlignsAndColoursRichText) {

@@ -77,6 +77,7 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   h().TapAt(360, 1200);  // on the backdrop, away from the answers
   EXPECT_EQ(GetScript::curLine, 8);
 
+  StoryManager::Choice_Ch_Prologue = "4";  // a route chosen earlier, not the reset value
   ASSERT_TRUE(Choose(c.answer));
   EXPECT_FALSE(Shown("frontCanvas/SelectBox"));
   EXPECT_TRUE(Shown("frontCanvas/ScriptBox"));
@@ -94,7 +95,7 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   EXPECT_EQ(LogCount(c.endLog == "답 끝" ? "질문 끝" : "답 끝"), 0);
   EXPECT_EQ(GetScript::curLine, 10);
   // A choice outside the prologue leaves the route alone.
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "1");
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "4");
   EXPECT_EQ(g->Lines("chose"), (std::vector<std::string>{std::to_string(c.answer + 1)}));
 }
 
@@ -111,13 +112,13 @@ TEST_F(ChoicesTest, TheProloguesLastAnswerPicksTheRoute) {
   ASSERT_NO_FATAL_FAILURE(
       Open("prologue", 0, 0, std::string("시작.\n질문@\n답@가\n답@나\n질문끝@\n") + kQuestion));
   ASSERT_TRUE(Touch());
-  ASSERT_TRUE(Choose(0));
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "1");
+  ASSERT_TRUE(Choose(1));  // answers other than the first: the reset value is "1"
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "2");
   FinishTyping();
   EXPECT_EQ(Text(), "처음이다.");
   ASSERT_TRUE(Touch());  // the second question
-  ASSERT_TRUE(Choose(1));
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "2");
+  ASSERT_TRUE(Choose(2));
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "3");
 }
 
 TEST_F(ChoicesTest, AQuestionSwitchesAutoModeOffAndHidesItsToggle) {

@@ -5,6 +5,7 @@
 
 #include "game/lobby/PopupManager.h"
 #include "game/startup/GameManager.h"
+#include "game/story/ScriptSpeed.h"
 #include "tests/game/story/FlowFixture.h"
 
 namespace storytest {
@@ -276,6 +277,51 @@ TEST_F(FlowFixture, AScriptThatCannotBeHadOffersARetryAndTheWayHome) {
   EXPECT_EQ(g->Requests("get_script.php").size(), 2u);
   ASSERT_TRUE(h().Click("PopupCanvas/Popup2/cancel"));
   EXPECT_TRUE(g->RunUntilScene("Main"));
+}
+
+}  // namespace
+}  // namespace storytest
+
+namespace storytest {
+namespace {
+
+TEST_F(FlowFixture, TestersGetAButtonToTheEpisodesEnd) {
+  g->server().store().AddToList(server::UidList::Testers, g->uid());
+  WriteScript("main", 1, 1, "첫 줄.\n둘째 줄.\n셋째 줄.\n");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  OpenStory("main", 1, 1, "m-1-1");
+  ASSERT_TRUE(WaitForFirstLine());
+  ASSERT_TRUE(Shown("frontCanvas/adminButton"));
+  FinishTyping();
+  ASSERT_TRUE(h().Click("frontCanvas/adminButton"));
+  h().WaitForNetwork();
+  h().Step();
+  EXPECT_TRUE(Shown("NextStoryCanvas"));
+}
+
+TEST_F(FlowFixture, PlayersDoNotSeeTheTestersButton) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  OpenStory("main", 1, 1, "m-1-1");
+  ASSERT_TRUE(WaitForFirstLine());
+  EXPECT_FALSE(Shown("frontCanvas/adminButton"));
+}
+
+TEST_F(FlowFixture, ANewGameHintsAtTheAutoButtonAfterTwoTouches) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  game::NewStart() = true;
+  app().scenes().Load("Story");
+  h().Step();
+  ASSERT_TRUE(WaitForFirstLine());
+  FinishTyping();
+  h().Tap("frontCanvas/TouchButton");
+  h().Frames(2);
+  h().Tap("frontCanvas/TouchButton");
+  RunFor(0.5);
+  EXPECT_FALSE(Shown("frontCanvas/autoGuide"));
+  RunFor(1);
+  EXPECT_TRUE(Shown("frontCanvas/autoGuide"));
+  RunFor(2.2);
+  EXPECT_FALSE(Shown("frontCanvas/autoGuide"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "game/lobby/PopupManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
 #include "server/Store.h"
@@ -97,6 +98,17 @@ class FlowFixture : public StoryFixture {
     return g->Requests(path, mode).size();
   }
   std::string Uid() const { return g->uid(); }
+  // Runs a request task to its end (as a task of the popup layer) and gives its result.
+  template <class T>
+  std::optional<T> Await(engine::Task<T> task) {
+    std::optional<T> result;
+    game::PopupManager::ins->StartTask(
+        [](engine::Task<T> t, std::optional<T>& out) -> engine::Task<> {
+          out = co_await std::move(t);
+        }(std::move(task), result));
+    h().RunUntil([&] { return result.has_value(); }, 10);
+    return result;
+  }
   static std::string Enc(const std::string& text) { return engine::PercentEncode(text); }
 };
 

@@ -1,6 +1,7 @@
 // The save panel of the story screen (entries filled from the slot list and the slot count in
 // either order, new and overwritten saves, refusals), the in-story menu with its back key, and
 // the slot purchase on the panel's locked entries.
+#include <algorithm>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "game/lobby/PopupManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
+#include "game/story/EpisodeRequests.h"
 #include "game/story/Menu.h"
+#include "game/story/SaveSlots.h"
 #include "tests/game/story/FlowFixture.h"
 
 namespace storytest {
@@ -117,8 +120,8 @@ TEST_P(SavePanelOrder, EntriesFillWhicheverReplyComesFirst) {
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(Locked(n), n > 5) << n;
   auto slots = g->Lines("slot");
   ASSERT_EQ(slots.size(), 2u);
-  EXPECT_TRUE(slots[0].starts_with("auto | 지석 - 2화 (자동저장) | "));
-  EXPECT_TRUE(slots[1].starts_with("4 | 하늘 - 온실 | "));
+  EXPECT_TRUE(slots[0].starts_with("-1 | 지석 - 2화 (자동저장) | "));
+  EXPECT_TRUE(slots[1].starts_with("3 | 하늘 - 온실 | "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SavePanelOrder, ::testing::Bool(),
@@ -148,7 +151,7 @@ TEST_P(ManualSave, NewAndOverwrittenSavesRecordTheSameLine) {
   }
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
   ASSERT_NO_FATAL_FAILURE(SaveInto(2));
-  EXPECT_EQ(g->Lines("saved"), std::vector<std::string>{"2"});
+  EXPECT_EQ(g->Lines("saved"), std::vector<std::string>{"1"});
   ASSERT_TRUE(Shown("PopupCanvas/Popup"));
   ASSERT_TRUE(h().Click("MenuCanvas/SavePanel/BackBtn"));  // closes the saved popup too
   EXPECT_FALSE(Shown("PopupCanvas/Popup"));
@@ -202,7 +205,7 @@ TEST_F(SavePanel, ARefusedSaveSaysSoAndKeepsThePopupOpen) {
   ASSERT_TRUE(h().Click("KeepGoingObject/PopUp/popup/ok"));
   ASSERT_TRUE(h().Click("MenuCanvas/SavePopup/ok"));
   h().WaitForNetwork();
-  EXPECT_EQ(g->Lines("saved"), std::vector<std::string>{"1"});
+  EXPECT_EQ(g->Lines("saved"), std::vector<std::string>{"0"});
 }
 
 TEST_F(SavePanel, ASaveMadeMidEpisodeShowsAfterARestart) {
@@ -346,6 +349,104 @@ INSTANTIATE_TEST_SUITE_P(
                               "코인 부족 | 보유하신 코인이 부족합니다. 코인을 충전해주세요.", 2,
                               11}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace storytest
+
+namespace storytest {
+namespace {
+
+struct RangeCase {
+  std::string name;
+  std::string mode;  // the request whose reply is out of range
+  std::string body;
+};
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OutOfRange : public SavePanel, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(OutOfRange, ANumberOutOfRangeIsAFailedReply) {
+  const RangeCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  g->server().SetOverride(
+      server::Override{"set_proceed.php", c.mode, 200, c.body, "application/json"});
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  // The panel keeps what the scene gave it.
+  EXPECT_TRUE(g->Lines("slot").empty());
+  EXPECT_EQ(g->h().TextOf("MenuCanvas/SavePanel/auto_save_slot/name"),
+            c.mode == "countCheck" ? "" : "자동저장");
+  if (c.mode == "userSlotCheck")
+    for (int n = 1; n <= 20; ++n) EXPECT_FALSE(Locked(n)) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OutOfRange,
+    ::testing::Values(RangeCase{"SlotIndex20", "countCheck",
+                                R"({"data":[{"slotIndex":"20","chName":"지석","save_time":"t"}]})"},
+                      RangeCase{"SlotIndexMinus2", "countCheck",
+                                R"({"data":[{"slotIndex":"-2","chName":"지석","save_time":"t"}]})"},
+                      RangeCase{
+                          "SlotIndexText", "countCheck",
+                          R"({"data":[{"slotIndex":"three","chName":"지석","save_time":"t"}]})"},
+                      RangeCase{"Count21", "userSlotCheck", "21"},
+                      RangeCase{"CountNegative", "userSlotCheck", "-1"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SavePanel, TheLoadPanelsRequestsReadARecordBackWithinRange) {
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  server::SaveRecord save;
+  save.slotIndex = 1;
+  save.story = "main";
+  save.ch = 2;
+  save.ep = 7;
+  save.location = 12;
+  save.curBg = "bg_room";
+  ASSERT_EQ(g->server().store().PutSave(Uid(), save), server::WriteResult::Ok);
+  auto record = Await(game::RequestSlotRecord(app(), 1));
+  ASSERT_TRUE(record && record->record);
+  EXPECT_EQ(record->record->ch, "2");
+  EXPECT_EQ(record->record->ep, "7");
+  EXPECT_EQ(record->record->location, 12);
+  EXPECT_EQ(record->record->curBg, "bg_room");
+  auto empty = Await(game::RequestSlotRecord(app(), 0));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->Empty());
+  g->server().SetOverride(server::Override{
+      "set_proceed.php", "getStoryInfo", 200,
+      R"({"data":[{"slotIndex":"1","story":"main","ch":"2","ep":"7","location":"-5"}]})",
+      "application/json"});
+  auto bad = Await(game::RequestSlotRecord(app(), 1));
+  ASSERT_TRUE(bad);
+  EXPECT_TRUE(bad->Failed());
+}
+
+TEST_F(SavePanel, TheEpisodeListSaysWhichEpisodesThePlayerOpened) {
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  ASSERT_EQ(g->server().store().OpenEpisode(Uid(), "main", 1, 2, "ko"), server::WriteResult::Ok);
+  auto list = Await(game::RequestEpisodeList(app(), "main", 1));
+  ASSERT_TRUE(list && *list);
+  ASSERT_EQ((*list)->size(), 2u);
+  EXPECT_EQ((**list)[0].episode, 1);
+  EXPECT_EQ((**list)[0].title, "서재");
+  EXPECT_FALSE((**list)[0].open);
+  EXPECT_TRUE((**list)[1].open);
+  EXPECT_EQ(g->Requests("a_get_story.php").back().target,
+            "/_API/velmora/a_get_story.php?story=main&character=1&uid=" + Uid());
+}
+
+TEST_F(SavePanel, TheCoinButtonOpensTheCoinShopAndTheBalance) {
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  EXPECT_EQ(g->h().TextOf("frontCanvas/coinBox/coinText"), "30");
+  ASSERT_TRUE(h().Click("frontCanvas/CoinBtn"));
+  h().WaitForNetwork();
+  EXPECT_TRUE(Shown("KeepGoingObject/PopUp/Shop"));
+  EXPECT_TRUE(Shown("KeepGoingObject/PopUp/CoinState"));
+  EXPECT_EQ(g->h().TextOf("KeepGoingObject/PopUp/CoinState/CoinText"), "30");
+  auto panels = g->Lines("panel");
+  EXPECT_NE(std::find(panels.begin(), panels.end(), "coin shop"), panels.end());
+}
 
 }  // namespace
 }  // namespace storytest

@@ -2,6 +2,8 @@
 // label, costumes on the slot of the last puppet line, and the gallery unlocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Graphic.h"
@@ -169,6 +171,98 @@ TEST_F(StageTest, MalformedLinesAndMissingAssetsAreSkipped) {
   EXPECT_EQ(h().TextOf("frontCanvas/placeBox/placeText"), "\xF0\x9F\x8C\x99");
   EXPECT_TRUE(g->LogContains("puppet line without \"_\" skipped: A"));
   EXPECT_TRUE(g->LogContains("costume line without \"_\" skipped: B"));
+}
+
+// The gallery unlock's reply is only logged: the player sees nothing of it, the script goes on
+// and nothing is asked again.
+TEST_F(StageTest, TheGalleryUnlockReplyIsLoggedAndTheScriptGoesOn) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+    std::string logText;  // the whole line; one ending in a space begins the line
+  };
+  auto logged = [this](const std::string& text) {
+    int n = 0;
+    for (const auto& line : g->LogLines())
+      n += text.ends_with(' ') ? line.starts_with(text) : line == text;
+    return n;
+  };
+  const Case cases[] = {{"accepted", 200, " ok\n", "illust save ok"},
+                        {"refused", 200, "fail", "fail"},
+                        {"server error", 500, "oops", "setGallery : "}};
+  ASSERT_NO_FATAL_FAILURE(Open("main", 1, 1, "prologue",
+                               "첫 줄.\n일러스트@bg_room\n둘째 줄.\n일러스트@bg_hall\n셋째 줄.\n"
+                               "일러스트@bg_gate\n넷째 줄.\n"));
+  std::vector<std::string> expectedTexts = {"둘째 줄.", "셋째 줄.", "넷째 줄."};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    g->server().SetOverride("set_proceed.php", "setGallery", c.status, c.body);
+    int before = logged(c.logText);
+    FinishTyping();
+    ASSERT_TRUE(Touch());
+    ASSERT_TRUE(h().WaitForNetwork());
+    FinishTyping();
+    EXPECT_EQ(Text(), expectedTexts[i]);
+    EXPECT_EQ(logged(c.logText), before + 1);
+    EXPECT_EQ(g->Requests("set_proceed.php", "setGallery").size(), i + 1);
+    EXPECT_TRUE(g->Lines("popup").empty());
+  }
+}
+
+// The transcript tells what the player saw of the stage after each touch: a puppet or sub image
+// that came and went within one touch leaves no line.
+TEST_F(StageTest, TheTranscriptTellsTheStageAsItStandsAfterEachTouch) {
+  ASSERT_NO_FATAL_FAILURE(Open("main", 1, 1, "prologue",
+                               "배경@bg_gate\n"
+                               "첫 줄.\n"
+                               "캐릭터@C_2\n"
+                               "캐릭터@99\n"
+                               "조연@sub_lawyer\n"
+                               "둘째 줄.\n"
+                               "캐릭터@B_1\n"
+                               "의상@B_2\n"
+                               "셋째 줄.\n"
+                               "캐릭터@99\n"
+                               "일러스트@bg_room\n"
+                               "넷째 줄.\n"
+                               "조연@sub_lawyer\n"
+                               "캐릭터@A_1\n"
+                               "의상@A_2\n"
+                               "의상@A_3\n"
+                               "다섯째 줄.\n"
+                               "조연@sub_lawyer\n"
+                               "여섯째 줄.\n"
+                               "끝.\n"));
+  const std::vector<std::string> kWords = {"background", "illustration", "image",  "image-off",
+                                           "puppet",     "puppet-off",   "costume"};
+  size_t read = 0;
+  auto stageLinesSinceLastLook = [&] {
+    std::vector<std::string> lines;
+    const auto& all = app().transcript().Lines();
+    for (; read < all.size(); ++read) {
+      std::string word = all[read].substr(0, all[read].find(' '));
+      if (std::find(kWords.begin(), kWords.end(), word) != kWords.end()) lines.push_back(all[read]);
+    }
+    return lines;
+  };
+  const std::vector<std::vector<std::string>> afterEachTouch = {
+      {"background bg_gate"},
+      {"image sub_lawyer"},  // C was shown and hidden again within the touch
+      {"image-off sub_lawyer", "puppet B 1", "costume B_2"},
+      {"illustration bg_room", "puppet-off B"},
+      {"puppet A 1", "costume A_3"},  // the sub image came and went; the last costume counts
+      {"image sub_lawyer", "puppet-off A"},
+  };
+  for (size_t touch = 0; touch < afterEachTouch.size(); ++touch) {
+    SCOPED_TRACE(touch);
+    if (touch > 0) {
+      FinishTyping();
+      ASSERT_TRUE(Touch());
+    }
+    EXPECT_EQ(stageLinesSinceLastLook(), afterEachTouch[touch]);
+  }
 }
 
 }  // namespace

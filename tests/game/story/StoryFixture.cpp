@@ -38,6 +38,7 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
 void StoryFixture::SetUp() {
   harness::GameHarness::Options options;
   options.introSeconds = 0.1;
+  options.requestTimeoutSeconds = requestTimeoutSeconds;
   options.prepareContent = [this](const fs::path& content) { PrepareContent(content); };
   g = std::make_unique<harness::GameHarness>(options);
   for (const char* folder : {"assets", "assets_test"})

@@ -22,6 +22,7 @@ class StoryFixture : public ::testing::Test {
   static constexpr const char* kPlayerName = "레나";
 
   void SetUp() override;
+  double requestTimeoutSeconds = 30;  // the game API requests' limit; set before SetUp
   // Before the server starts: data files for its content folder (episodes.json, ...).
   virtual void PrepareContent(const std::filesystem::path& content) { (void)content; }
 

@@ -69,6 +69,54 @@ INSTANTIATE_TEST_SUITE_P(
                 "/_API/velmora/get_script_test.php?&story=main&character=2&episode=5"}),
     [](const auto& info) { return info.param.name; });
 
+// A script request that fails, is refused or answers with something that is no script: the
+// story screen says so and offers to try again; the story does not start.
+struct ScriptFaultCase {
+  std::string name;
+  int status;
+  std::string body;
+  int delayMs;          // past the request's time limit: a network error
+  std::string logText;  // what the log says of it
+};
+void PrintTo(const ScriptFaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptFaultTest : public StoryFixture, public ::testing::WithParamInterface<ScriptFaultCase> {
+ protected:
+  void SetUp() override {
+    requestTimeoutSeconds = 1;
+    StoryFixture::SetUp();
+  }
+};
+
+TEST_P(ScriptFaultTest, TheStoryScreenOffersToTryAgain) {
+  const ScriptFaultCase& c = GetParam();
+  WriteScript("main", 2, 5, "한 줄.\n");
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  g->server().SetOverride(server::Override{"get_script.php", std::nullopt, c.status, c.body,
+                                           "text/plain; charset=utf-8", 1,
+                                           std::chrono::milliseconds(c.delayMs)});
+  OpenStory("main", 2, 5, "prologue");
+  EXPECT_FALSE(WaitForFirstLine(5));
+  ASSERT_FALSE(g->Lines("popup").empty());
+  EXPECT_EQ(g->Lines("popup").back(), "이야기 | 이야기를 불러오지 못했습니다.");
+  EXPECT_TRUE(g->LogContains(c.logText)) << c.logText;
+  EXPECT_EQ(g->Requests("get_script.php").size(), 1u);
+  EXPECT_TRUE(g->Lines("say").empty());
+  EXPECT_TRUE(g->Lines("narrate").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ScriptFaultTest,
+    ::testing::Values(ScriptFaultCase{"networkError", 200, "{}", 3000, "GetStory : "},
+                      ScriptFaultCase{"httpError", 500, "oops", 0, "GetStory : "},
+                      ScriptFaultCase{"refused", 200, "fail", 0, "GetStory Data : fail"},
+                      ScriptFaultCase{"notJson", 200, "<html>busy</html>", 0,
+                                      "GetContents : not an episode record"}),
+    [](const auto& info) { return info.param.name; });
+
 struct ResumeCase {
   std::string name;
   std::string curCh, curClothes;
