@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/SettingRound.h"
 #include "app/ShopRound.h"
 
 #include <charconv>
@@ -104,6 +105,8 @@ Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
   });
   lobby_.AddRound("Shop",
                   [round = ShopRound()](engine::App& app) mutable { return round.Act(app); });
+  lobby_.SetMainRound(
+      [round = SettingRound()](engine::App& app) mutable { return round.Act(app); });
 }
 
 void Autoplay::Tap(engine::PointerPosition at) {

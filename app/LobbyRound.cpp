@@ -114,6 +114,9 @@ engine::Object* LobbyRound::OnMain(engine::App& app) {
     loadAsked_ = false;
     return ButtonAt(app, load ? "MainPopups/popup2/Yes" : "MainPopups/popup2/No");
   }
+  // The main screen's own panels (the settings), before the menu screens.
+  if (mainRound_ && mainRound_(app)) return nullptr;
+  mainRound_ = nullptr;
   // Each screen of the menu bar once.
   if (game::MainMenu* menu = Menu())
     for (const auto& scene : menu->menuName) {

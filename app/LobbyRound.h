@@ -29,6 +29,8 @@ class LobbyRound {
   // more to do there, false when it is done and the lobby can be reached again.
   using Round = std::function<bool(engine::App&)>;
   void AddRound(const std::string& scene, Round round) { rounds_[scene] = std::move(round); }
+  // A round of the main screen's own panels, played once there before the menu screens.
+  void SetMainRound(Round round) { mainRound_ = std::move(round); }
 
   // One transcript line, in order.
   void ReadLine(const std::string& line);
@@ -51,6 +53,7 @@ class LobbyRound {
     std::string state;  // "open", "end", "locked"
   };
   std::map<std::string, Round> rounds_;
+  Round mainRound_;
   std::set<std::string> visited_;  // menu screens seen this run
   std::vector<Row> rows_;          // the episode list on show
   std::set<int> routesWithout_;    // routes whose list had no episode left to start

@@ -43,35 +43,58 @@ std::unique_ptr<Database> Database::Open(const std::string& location, Migrations
 Database::Lease Database::Acquire() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    released_.wait(
-        lock, [this] { return !idle_.empty() || maxConnections_ == 0 || open_ < maxConnections_; });
     if (!idle_.empty()) {
       auto conn = std::move(idle_.back());
       idle_.pop_back();
       return Lease(*this, std::move(conn));
     }
-    ++open_;
+    if (maxConnections_ != 0 && open_ >= maxConnections_) {
+      Waiter self;
+      waiting_.push_back(&self);
+      self.ready.wait(lock, [&] { return self.served; });
+      if (self.conn) return Lease(*this, std::move(self.conn));
+      // else the slot of a closed connection is ours: open_ already counts it
+    } else {
+      ++open_;
+    }
   }
   try {
     return Lease(*this, Connect());
   } catch (...) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    --open_;
-    released_.notify_one();
+    ReleaseSlot();
     throw;
   }
 }
 
 void Database::Release(std::unique_ptr<Connection> conn) {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (conn->Broken()) {
     // An I/O, read-only or lost connection stays bad: close it and open a fresh one later.
     conn.reset();
-    --open_;
-  } else {
-    idle_.push_back(std::move(conn));
+    ReleaseSlot();
+    return;
   }
-  released_.notify_one();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!waiting_.empty()) {
+    Waiter* next = waiting_.front();
+    waiting_.pop_front();
+    next->conn = std::move(conn);
+    next->served = true;
+    next->ready.notify_one();
+    return;
+  }
+  idle_.push_back(std::move(conn));
+}
+
+void Database::ReleaseSlot() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!waiting_.empty()) {
+    Waiter* next = waiting_.front();  // it opens a connection in the slot
+    waiting_.pop_front();
+    next->served = true;
+    next->ready.notify_one();
+    return;
+  }
+  --open_;
 }
 
 int Database::SchemaVersion() {

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -215,14 +216,24 @@ class Database {
 
  private:
   void Release(std::unique_ptr<Connection> conn);
+  // A connection slot freed without a connection to pass on (closed, or never opened).
+  void ReleaseSlot();
 
   Backend backend_;
   std::string name_;
   size_t maxConnections_;  // 0: no limit
+  // A request waiting for a connection while the pool is full. It is served in arrival
+  // order: handed a released connection, or (conn empty) the right to open a new one.
+  struct Waiter {
+    std::condition_variable ready;
+    bool served = false;
+    std::unique_ptr<Connection> conn;
+  };
+
   std::mutex mutex_;
-  std::condition_variable released_;
   size_t open_ = 0;
   std::vector<std::unique_ptr<Connection>> idle_;
+  std::deque<Waiter*> waiting_;
 };
 
 }  // namespace server

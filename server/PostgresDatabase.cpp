@@ -214,8 +214,48 @@ std::string RedactedUrl(const std::string& url) {
   return out;
 }
 
-PostgresDatabase::PostgresDatabase(std::string url)
-    : Database(Backend::Postgres, RedactedUrl(url), kPoolSize), url_(std::move(url)) {}
+size_t TakePoolSize(std::string& url) {
+  size_t query = url.find('?');
+  if (query == std::string::npos) return 0;
+  for (size_t at = query + 1; at < url.size();) {
+    size_t end = url.find('&', at);
+    if (end == std::string::npos) end = url.size();
+    if (url.compare(at, 5, "pool=") == 0) {
+      std::string value = url.substr(at + 5, end - at - 5);
+      // Drop the parameter with the separator before it (or after it, when it comes first).
+      size_t from = at - 1, to = end;
+      if (url[from] == '?' && to < url.size()) {
+        from = at;
+        to = end + 1;
+      }
+      url.erase(from, to - from);
+      char* rest = nullptr;
+      long n = std::strtol(value.c_str(), &rest, 10);
+      return rest != value.c_str() && *rest == '\0' && n >= 1 && n <= 1000 ? static_cast<size_t>(n)
+                                                                           : 0;
+    }
+    at = end + 1;
+  }
+  return 0;
+}
+
+namespace {
+
+std::string WithoutPool(std::string url) {
+  TakePoolSize(url);
+  return url;
+}
+
+size_t PoolSizeOf(std::string url) {
+  size_t n = TakePoolSize(url);
+  return n != 0 ? n : PostgresDatabase::kDefaultPoolSize;
+}
+
+}  // namespace
+
+PostgresDatabase::PostgresDatabase(const std::string& url)
+    : Database(Backend::Postgres, RedactedUrl(WithoutPool(url)), PoolSizeOf(url)),
+      url_(WithoutPool(url)) {}
 
 std::unique_ptr<Connection> PostgresDatabase::Connect() {
   PGconn* raw = PQconnectdb(url_.c_str());

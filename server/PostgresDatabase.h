@@ -13,11 +13,13 @@ namespace server {
 class PostgresDatabase : public Database {
  public:
   // url: a libpq connection URI ("postgresql://user@host:port/name", or a socket folder as
-  // "postgresql:///name?host=/run/postgresql").
-  explicit PostgresDatabase(std::string url);
+  // "postgresql:///name?host=/run/postgresql"), with one parameter of ours: pool=N, how many
+  // connections this process keeps at most (requests beyond wait for one in turn).
+  explicit PostgresDatabase(const std::string& url);
 
-  // How many connections one process keeps at most; requests beyond wait for one.
-  static constexpr size_t kPoolSize = 16;
+  // The pool's size without pool=N: four processes stay within PostgreSQL's default of 100
+  // connections.
+  static constexpr size_t kDefaultPoolSize = 16;
 
  protected:
   std::unique_ptr<Connection> Connect() override;
@@ -30,5 +32,8 @@ class PostgresDatabase : public Database {
 
 // The URL with any password replaced by "***", fit for a log line.
 std::string RedactedUrl(const std::string& url);
+
+// Takes our pool=N parameter out of url; N, or 0 when absent or not a number from 1 to 1000.
+size_t TakePoolSize(std::string& url);
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <unordered_map>
 
 namespace server {
@@ -66,7 +67,7 @@ class SqliteStatement : public StatementImpl {
 
 class SqliteConnection : public Connection {
  public:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  SqliteConnection(sqlite3* db, FifoLock& writers) : db_(db), writers_(writers) {}
   ~SqliteConnection() override {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
@@ -97,7 +98,22 @@ class SqliteConnection : public Connection {
 
   int64_t Changes() const override { return sqlite3_changes64(db_); }
 
-  void Begin(TxKind kind) override { Exec(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+  void Begin(TxKind kind) override {
+    if (kind == TxKind::Read) {
+      Exec("BEGIN");
+      return;
+    }
+    // Writers of this process queue here rather than in SQLite's busy handler, which sleeps
+    // in steps of up to 100 ms and so gives a busy server a tail of hundreds of ms. The file
+    // lock (BEGIN IMMEDIATE) is still what keeps writers apart, in this process and others.
+    writing_ = std::unique_lock<FifoLock>(writers_);
+    try {
+      Exec("BEGIN IMMEDIATE");
+    } catch (...) {
+      writing_ = {};
+      throw;
+    }
+  }
   void Commit() override {
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -105,10 +121,15 @@ class SqliteConnection : public Connection {
       Rollback();
       Fail(rc, "commit: " + text);
     }
+    if (writing_.owns_lock()) writing_.unlock();
   }
   void Rollback() noexcept override {
-    if (sqlite3_get_autocommit(db_) != 0) return;  // SQLite already ended it after an error
-    if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) MarkBroken();
+    // SQLite may have ended the transaction itself after an error.
+    if (sqlite3_get_autocommit(db_) == 0 &&
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      MarkBroken();
+    }
+    if (writing_.owns_lock()) writing_.unlock();
   }
 
   // BEGIN IMMEDIATE holds the write lock on the whole file already.
@@ -125,6 +146,8 @@ class SqliteConnection : public Connection {
 
  private:
   sqlite3* db_;
+  FifoLock& writers_;
+  std::unique_lock<FifoLock> writing_;  // held from BEGIN IMMEDIATE to its end
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
@@ -140,6 +163,29 @@ bool SqliteStatement::Step() {
 }
 
 }  // namespace
+
+void FifoLock::lock() {
+  std::unique_lock<std::mutex> guard(mutex_);
+  if (!held_) {
+    held_ = true;
+    return;
+  }
+  Waiter self;
+  waiting_.push_back(&self);
+  self.ready.wait(guard, [&] { return self.granted; });
+}
+
+void FifoLock::unlock() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (waiting_.empty()) {
+    held_ = false;
+    return;
+  }
+  Waiter* next = waiting_.front();  // the lock passes straight to it, still held
+  waiting_.pop_front();
+  next->granted = true;
+  next->ready.notify_one();
+}
 
 SqliteDatabase::SqliteDatabase(std::string path)
     : Database(Backend::Sqlite, path, 0), path_(std::move(path)) {}
@@ -159,7 +205,7 @@ std::unique_ptr<Connection> SqliteDatabase::Connect() {
     sqlite3_close(raw);
     throw StorageError("cannot open database " + path_ + " for writing: it is read-only");
   }
-  auto conn = std::make_unique<SqliteConnection>(raw);
+  auto conn = std::make_unique<SqliteConnection>(raw, writers_);
   sqlite3_extended_result_codes(raw, 1);
   // Concurrent writers wait for each other instead of failing at once.
   sqlite3_busy_timeout(raw, 10000);

@@ -239,7 +239,8 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
   };
   for (size_t i = 0; i < std::size(kEntries); ++i) {
     auto& button = kit::PushButton(buttons, kEntries[i].name, kEntries[i].label,
-                                   {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0}, {132, 76});
+                                   {(0.5f + static_cast<float>(i)) / std::size(kEntries), 0.5f},
+                                   {0, 0}, {112, 76});
     auto action = kEntries[i].action;
     button.onClick.AddListener(m, [m, action] { action(*m); });
   }

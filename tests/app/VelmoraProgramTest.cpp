@@ -106,20 +106,25 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   std::vector<std::string> between;  // what the player sees between episodes
   for (const auto& line : Lines(run.out))
     if (line.starts_with("preview ") || line.starts_with("coins ") || line.starts_with("ended ") ||
-        line.starts_with("reward "))
+        line.starts_with("reward ") || line.starts_with("setting name ") ||
+        line.starts_with("setting lang "))
       between.push_back(line);
-  // The wardrobe first (the side story's outfit for 15), the shop (a slot for 12, the installed
-  // app's 8 coins, the social page's 5, the offerwall's 21 points), then the first route to its
-  // end, 4 coins an episode (the lobby then goes on with the next route).
+  // The settings first (a new name for 12 coins, English), the wardrobe (the side story's
+  // outfit for 15), then the shop (a slot it is now 9 coins short of, the installed app's 8
+  // coins, the social page's 5, the offerwall's 21 points), then the first route to its end in
+  // English, 4 coins an episode (the lobby then goes on with the next route).
   auto end = std::find_if(between.begin(), between.end(),
                           [](const std::string& l) { return l.starts_with("ended "); });
   if (end != between.end()) between.erase(end + 1, between.end());
-  EXPECT_EQ(between,
-            (std::vector<std::string>{
-                "coins 30", "coins 15", "coins 3", "reward 8", "coins 11", "reward 5", "coins 16",
-                "reward 21", "coins 37", "preview Ep.1 서재의 열쇠", "coins 33",
-                "preview Ep.2 회중시계가 멈춘 밤", "coins 29", "ended 지석 Ep.2"}));
-  EXPECT_NE(run.out.find("\nslots 3\n"), std::string::npos);  // the slot the shop bought
+  EXPECT_EQ(
+      between,
+      (std::vector<std::string>{
+          "setting name 레나", "setting lang en", "coins 18", "coins 3", "reward 8", "coins 11",
+          "reward 5", "coins 16", "reward 21", "coins 37", "preview Ep.1 The Study Key", "coins 33",
+          "preview Ep.2 The Night the Watch Stopped", "coins 29", "ended 지석 Ep.2"}));
+  EXPECT_NE(run.out.find("\nbought A_3_p\n"), std::string::npos);  // the wardrobe's outfit
+  // The shop asked for the slot and met the shortage message.
+  EXPECT_NE(run.out.find("\npopup 코인부족 | 보유하신 코인이 부족합니다."), std::string::npos);
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {

@@ -149,6 +149,7 @@ int AsUnprivilegedChild(int (*body)()) {
 int ReadOnlySpell() {
   TestServer srv;
   srv.SignUp("p1");
+  if (srv.server().store().GrantCoins("p1", 100, "test") != WriteResult::Ok) return 4;  // 130
   fs::path db = srv.dir().path() / "test.db";
   fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   // New connections open while the file is read-only: each is refused, and the requests that
@@ -172,7 +173,7 @@ int ReadOnlySpell() {
   fs::permissions(db, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                           fs::perms::others_read);
   // Writable again: no connection opened during the spell is left to fail a write.
-  int coins = 30 - spent;
+  int coins = 130 - spent;
   std::vector<std::thread> threads;
   std::atomic<int> ok{0}, bad{0};
   for (int t = 0; t < 8; ++t) {

@@ -1,0 +1,26 @@
+#pragma once
+// The settings panel's round for --autoplay, once on the main screen, the way a player trying
+// the settings would: a new name for 12 coins, English from the language list, the text speed
+// and volumes saved, the panel closed. Each call does one thing; false once it is done.
+#include <string>
+
+namespace engine {
+class App;
+}
+
+namespace velmora {
+
+inline constexpr const char* kAutoplayNewName = "레나";
+
+class SettingRound {
+ public:
+  bool Act(engine::App& app);
+  bool Done() const { return step_ == Step::Done; }
+
+ private:
+  enum class Step { Open, Name, Confirm, Language, Choose, CloseLanguage, Save, Close, Done };
+  Step step_ = Step::Open;
+  int waits_ = 0;
+};
+
+}  // namespace velmora
