@@ -221,7 +221,8 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
     if (rest.empty()) {
       return folder.probe ? Reply::Plain("ok") : Reply::Error(404, "not found");
     }
-    if (req.method != "GET") return Reply::Error(405, "method not allowed");
+    // HEAD reads a file's headers; the library leaves the body out.
+    if (req.method != "GET" && req.method != "HEAD") return Reply::Error(405, "method not allowed");
     StaticFile file = ServeStatic(folder.dir, rest);
     return Reply{file.status, std::move(file.body), file.contentType};
   }

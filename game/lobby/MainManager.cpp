@@ -298,16 +298,7 @@ void MainManager::CheckStateStory() {
 engine::Task<> MainManager::CheckStoryData() {
   auto records = co_await RequestSlotList(app());
   if (!records) co_return;  // logged; the rows keep what they showed
-  ShowSlots(*records, slotObj, auto_save_slot.get(), GameManager::CurrentLang());
-  for (const SaveRecord& r : *records) {
-    TableSlot* row = r.slotIndex == kAutoSlot ? auto_save_slot.get()
-                     : r.slotIndex < static_cast<int>(slotObj.size())
-                         ? slotObj[static_cast<size_t>(r.slotIndex)].get()
-                         : nullptr;
-    if (row && row->name && row->time)
-      app().transcript().Write("slot",
-                               Cat(r.slotIndex, " | ", row->name->text, " | ", row->time->text));
-  }
+  ShowSlots(app(), *records, slotObj, auto_save_slot.get(), GameManager::CurrentLang());
 }
 
 engine::Task<> MainManager::CheckUserSlotCount() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -25,7 +26,7 @@ void SetRow(TableSlot* row, const std::string& name, const std::string& time,
 
 }  // namespace
 
-void ShowSlots(const std::vector<SaveRecord>& records,
+void ShowSlots(engine::App& app, const std::vector<SaveRecord>& records,
                const std::vector<engine::Ref<TableSlot>>& rows, TableSlot* autoRow,
                const std::string& lang) {
   for (const auto& row : rows) SetRow(row.get(), "", "", "");
@@ -35,9 +36,11 @@ void ShowSlots(const std::vector<SaveRecord>& records,
       std::string episode =
           r.chName + " - " + r.ep + (lang == "ko" ? "화 (자동저장)" : "ep (auto save)");
       SetRow(autoRow, episode, r.save_time, "");
+      app.transcript().Write("slot", Cat(r.slotIndex, " | ", episode, " | ", r.save_time));
     } else if (r.slotIndex >= 0 && r.slotIndex < static_cast<int>(rows.size())) {
-      SetRow(rows[static_cast<size_t>(r.slotIndex)].get(), r.chName + " - " + r.curPlace,
-             r.save_time, r.curScript);
+      std::string name = r.chName + " - " + r.curPlace;
+      SetRow(rows[static_cast<size_t>(r.slotIndex)].get(), name, r.save_time, r.curScript);
+      app.transcript().Write("slot", Cat(r.slotIndex, " | ", name, " | ", r.save_time));
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "game/story/SaveRecord.h"
 
 namespace engine {
+class App;
 class Button;
 class Image;
 class Text;
@@ -27,7 +28,8 @@ class TableSlot : public engine::Cloneable<TableSlot> {
 
 // The rows' texts from a slot list: every row emptied first, then each record's row filled
 // (a later record for one slot wins). The automatic row names the episode in the language.
-void ShowSlots(const std::vector<SaveRecord>& records,
+// Each filled row goes to the transcript ("slot N | NAME | TIME", -1 the automatic one).
+void ShowSlots(engine::App& app, const std::vector<SaveRecord>& records,
                const std::vector<engine::Ref<TableSlot>>& rows, TableSlot* autoRow,
                const std::string& lang);
 // Locks the rows the player does not own: two are always owned.

@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/lobby/LoadGame.h"
 #include "game/lobby/TableSlot.h"
 #include "game/scenes/SceneKit.h"
 
@@ -64,6 +65,72 @@ LoadPanelWidgets BuildLoadPanel(Object* parent, std::string name) {
   w.slotLock = LockPicture();
   w.panel->SetActive(false);
   return w;
+}
+
+namespace {
+
+Object* Dialog(Object* parent, std::string name) {
+  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
+  kit::Box(panel, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
+  kit::Label(panel, "title", "", kit::kCenter, {0, -140}, {540, 60}, 34);
+  kit::Label(panel, "content", "", kit::kCenter, {0, -30}, {540, 150}, 26);
+  panel->SetActive(false);
+  return panel;
+}
+
+engine::Text* TextOf(Object* o, const char* child) {
+  Object* c = o->Find(child);
+  return c ? c->GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
+  LoadPanelWidgets w = BuildLoadPanel(layer, "LoadUI");
+  auto& load = w.panel->AddComponent<LoadGame>();
+  load.LoadUI = w.panel;
+  load.Menulist = menuList;
+  load.slotObj = w.rows;
+  load.auto_save_slot = w.autoRow;
+  load.slotLock = w.slotLock;
+  load.curLang = &kit::Label(w.panel, "curLang", "", {1, 0}, {-110, 60}, {200, 40}, 20);
+  LoadGame* l = &load;
+  w.back->onClick.AddListener(l, [l] { l->ClickBack(); });
+  w.autoRow->button->onClick.AddListener(l, [l] { l->ShowLoadAutoSavePopup(-1); });
+  for (int i = 0; i < static_cast<int>(w.rows.size()); ++i)
+    w.rows[static_cast<size_t>(i)]->button->onClick.AddListener(l, [l, i] { l->ShowLoadPopup(i); });
+
+  Object* popup2 = Dialog(w.panel, "popup2");
+  load.popup2 = popup2;
+  load.popup2TitleText = TextOf(popup2, "title");
+  load.popup2ContentText = TextOf(popup2, "content");
+  auto& yes = kit::PushButton(popup2, "Yes", "네", kit::kCenter, {-130, 140}, {220, 80});
+  auto& no = kit::PushButton(popup2, "No", "아니오", kit::kCenter, {130, 140}, {220, 80});
+  load.popup2Yes = TextOf(&yes.object(), "Text");
+  load.popup2No = TextOf(&no.object(), "Text");
+  yes.onClick.AddListener(l, [l] { l->ClickPopup2Yes(); });
+  no.onClick.AddListener(l, [popup2] { popup2->SetActive(false); });
+
+  Object* popup = Dialog(w.panel, "popup");
+  load.popup = popup;
+  load.popupTitleText = TextOf(popup, "title");
+  load.popupContentText = TextOf(popup, "content");
+  auto& ok = kit::PushButton(popup, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  ok.onClick.AddListener(l, [popup] { popup->SetActive(false); });
+
+  // One more entry at the end of the menu list: the list grows by one entry's height.
+  if (menuList) {
+    auto* rect = menuList->GetComponent<engine::RectTransform>();
+    const float top = rect ? rect->anchoredPosition.y - rect->sizeDelta.y / 2 : 0;
+    const float y = rect ? rect->sizeDelta.y - 20 + 60 : 60;
+    auto& entry = kit::PushButton(menuList, "LoadGame", "이어하기", {0.5f, 0}, {0, y}, {220, 84});
+    entry.onClick.AddListener(l, [l] { l->GoScene("load"); });
+    if (rect) {
+      rect->sizeDelta.y += 100;
+      rect->anchoredPosition.y = top + rect->sizeDelta.y / 2;
+    }
+  }
+  return load;
 }
 
 }  // namespace game

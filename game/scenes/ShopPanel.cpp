@@ -70,6 +70,7 @@ void BuildShopPanel(Object* parent) {
              {0.5f, 0}, {0, 200}, {600, 160}, 28);
   auto& goFree = kit::PushButton(coins, "GoFree", "무료 코인 받기", {0.5f, 0}, {0, 380}, {300, 90});
   goFree.onClick.AddListener(&shop, [&shop] { shop.ShowFree(); });
+  coins->SetActive(false);  // the opening shows the tab it opens on
 
   // Free coins: the sister service's apps and the offerwall.
   Object* free = kit::Box(parent, "free", kit::kCenter, area, areaSize, kit::kPanel);

@@ -7,6 +7,8 @@
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/lobby/LoadGame.h"
+#include "game/scenes/LoadPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SettingPanel.h"
 #include "game/shop/BuySlot.h"
@@ -256,7 +258,12 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   admin.object().SetActive(false);
   story.adminButton = &admin.object();
 
+  LoadGame& load = BuildStoryLoadPanel(layer, menu.Menulist.get());
+
   auto& escape = layer->AddComponent<EscapeController>();
+  escape.loadPanel = load.LoadUI;
+  escape.loadPopup1 = load.popup;
+  escape.loadPopup2 = load.popup2;
   escape.savePanel = menu.SavePanel;
   escape.preview = preview;
   escape.buyPopup = buy.buyPopup;

@@ -174,6 +174,12 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
     if (engine::Object* label = entry->Find("reward"))
       if (auto* text = label->GetComponent<engine::Text>())
         text->text = reward.empty() ? "" : Cat("+", reward, " 코인");
+    // What a tap will do: claim (installed), visit (the social page) or install.
+    if (engine::Object* label = entry->Find("install"))
+      if (auto* text = label->GetComponent<engine::Text>())
+        text->text = *pkg == "twitter"                             ? "방문하고 받기"
+                     : FreeAppInstall::IsAppInstalled(app(), *pkg) ? "코인 받기"
+                                                                   : "설치하고 받기";
     if (auto* button = entry->GetComponent<engine::Button>()) {
       std::string n = *pkg;
       button->onClick.AddListener(this, [this, n, link] { CheckInstalled(n, link); });

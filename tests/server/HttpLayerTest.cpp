@@ -144,6 +144,7 @@ TEST(HttpLayer, HeadIsRefusedWhereAGetHasEffectsAndServedForFiles) {
       {"/_API/velmora/getuser.php?uid=p1&service=velmora", 405},
       {"/quenwick/api/get_freecoin.php", 405},
       {"/starwick/admin/velmora/", 200},
+      {"/starwick/admin/velmora/assets/puppet_new/a", 200},
       {"/healthz", 200},
   };
   for (const auto& c : cases) {

@@ -176,3 +176,58 @@ TEST_F(Load, ALoadOpensTheStoryAtTheNextLineWithTheStageRebuilt) {
 
 }  // namespace
 }  // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+// The story screen's own load panel, from its menu list.
+TEST_F(Load, TheStoryMenuLoadsAnotherSaveAndSaysWhenASlotIsEmpty) {
+  UseSampleStory("m-1-1");
+  auto first = Save(0, "main", 1, 1, 5);
+  auto second = Save(-1, "main", 1, 1, 2);
+  second.chName = "지석";
+  BootToLobby({first, second});
+  OpenPanel();
+  ASSERT_TRUE(h().Click(kLoad + "slot0"));
+  ASSERT_TRUE(h().Click("MainPopups/popup2/Yes"));
+  ASSERT_TRUE(g->RunUntilScene("Story"));
+  ASSERT_TRUE(h().RunUntil([&] { return Shown("frontCanvas/MenuBtn"); }, 30));
+  Settle();
+
+  ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
+  ASSERT_TRUE(h().Click("MenuCanvas/Menulist/LoadGame"));
+  Settle();
+  const std::string rows = "MenuCanvas/LoadUI/List/Content/";
+  EXPECT_FALSE(Shown("MenuCanvas/Menulist"));
+  EXPECT_EQ(Text("MenuCanvas/LoadUI/curLang"), "Lang : ko");
+  EXPECT_EQ(Text(rows + "auto/name"), "지석 - 1화 (자동저장)");
+  EXPECT_EQ(Text(rows + "slot0/name"), "코윈 - 도서관");
+
+  // An empty slot: the message over the question, and the back key closes them in turn.
+  ASSERT_TRUE(h().Click(rows + "slot1"));
+  ASSERT_TRUE(h().Click("MenuCanvas/LoadUI/popup2/Yes"));
+  Settle();
+  EXPECT_EQ(Text("MenuCanvas/LoadUI/popup/content"), "해당 슬롯에 스토리가 없습니다.");
+  EXPECT_TRUE(Shown("MenuCanvas/LoadUI/popup2"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MenuCanvas/LoadUI/popup"));
+  EXPECT_TRUE(Shown("MenuCanvas/LoadUI/popup2"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MenuCanvas/LoadUI/popup2"));
+  EXPECT_TRUE(Shown("MenuCanvas/LoadUI"));
+
+  // The automatic slot: the story starts again at its line.
+  ASSERT_TRUE(h().Click(rows + "auto"));
+  EXPECT_EQ(Text("MenuCanvas/LoadUI/popup2/content"), "자동저장된 회차부터\n이어서 보시겠습니까?");
+  ASSERT_TRUE(h().Click("MenuCanvas/LoadUI/popup2/Yes"));
+  ASSERT_TRUE(h().RunUntil(
+      [&] {
+        return Text("frontCanvas/ScriptBox/ScriptText").find("시계 바늘이") != std::string::npos;
+      },
+      30));
+  EXPECT_EQ(g->Requests("set_proceed.php", "getStoryInfo").back().query,
+            "mode=getStoryInfo&uid=" + g->uid() + "&slotIndex=-1");
+}
+
+}  // namespace
+}  // namespace lobbytest

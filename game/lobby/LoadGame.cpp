@@ -1,0 +1,109 @@
+#include "game/lobby/LoadGame.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "game/lobby/TableSlot.h"
+#include "game/shop/SlotPurchase.h"
+#include "game/startup/GameManager.h"
+#include "game/story/GetScript.h"
+#include "game/story/SaveSlots.h"
+
+namespace game {
+
+using engine::Cat;
+using engine::Log;
+
+namespace {
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+}  // namespace
+
+void LoadGame::Awake() {
+  if (!ins) ins = this;
+}
+
+void LoadGame::OnDestroy() {
+  if (ins.get() == this) ins = nullptr;
+}
+
+void LoadGame::GoScene(const std::string&) {
+  if (Menulist) Menulist->SetActive(false);
+  SetText(curLang, "Lang : " + GameManager::CurrentLang());
+  if (!LoadUI) return;
+  LoadUI->SetActive(true);  // first: the panel's tasks run only while it is shown
+  app().transcript().Write("panel", "load");
+  CheckStateStory();
+}
+
+void LoadGame::CheckStateStory() {
+  StartTask(CheckStoryData());
+  StartTask(CheckUserSlotCount());
+}
+
+engine::Task<> LoadGame::CheckStoryData() {
+  auto records = co_await RequestSlotList(app());
+  if (!records) co_return;  // logged; the rows keep what they showed
+  ShowSlots(app(), *records, slotObj, auto_save_slot.get(), GameManager::CurrentLang());
+}
+
+engine::Task<> LoadGame::CheckUserSlotCount() {
+  auto owned = co_await RequestSlotCount(app());
+  if (owned) LockSlots(*owned, slotObj, slotLock);
+}
+
+void LoadGame::Ask(int index) {
+  loadIndex = index;
+  SetText(popup2TitleText, "이어하기");
+  SetText(popup2ContentText, LoadQuestion(index));
+  SetText(popup2Yes, "네");
+  SetText(popup2No, "아니오");
+  if (!popup2) return;
+  popup2->SetActive(true);
+  app().transcript().Write("popup", "이어하기 | " + LoadQuestion(index));
+}
+
+void LoadGame::ShowLoadPopup(int index) {
+  Ask(index);
+}
+
+void LoadGame::ShowLoadAutoSavePopup(int index) {
+  Log::Info(Cat("auto save slot : ", index));
+  Ask(index);
+}
+
+void LoadGame::ClickPopup2Yes() {
+  LoadStory();
+}
+
+void LoadGame::LoadStory() {
+  StartTask(GetStoryInfo());
+}
+
+engine::Task<> LoadGame::GetStoryInfo() {
+  Log::Info(Cat("GetStoryInfo loadIndex : ", loadIndex));
+  SlotRecordReply reply = co_await RequestSlotRecord(app(), loadIndex);
+  if (reply.Failed()) co_return;  // logged; the question stays open
+  Log::Info("InfoParse Start");
+  if (reply.Empty()) {
+    // The question stays open behind the message.
+    SetText(popupTitleText, "이어하기");
+    SetText(popupContentText, "해당 슬롯에 스토리가 없습니다.");
+    if (popup) popup->SetActive(true);
+    app().transcript().Write("popup", "이어하기 | 해당 슬롯에 스토리가 없습니다.");
+    co_return;
+  }
+  GetScript::isLoadStory = true;
+  ApplySavedGame(*reply.record);
+  app().scenes().Load("Story");
+}
+
+void LoadGame::ClickBack() {
+  if (LoadUI) LoadUI->SetActive(false);
+}
+
+}  // namespace game
