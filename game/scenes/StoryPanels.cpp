@@ -57,7 +57,7 @@ struct MenuEntry {
 
 // A column of menu entries under the menu button, each bound to ClickMenu.
 Object* MenuList(Object* parent, const char* name, std::vector<MenuEntry> entries, Menu& menu) {
-  Object* list = kit::Box(parent, name, {1, 0}, {-130, 140 + 50.0f * entries.size()},
+  Object* list = kit::Box(parent, name, {1, 0}, {-130, 230 + 50.0f * entries.size()},
                           {240, 100.0f * entries.size() + 20}, kit::kPanel);
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string entry = entries[i].name;
@@ -70,11 +70,15 @@ Object* MenuList(Object* parent, const char* name, std::vector<MenuEntry> entrie
 }
 
 void BuildPreview(StoryManager& story, Object* preview, Object* previewPuppets) {
-  story.EpBefore = &kit::Label(preview, "EpBefore", "", {0.5f, 0}, {0, 140}, {640, 50}, 26);
+  story.EpBefore = &kit::Label(preview, "EpBefore", "", {0.5f, 0}, {0, 100}, {440, 44}, 24);
   story.EpBefore->color = Color::Rgb(200, 190, 200);
-  story.EpNext = &kit::Label(preview, "EpNext", "", {0.5f, 0}, {0, 210}, {640, 60}, 34);
+  story.EpNext = &kit::Label(preview, "EpNext", "", {0.5f, 0}, {0, 150}, {640, 56}, 32);
   story.EpNext->color = Color::White();
-  story.PreviewText = &kit::Label(preview, "PreviewText", "", {0.5f, 1}, {0, -330}, {640, 200}, 26,
+  // The teaser under the puppet, on a band of its own so it reads over the puppet's feet.
+  Object* band = kit::Box(preview, "PreviewBand", {0.5f, 1}, {0, -250}, {680, 140},
+                          Color::Rgb(40, 28, 44, 0.8f));
+  band->GetComponent<engine::Image>()->raycastTarget = false;
+  story.PreviewText = &kit::Label(band, "PreviewText", "", kit::kCenter, {0, 0}, {640, 120}, 24,
                                   engine::TextAnchor::UpperLeft);
   story.PreviewText->color = Color::White();
   auto& next = kit::PushButton(preview, "NextBtn", "스토리 진행", {0.5f, 1}, {0, -120}, {360, 120});
@@ -133,9 +137,9 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
     engine::Vec2 at{i % 2 == 0 ? -178.0f : 178.0f, 225.0f + 98.0f * (i / 2)};
     Object* o = entry("slot" + std::to_string(i + 1), at, {344, 90});
     o->GetComponent<engine::Image>()->sprite = story.slotOn;
-    kit::Label(o, "number", std::to_string(i + 1), {1, 0}, {-24, 20}, {40, 30}, 18);
+    kit::Label(o, "number", std::to_string(i + 1), {1, 0}, {-24, 14}, {40, 24}, 16);
     kit::Label(o, "script", "", {0, 0}, {172, 76}, {324, 22}, 14, engine::TextAnchor::MiddleLeft);
-    auto& buyBtn = kit::PushButton(o, "SlotBuyBtn", "구매", {1, 0.5f}, {-60, 8}, {100, 56});
+    auto& buyBtn = kit::PushButton(o, "SlotBuyBtn", "구매", {1, 0.5f}, {-64, 14}, {100, 50});
     buyBtn.onClick.AddListener(&buy, [&buy] { buy.OnBuySlotPopup(); });
     buyBtn.object().SetActive(false);
     StoryManager* manager = &story;
@@ -201,17 +205,17 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   auto& menu = layer->AddComponent<Menu>();
   auto& buy = layer->AddComponent<BuySlot>();
 
-  // The menu button and the balance beside it, on the text layer.
-  auto& menuBtn = kit::PushButton(front, "MenuBtn", "메뉴", {1, 0}, {-80, 60}, {130, 70});
+  // The balance beside the auto button, the menu button under it, on the text layer.
+  auto& menuBtn = kit::PushButton(front, "MenuBtn", "메뉴", {1, 0}, {-80, 180}, {130, 70});
   menuBtn.onClick.AddListener(&menu, [&menu] { menu.ShowMenuList(); });
   Object* coinBox =
-      kit::Box(front, "coinBox", {1, 0}, {-250, 60}, {180, 60}, Color::Rgb(40, 28, 44, 0.7f));
+      kit::Box(front, "coinBox", {1, 0}, {-250, 100}, {180, 60}, Color::Rgb(40, 28, 44, 0.7f));
   coinBox->GetComponent<engine::Image>()->raycastTarget = false;
   kit::Label(coinBox, "label", "코인", {0, 0.5f}, {40, 0}, {70, 50}, 22).color = Color::White();
   menu.coinText = &kit::Label(coinBox, "coinText", "", {0, 0.5f}, {120, 0}, {100, 50}, 26);
   menu.coinText->color = Color::White();
   menu.MenuBtn = &menuBtn.object();
-  auto& coinBtn = kit::PushButton(front, "CoinBtn", "+", {1, 0}, {-370, 60}, {60, 60});
+  auto& coinBtn = kit::PushButton(front, "CoinBtn", "+", {1, 0}, {-370, 100}, {60, 60});
   coinBtn.onClick.AddListener(&menu, [&menu] { menu.ShowCoinPanel(); });
 
   menu.Menulist =

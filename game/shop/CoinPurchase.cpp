@@ -20,6 +20,11 @@ void CoinPurchase::ResetStatics() {
 
 void CoinPurchase::Awake() {
   ins = this;
+  // The panel lies over whatever screen is shown; a new screen other than the shop (which shows
+  // it itself) starts without it.
+  app().scenes().onSceneLoaded.AddListener(this, [this](const std::string& scene) {
+    if (scene != "Shop") object().SetActive(false);
+  });
 }
 
 void CoinPurchase::Start() {
