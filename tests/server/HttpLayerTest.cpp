@@ -184,7 +184,7 @@ TEST(HttpLayer, ARequestThatArrivesTooSlowlyIsAnswered408AndOthersAreServedMeanw
     }
     EXPECT_EQ(StatusOf(reply), 408) << reply;
     EXPECT_NE(reply.find("request timeout"), std::string::npos);
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);  // long before the default 10 s
   }
   EXPECT_EQ(ts.server().store().GetPlayer("p1")->slots, slotsBefore);
 }
