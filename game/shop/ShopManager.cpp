@@ -114,7 +114,6 @@ void ShopManager::ShowCoin() {
 
 void ShopManager::ShowFree() {
   ShowTab(kFreeTab);
-  StopAllTasks();
   StartTask(GetFreeCoinList("android"));
 }
 
@@ -134,6 +133,8 @@ void ShopManager::ClickBack() {
 // ---- free coins ----
 
 engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
+  // A later visit's list replaces this one; claims and purchases under way go on.
+  const int generation = ++listGeneration_;
   if (DisablePanel) DisablePanel->SetActive(true);
   if (FreeItemPos) {
     const auto& children = FreeItemPos->children();
@@ -145,6 +146,7 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
   engine::FormFields query = FreeListQuery(std::move(platform));
   Reply reply =
       co_await UrlGet(app(), SisterUrl("quenwick/api/get_freecoin.php"), std::move(query));
+  if (generation != listGeneration_) co_return;
   if (!reply.Succeeded()) co_return;  // logged; the list stays blocked until the player leaves
   Log::Info(Cat("free list ", reply.text));
   auto json = reply.Json();

@@ -191,6 +191,21 @@ INSTANTIATE_TEST_SUITE_P(
                               false}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(Shop, AClaimUnderWaySurvivesAnotherVisitToTheFreeTab) {
+  g.InstallDesktopApp("com.quenwick.garden");
+  OpenFreeTab();
+  ASSERT_TRUE(g.h().Click(kList + "com.quenwick.garden"));
+  ASSERT_TRUE(g.h().Click("Shop/FreeTab"));  // the list is built again meanwhile
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().WaitForNetwork());
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().WaitForNetwork());
+  EXPECT_EQ(g.Lines("reward"), (std::vector<std::string>{"10"}));
+  EXPECT_EQ(Coins(), 40);
+  EXPECT_FALSE(Usable(kList + "com.quenwick.garden"));  // rewarded, in the new list too
+  EXPECT_EQ(g.h().Find("Shop/free/FreeItemPos")->ChildCount(), 4u);
+}
+
 TEST_F(Shop, TheInstallPopupOpensTheStorePageAndTheSocialEntryItsPage) {
   OpenFreeTab();
   ASSERT_TRUE(g.h().Click(kList + "com.quenwick.diary"));
@@ -278,6 +293,17 @@ TEST_P(Offerwall, ClosingTheOfferListWithdrawsThePointsAndReadsTheBalance) {
   ASSERT_NE(lastRead, entries.rend());
   EXPECT_EQ(g.h().TextOf("KeepGoingObject/PopUp/CoinState/CoinText"), std::to_string(c.coinsAfter));
   EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/GameEnd"));
+}
+
+TEST_F(Shop, TheOfferListsOwnCloseLeavesTheBackKeyToTheShop) {
+  OpenFreeTab();
+  ASSERT_TRUE(g.h().Click("Shop/free/freeCharge"));
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().WaitForNetwork());
+  ASSERT_TRUE(g.h().Click("OfferwallView/frame/close"));
+  g.h().Run(3);
+  g.h().PressBack();  // one press: the shop goes back to the lobby
+  ASSERT_TRUE(g.RunUntilScene("Main"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, Offerwall,
