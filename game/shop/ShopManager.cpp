@@ -69,7 +69,10 @@ void ShopManager::Start() {
   PopupManager* popups = PopupManager::ins.get();
   // The back key: popups over the shop close first (the popup layer does that, and the shop
   // panel over another scene is itself such a popup); then the shop scene leaves.
-  if (InShopScene() && popups) popups->SetScreenBack(*this, [this] { ClickBack(); });
+  // Only the scene's own shop: the popup layer's panel outlives the scene it first opened in.
+  const bool onPopupLayer = popups && popups->coinShopPopup.get() == &object();
+  if (InShopScene() && popups && !onPopupLayer)
+    popups->SetScreenBack(*this, [this] { ClickBack(); });
   bool lackCoin = popups && popups->type == "LackCoin";
   if (!InShopScene() || isCoinShop || lackCoin) {
     if (popups && !popups->type.empty()) popups->type.clear();

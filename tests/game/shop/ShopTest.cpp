@@ -104,6 +104,27 @@ TEST_F(Shop, BackLeavesTheSceneForMainAndHidesTheCoinState) {
   EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/CoinState"));
 }
 
+TEST_F(Shop, TheCoinShopPanelOpenedInTheShopLeavesTheLobbysBackKeyAlone) {
+  OpenShopScene();
+  ASSERT_TRUE(g.h().Click("KeepGoingObject/PopUp/CoinState/CoinShopBtn"));
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().IsShown("KeepGoingObject/PopUp/Shop"));
+  g.h().PressBack();  // closes the panel
+  EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/Shop"));
+  EXPECT_EQ(g.app().scenes().Current(), "Shop");
+  g.h().PressBack();  // leaves the shop
+  ASSERT_TRUE(g.RunUntilScene("Main"));
+  for (int i = 0; i < 5; ++i) {
+    g.h().WaitForNetwork();
+    g.h().Step();
+  }
+  for (const char* covering : {"MainPopups/QuenwickAppBox/Close", "MainPopups/NewsBox/Close"})
+    g.h().Click(covering);
+  g.h().Frames(2);
+  g.h().PressBack();  // the lobby's own: the game-end question
+  EXPECT_TRUE(g.h().IsShown("KeepGoingObject/PopUp/GameEnd"));
+}
+
 // ---- free apps ----
 
 TEST_F(Shop, EntriesAreDisabledOnceRewardedAndOnlyInTheList) {
