@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -104,7 +105,6 @@ void WaitDrained(LogState& state, std::unique_lock<std::mutex>& lock) {
 void StartWriter(LogState& state) {
   state.writerRunning = true;
   state.stopping = false;
-  state.forkedChild = false;
   state.writer = new std::thread(WriterLoop, std::ref(state));
 }
 
@@ -182,8 +182,8 @@ void BeforeFork() {
 void AfterForkInParent() {
   if (LogState* state = g_state.load()) state->mutex.unlock();
 }
-// The child has no writer thread (its first line starts one); the parent's writer writes what
-// was buffered.
+// The child has no writer thread and starts none (a forked child may only do little safely): its
+// lines are written as they come. The parent's writer writes what was buffered.
 void AfterForkInChild() {
   LogState* state = g_state.load();
   if (state == nullptr) return;
@@ -192,7 +192,10 @@ void AfterForkInChild() {
   state->writing = false;
   state->writerRunning = false;
   state->forkedChild = true;
-  state->mutex.unlock();
+  // The parent's writer may have been waiting: the copies still count it, so they are made anew.
+  new (&state->wake) std::condition_variable;
+  new (&state->drained) std::condition_variable;
+  new (&state->mutex) std::mutex;
 }
 
 LogState& State() {
@@ -248,7 +251,6 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::unique_lock lock(state.mutex);
     if (state.toStderr || state.fileFd >= 0) {
-      if (state.forkedChild) StartWriter(state);
       if (state.pending.size() > kMaxPending && state.writerRunning) WaitDrained(state, lock);
       bool wasEmpty = state.pending.empty();
       state.pending += TimeStamp(state, now);

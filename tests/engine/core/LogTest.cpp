@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -84,7 +85,8 @@ TEST_F(LogFile, FlushWritesEverythingLoggedSoFar) {
   EXPECT_EQ(TextOf(lines[1]), "two");
 }
 
-// A process that logs a burst and then ends at once, however it ends, leaves every line.
+// A process that logs a burst and then ends at once, however it ends, leaves every line. The
+// ending runs in a fresh process of this program (its own writer thread), told the file by name.
 struct Ending {
   const char* name;
   std::function<void()> end;
@@ -94,23 +96,34 @@ void PrintTo(const Ending& ending, std::ostream* out) {
   *out << ending.name;
 }
 
-class LogEnding : public LogFile, public ::testing::WithParamInterface<Ending> {};
+class LogEnding : public ::testing::TestWithParam<Ending> {};
+
+constexpr char kFileVariable[] = "VELMORA_LOG_TEST_FILE";
 
 TEST_P(LogEnding, KeepsEveryLineBufferedBeforeIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   constexpr int kLines = 5000;
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (!Log::SetFile(file_)) ::_exit(90);
+  std::optional<test_support::TempFolder> folder;
+  std::filesystem::path file;
+  if (const char* given = std::getenv(kFileVariable)) {
+    file = given;
+  } else {
+    folder.emplace("velmora-log");
+    file = folder->path() / "velmora.log";
+    ::setenv(kFileVariable, file.c_str(), 1);
+  }
+  auto logThenEnd = [&] {
+    Log::SetStderr(false);
+    if (!Log::SetFile(file)) std::_Exit(90);
     for (int i = 0; i < kLines; ++i) Log::Info(engine::Cat("line ", i));
     GetParam().end();
-    ::_exit(91);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) >= 90) << "status " << status;
+    std::_Exit(91);
+  };
+  EXPECT_EXIT(
+      logThenEnd(), [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) < 90; }, "");
+  ::unsetenv(kFileVariable);
 
-  std::vector<std::string> lines = LinesOf(file_);
+  std::vector<std::string> lines = LinesOf(file);
   ASSERT_EQ(lines.size(), static_cast<size_t>(kLines));
   for (int i = 0; i < kLines; ++i) ASSERT_EQ(TextOf(lines[i]), "line " + std::to_string(i));
 }
