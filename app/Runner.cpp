@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/EmbeddedServer.h"
 #include "app/GameSetup.h"
+#include "app/XdgDirs.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/media/NullAudioDevice.h"
@@ -95,6 +96,22 @@ fs::path BuiltInPuppetFile(const AppConfig& config) {
   return {};
 }
 
+// The data folder holds the player's uid and sign-in session: only its owner may look into it.
+// A folder made here is made so, and so is the default folder when an older build left it
+// open; a folder named in the settings that already exists keeps its mode (its private files
+// are still the owner's alone).
+bool MakePrivateDataFolder(const fs::path& folder, bool isDefault) {
+  std::error_code ec;
+  const bool existed = fs::exists(folder, ec);
+  fs::create_directories(folder, ec);
+  if (ec) return false;
+  if (!existed || isDefault) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) Log::Warning(Cat("the data folder stays open to others: ", ec.message()));
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -116,8 +133,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!Log::SetFile(config.logFile))
     Log::Warning(Cat("cannot write the log file ", config.logFile.string()));
   for (const auto& note : loaded.notes) Log::Info(note);
-  fs::create_directories(config.dataDir, ec);
-  if (ec) {
+  if (!MakePrivateDataFolder(config.dataDir, config.dataDir == FindXdgDirs(env).data)) {
     err << "velmora: cannot make the data folder " << config.dataDir.string() << "\n";
     return 1;
   }

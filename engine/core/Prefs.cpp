@@ -1,9 +1,9 @@
 #include "engine/core/Prefs.h"
 
-#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -40,12 +40,10 @@ void Prefs::Load() {
   }
   if (valid) return;
   values_.clear();
-  auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-  auto aside = file_;
-  aside += ".corrupt-" + std::to_string(stamp);
-  std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
-  Log::Warning(Cat("preferences file was unreadable; kept aside as ", aside.filename().string()));
+  const auto aside = SetAsideCorrupt(file_);
+  Log::Warning(
+      Cat("preferences file was unreadable; kept aside as ",
+          aside.empty() ? std::string("(could not be moved)") : aside.filename().string()));
 }
 
 bool Prefs::HasKey(const std::string& key) const {

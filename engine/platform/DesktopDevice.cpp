@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopEntries.h"
 
@@ -19,14 +19,6 @@ extern char** environ;
 
 namespace engine {
 namespace {
-
-std::string ReadFirstLine(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (in) std::getline(in, line);
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  return line;
-}
 
 std::filesystem::path DefaultDataFolder(const std::string& appName) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -36,19 +28,33 @@ std::filesystem::path DefaultDataFolder(const std::string& appName) {
   return std::filesystem::temp_directory_path() / appName;
 }
 
-// Without a machine id (some containers) an installation keeps a random seed of its own.
-std::string InstallationSeed(const std::filesystem::path& folder) {
-  const auto file = folder / "installation_id";
-  std::string seed = ReadFirstLine(file);
-  if (!seed.empty()) return seed;
+bool IsIdentifier(std::string_view text) {
+  return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string RandomIdentifier() {
   std::random_device rd;
-  std::ostringstream out;
-  for (int i = 0; i < 4; ++i) out << std::hex << rd();
-  seed = out.str();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::ofstream(file) << seed << '\n';
-  return seed;
+  std::string id;
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 4; ++i)
+    for (std::uint32_t word = rd(), n = 0; n < 8; ++n, word >>= 4) id += kHex[word & 0xF];
+  return id;
+}
+
+// The kept identifier, or a new one that is kept from now on.
+std::string KeptIdentifier(const std::filesystem::path& folder) {
+  const auto file = folder / kDeviceIdFile;
+  auto text = ReadFile(file);
+  if (text) {
+    std::string_view id(*text);
+    if (id.ends_with('\n')) id.remove_suffix(1);
+    if (IsIdentifier(id)) return std::string(id);
+    Log::Warning("the device identifier file holds no identifier; a new one is made");
+  }
+  std::string id = RandomIdentifier();
+  if (auto kept = WriteFileAtomically(file, id + "\n", kOwnerOnly); !kept)
+    Log::Warning(Cat("the device identifier is not kept: ", kept.error()));
+  return id;
 }
 
 }  // namespace
@@ -67,19 +73,10 @@ bool IsWebLink(std::string_view url) {
   return true;
 }
 
-std::string DeriveDeviceIdentifier(std::string_view machineId, std::string_view appName) {
-  std::string mixed(appName);
-  mixed += ':';
-  mixed += machineId;
-  return Sha256Hex(mixed).substr(0, 32);
-}
-
 DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
   dataFolder_ =
       options_.dataFolder.empty() ? DefaultDataFolder(options_.appName) : options_.dataFolder;
-  std::string machineId = ReadFirstLine(options_.machineIdFile);
-  if (machineId.empty()) machineId = InstallationSeed(dataFolder_);
-  identifier_ = DeriveDeviceIdentifier(machineId, options_.appName);
+  identifier_ = KeptIdentifier(dataFolder_);
 }
 
 bool DesktopDevice::IsInternetReachable() const {

@@ -12,12 +12,11 @@ namespace engine {
 class DesktopDevice : public Device {
  public:
   struct Options {
-    std::string appName = "velmora";  // mixed into the identifier, names the data folder
+    std::string appName = "velmora";  // names the data folder
     std::string version = "1.0";
     std::filesystem::path dataFolder;  // empty: $XDG_DATA_HOME/<appName> or ~/.local/share/...
-    std::filesystem::path machineIdFile = "/etc/machine-id";
-    std::optional<bool> reachable;  // fixed answer instead of looking at the interfaces
-    bool launchBrowser = true;      // false: links are only recorded (headless runs, tests)
+    std::optional<bool> reachable;     // fixed answer instead of looking at the interfaces
+    bool launchBrowser = true;         // false: links are only recorded (headless runs, tests)
     // Where the desktop's application entries are (empty: the XDG folders) and the program
     // search path (unset: $PATH), for the installed-app question.
     std::vector<std::filesystem::path> applicationDirs;
@@ -51,8 +50,10 @@ class DesktopDevice : public Device {
   std::string clipboardText_;
 };
 
-// The identifier derived from a machine id and an app name: hex of a SHA-256, 32 digits.
-std::string DeriveDeviceIdentifier(std::string_view machineId, std::string_view appName);
+// The device identifier is a random value of 32 hex digits, made on the first start and kept
+// in this file of the data folder, readable by its owner only: nobody else on the machine can
+// read or compute it, and each OS user (each data folder) is a device of its own.
+inline constexpr const char* kDeviceIdFile = "device_id";
 // Hex SHA-256 of the bytes (64 digits).
 std::string Sha256Hex(std::string_view bytes);
 

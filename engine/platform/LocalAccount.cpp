@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
+#include "engine/net/Json.h"
 #include "engine/platform/DesktopDevice.h"
 
 namespace engine {
@@ -34,15 +36,35 @@ std::string LocalAccount::OsUserName() {
 LocalAccount::LocalAccount(const std::filesystem::path& dataFolder, std::string accountName)
     : sessionFile_(dataFolder / kSessionFile),
       accountName_(accountName.empty() ? OsUserName() : std::move(accountName)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(sessionFile_, ec)) return;  // first launch
   auto text = ReadFile(sessionFile_);
-  if (!text) return;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string()) return;
+  if (!text) {
+    // Kept for a later start that can read it; this one starts signed out.
+    Log::Warning(Cat("local sign-in session not read: ", text.error()));
+    return;
+  }
+  current_ = ReadSession(*text);
+  if (!current_) {
+    const auto aside = SetAsideCorrupt(sessionFile_);
+    Log::Warning(
+        Cat("local sign-in session unreadable; kept aside as ",
+            aside.empty() ? std::string("(could not be moved)") : aside.filename().string()));
+    return;
+  }
+  if (!RestrictToOwner(sessionFile_))
+    Log::Warning("local sign-in session stays readable by others");
+}
+
+std::optional<CloudUser> LocalAccount::ReadSession(std::string_view text) {
+  auto json = ParseJson(text);
+  if (!json) return std::nullopt;
   CloudUser user;
-  user.userId = json["userId"].get<std::string>();
-  user.email = json.value("email", "");
-  user.displayName = json.value("displayName", "");
-  if (!user.userId.empty()) current_ = user;
+  user.userId = MemberText(*json, "userId").value_or("");
+  if (user.userId.empty()) return std::nullopt;
+  user.email = MemberText(*json, "email").value_or("");
+  user.displayName = MemberText(*json, "displayName").value_or("");
+  return user;
 }
 
 CloudUser LocalAccount::UserOfAccount() const {

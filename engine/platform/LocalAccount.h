@@ -5,7 +5,9 @@
 // later launch finds a current user, as a cloud session would.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/IdentityProvider.h"
 
@@ -21,6 +23,9 @@ class LocalAccount : public IdentityProvider, public CloudAuth {
   std::optional<CloudUser> CurrentUser() const override { return current_; }
 
   const std::string& accountName() const { return accountName_; }
+  // The session file's user: every member read as its text or absent; nothing without a
+  // userId (the file then does not read, and is set aside).
+  static std::optional<CloudUser> ReadSession(std::string_view text);
   static std::string OsUserName();
 
  private:

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ DesktopPushService::DesktopPushService(const std::filesystem::path& dataFolder)
 void DesktopPushService::Connect() {
   std::string token;
   if (auto text = ReadFile(tokenFile_)) token = text->substr(0, text->find('\n'));
+  // Older builds wrote it readable by all.
+  if (!token.empty() && !RestrictToOwner(tokenFile_))
+    Log::Warning("push token file stays readable by others");
   if (token.empty()) {
     std::random_device rd;
     std::ostringstream out;

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "game/lobby/MainMenu.h"
 #include "game/lobby/PictureCache.h"
 #include "game/lobby/PopupManager.h"
 #include "game/startup/GameManager.h"
@@ -143,7 +144,11 @@ void GalleryManager::ClickBack() {
     DeActiveImage();
     return;
   }
-  app().scenes().Load("Main");
+  // Through the menu bar when there is one, so its highlight follows.
+  if (MainMenu* menu = GameManager::ins ? GameManager::ins->mainMenu.get() : nullptr)
+    menu->MoveScene("Main");
+  else
+    app().scenes().Load("Main");
 }
 
 }  // namespace game

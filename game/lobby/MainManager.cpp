@@ -68,7 +68,10 @@ void MainManager::Start() {
   if (menu && menu->storyViewObj)
     if (auto* story = menu->storyViewObj->GetComponent<engine::Button>())
       story->onClick.AddListener(this, [this] { ShowTableContents(); });
-  if (menu) menu->object().SetActive(true);
+  if (menu) {
+    menu->object().SetActive(true);
+    menu->ChangeMenuColor("Main");  // also when the story's way home brought the player here
+  }
   if (mainBgm) SoundManager::Ensure(app()).PlayBGM(mainBgm);
   for (engine::Object* panel : {LoadUI.get(), popup2.get(), popup.get()})
     if (panel) panel->SetActive(false);

@@ -46,6 +46,7 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   Object* managers = root->CreateChild("Managers");
   auto& boot = managers->AddComponent<InitManager>();
   auto& ui = managers->AddComponent<Init_UIManager>();
+  boot.ui = &ui;
   auto& login = managers->AddComponent<LoginManager>();
   login.webClientId = settings.webClientId;
 

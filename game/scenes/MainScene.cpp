@@ -159,6 +159,9 @@ void BuildSelection(Object* root, MainManager& main) {
     auto& button = kit::PushButton(characters, "Char" + std::to_string(c), kCharacterNames[c - 1],
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
+    // The button is tinted white or gray; its label stays readable on both.
+    if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
+      label->color = kit::kInk;
     button.onClick.AddListener(s, [s, c] { s->ClickChange(c); });
   }
 

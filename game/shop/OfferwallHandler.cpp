@@ -39,6 +39,8 @@ void OfferwallHandler::onClose(int) {
   CoinPurchase::Refresh();
   engine::OfferwallSdk* sdk = OfferwallScript::Sdk(app());
   if (!sdk) return;
+  // Off the popup stack however it closed, so the next back press reaches what lies below.
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(sdk->OfferView());
   sdk->QueryPublishState(kOfferwallHandlerName);
   // Leaving the offer list is where a phone resumes the app: the points earned are collected.
   if (OfferwallScript* wall = OfferwallScript::Instance()) wall->CoinCheck();

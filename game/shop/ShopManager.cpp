@@ -69,7 +69,10 @@ void ShopManager::Start() {
   PopupManager* popups = PopupManager::ins.get();
   // The back key: popups over the shop close first (the popup layer does that, and the shop
   // panel over another scene is itself such a popup); then the shop scene leaves.
-  if (InShopScene() && popups) popups->SetScreenBack(*this, [this] { ClickBack(); });
+  // Only the scene's own shop: the popup layer's panel outlives the scene it first opened in.
+  const bool onPopupLayer = popups && popups->coinShopPopup.get() == &object();
+  if (InShopScene() && popups && !onPopupLayer)
+    popups->SetScreenBack(*this, [this] { ClickBack(); });
   bool lackCoin = popups && popups->type == "LackCoin";
   if (!InShopScene() || isCoinShop || lackCoin) {
     if (popups && !popups->type.empty()) popups->type.clear();
@@ -114,7 +117,6 @@ void ShopManager::ShowCoin() {
 
 void ShopManager::ShowFree() {
   ShowTab(kFreeTab);
-  StopAllTasks();
   StartTask(GetFreeCoinList("android"));
 }
 
@@ -134,6 +136,8 @@ void ShopManager::ClickBack() {
 // ---- free coins ----
 
 engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
+  // A later visit's list replaces this one; claims and purchases under way go on.
+  const int generation = ++listGeneration_;
   if (DisablePanel) DisablePanel->SetActive(true);
   if (FreeItemPos) {
     const auto& children = FreeItemPos->children();
@@ -145,6 +149,7 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
   engine::FormFields query = FreeListQuery(std::move(platform));
   Reply reply =
       co_await UrlGet(app(), SisterUrl("quenwick/api/get_freecoin.php"), std::move(query));
+  if (generation != listGeneration_) co_return;
   if (!reply.Succeeded()) co_return;  // logged; the list stays blocked until the player leaves
   Log::Info(Cat("free list ", reply.text));
   auto json = reply.Json();

@@ -69,6 +69,7 @@ class ShopManager : public engine::Behaviour {
   bool InShopScene() const;
 
   bool buying_ = false;
+  int listGeneration_ = 0;
   // The coins each listed app gives as the sister service lists them ("coin"), for the reward
   // message; the game server alone decides what it grants.
   std::map<std::string, std::string> listedRewards_;

@@ -30,14 +30,6 @@ namespace {
 constexpr const char* kNetworkTitle = "네트워크";
 constexpr const char* kNetworkMessage = "네트워크가 원할하지 않습니다.";
 
-Init_UIManager* Ui() {
-  return Init_UIManager::ins.get();
-}
-
-void Loading(const std::string& text) {
-  Init_UIManager::Loading(text);
-}
-
 // A decimal such as "1.5"; nullopt unless the whole text is one.
 std::optional<double> ParseDecimal(const std::string& text) {
   double value = 0;
@@ -85,10 +77,10 @@ void InitManager::PostErrorLog(std::string errorLog) {
 }
 
 void InitManager::InitStart() {
-  if (Ui() && Ui()->loading) Ui()->loading->SetActive(true);
+  if (ui && ui->loading) ui->loading->SetActive(true);
   Log::Info(Cat("uid ", UidForLog(ServerTool::GetUID())));
   chainStarted_ = true;
-  StartTask(GetConfig());
+  StartTask(Boot());
 }
 
 void InitManager::ReLoading() {
@@ -96,28 +88,46 @@ void InitManager::ReLoading() {
     Log::Info("reload before sign-in: the boot starts once signed in");
     return;
   }
-  if (Ui() && Ui()->loadingBar) Ui()->loadingBar->SetValue(0);
+  if (ui && ui->loadingBar) ui->loadingBar->SetValue(0);
   if (Puppet_Down::ins) {
     Puppet_Down::ins->UnloadBundle();
     Puppet_Down::ins->StopAllTasks();
   }
   StopAllTasks();
-  StartTask(GetConfig());
+  StartTask(Boot());
 }
 
-engine::Task<> InitManager::GetConfig() {
+void InitManager::Loading(const std::string& text) {
+  if (ui) ui->LoadingTextChange(text);
+}
+
+bool InitManager::GoesOn(const Reply& reply, std::string refusalLog) {
+  if (reply.Succeeded()) return true;
+  if (reply.Refused()) PostErrorLog(std::move(refusalLog));
+  return false;
+}
+
+engine::Task<> InitManager::Boot() {
+  if (!co_await GetConfig()) co_return;
+  if (!co_await CheckConfigNetwork()) co_return;
+  if (!co_await GetBlackUser()) co_return;
+  if (!co_await CheckNetwork()) co_return;
+  // The tester check goes out beside the player read; the puppet download waits for it.
+  StartTask(CheckAdmin());
+  auto userRecord = co_await GetUserData();
+  if (!userRecord) co_return;
+  CheckFUID(*userRecord);
+  if (!co_await CheckVersion()) co_return;
+  GetLastName(*userRecord);
+}
+
+engine::Task<bool> InitManager::GetConfig() {
   Loading("설정 불러오는중..");
   Reply reply = co_await ApiGet(app(), "get_config.php");
-  if (reply.Failed()) {
-    assetUrl = ServerTool::settings().fallbackAssetBase;
-    co_return;
-  }
-  if (reply.Refused()) {
-    PostErrorLog("GetConfig Fail! : " + reply.url);
-    co_return;
-  }
+  if (reply.Failed()) assetUrl = ServerTool::settings().fallbackAssetBase;
+  if (!GoesOn(reply, "GetConfig Fail! : " + reply.url)) co_return false;
   auto record = FirstRecord(reply, "config");
-  if (!record) co_return;
+  if (!record) co_return false;
   std::string configured = Member(*record, "asset_url").value_or("");
   if (UsableAssetBase(configured)) {
     assetUrl = configured;
@@ -126,38 +136,32 @@ engine::Task<> InitManager::GetConfig() {
     assetUrl = ServerTool::settings().fallbackAssetBase;
   }
   Loading("설정 체크하는중..");
-  StartTask(CheckConfigNetwork());
+  co_return true;
 }
 
-engine::Task<> InitManager::CheckConfigNetwork() {
-  Loading("서버 체크하는중..");
-  Reply reply = co_await UrlGet(app(), assetUrl);
-  Log::Info(Cat("CheckConfigNetwork Data : ", reply.text.substr(0, 200)));
-  if (!reply.Failed()) {
-    StartTask(GetBlackUser());
-    co_return;
-  }
-  PostErrorLog(assetUrl + " 연결안됨");
-  if (CheckCount < 3) {
+engine::Task<bool> InitManager::CheckConfigNetwork() {
+  // The configured base once, then the fallback base while this screen's retries last.
+  for (;;) {
+    Loading("서버 체크하는중..");
+    Reply reply = co_await UrlGet(app(), assetUrl);
+    Log::Info(Cat("CheckConfigNetwork Data : ", reply.text.substr(0, 200)));
+    if (!reply.Failed()) co_return true;  // the probe does not read the body
+    PostErrorLog(assetUrl + " 연결안됨");
+    if (CheckCount >= 3) break;
     assetUrl = ServerTool::settings().fallbackAssetBase;
     ++CheckCount;
-    StartTask(CheckConfigNetwork());
-    co_return;
   }
   PostErrorLog("모든 서버 연결안됨");
   PopupManager::Keep(kNetworkTitle, kNetworkMessage);
+  co_return false;
 }
 
-engine::Task<> InitManager::GetBlackUser() {
+engine::Task<bool> InitManager::GetBlackUser() {
   Loading("제한유저 체크하는중..");
   Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=blackuser");
-  if (reply.Failed()) co_return;
-  if (reply.Refused()) {
-    PostErrorLog("GetBlackUser Fail! : " + reply.url);
-    co_return;
-  }
+  if (!GoesOn(reply, "GetBlackUser Fail! : " + reply.url)) co_return false;
   auto uids = UidList(reply);
-  if (!uids) co_return;
+  if (!uids) co_return false;
   const std::string uid = ServerTool::GetUID();
   bool blocked = false;
   for (auto& line : *uids) {
@@ -167,42 +171,33 @@ engine::Task<> InitManager::GetBlackUser() {
   if (blocked) {
     Log::Warning("this uid is blocked");
     PopupManager::Keep("이용 불가", "이용이 불가한 계정입니다.\n 문의 바랍니다.");
-    StopAllTasks();
-    co_return;
+    StopAllTasks();  // also the error logs on their way
+    co_return false;
   }
-  StartTask(CheckNetwork());
+  co_return true;
 }
 
-engine::Task<> InitManager::CheckNetwork() {
+engine::Task<bool> InitManager::CheckNetwork() {
   Loading("네트워크 체크하는중..");
   Reply reply = co_await UrlGet(app(), ServerTool::dataURL);
-  if (reply.Failed()) {
-    PopupManager::Keep(kNetworkTitle, kNetworkMessage);
-    co_return;
-  }
-  if (reply.Refused()) {
-    PostErrorLog("CheckNetwork Fail! : " + reply.url);
-    co_return;
-  }
-  StartTask(GetUserData());
-  StartTask(CheckAdmin());
+  if (reply.Failed()) PopupManager::Keep(kNetworkTitle, kNetworkMessage);
+  co_return GoesOn(reply, "CheckNetwork Fail! : " + reply.url);
 }
 
-engine::Task<> InitManager::GetUserData() {
+engine::Task<std::optional<nlohmann::json>> InitManager::GetUserData() {
   Loading("유저정보 로드하는중..");
   // (Fields are built before the co_await: a GCC 12 coroutine bug rejects them inline.)
   engine::FormFields query = {{"uid", ServerTool::GetUID()}, {"service", ServerTool::service}};
   Reply reply = co_await ApiGet(app(), "getuser.php", std::move(query));
-  if (reply.Failed()) co_return;
   if (reply.Refused()) {
     Log::Info("new player: sign-up form");
-    if (Ui() && Ui()->signUpBox) Ui()->ShowBox(Ui()->signUpBox.get());
-    co_return;
+    if (ui && ui->signUpBox) ui->ShowBox(ui->signUpBox.get());
+    co_return std::nullopt;
   }
+  if (reply.Failed()) co_return std::nullopt;
   auto record = FirstRecord(reply);
-  if (!record || !HasUserMembers(*record)) co_return;
-  CheckFUID(*record);
-  StartTask(CheckVersion(*record));
+  if (!record || !HasUserMembers(*record)) co_return std::nullopt;
+  co_return record;
 }
 
 void InitManager::CheckFUID(const nlohmann::json& userRecord) {
@@ -224,21 +219,13 @@ engine::Task<> InitManager::UpdateUserData() {
                              {"fuid", LoginManager::ins ? LoginManager::ins->GetFUID() : "null"},
                              {"gid", LoginManager::ins ? LoginManager::ins->GetEmail() : "null"}};
   Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
-  if (reply.Failed()) co_return;
-  if (reply.Refused()) {
-    PostErrorLog("유저정보 fuid Fail! : " + reply.url);
-    co_return;
-  }
+  if (!GoesOn(reply, "유저정보 fuid Fail! : " + reply.url)) co_return;
   Log::Info(Cat(reply.text, " 유저정보 업데이트 완료"));
 }
 
 engine::Task<> InitManager::CheckAdmin() {
   Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=testuid");
-  if (reply.Failed()) co_return;
-  if (reply.Refused()) {
-    PostErrorLog("CheckAdmin Fail!");
-    co_return;
-  }
+  if (!GoesOn(reply, "CheckAdmin Fail!")) co_return;
   auto uids = UidList(reply);
   if (!uids) co_return;
   const std::string uid = ServerTool::GetUID();
@@ -251,27 +238,23 @@ engine::Task<> InitManager::CheckAdmin() {
   Log::Info(Cat("isAdmin ", isAdmin, " isAdminCheckEnd ", isAdminCheckEnd));
 }
 
-engine::Task<> InitManager::CheckVersion(nlohmann::json userRecord) {
+engine::Task<bool> InitManager::CheckVersion() {
   Loading("버전 체크하는중..");
   Reply reply = co_await ApiGet(app(), "init.php");
-  if (reply.Failed()) co_return;
-  if (reply.Refused()) {
-    PostErrorLog("CheckVersion Fail : " + reply.url);
-    co_return;
-  }
+  if (!GoesOn(reply, "CheckVersion Fail : " + reply.url)) co_return false;
   auto json = reply.Json();
-  if (!json) co_return;
+  if (!json) co_return false;
   auto update = Member(*json, "update");
   auto server = update ? ParseDecimal(*update) : std::nullopt;
   auto local = ParseDecimal(ServerTool::version);
-  if (!server || !local) co_return;
+  if (!server || !local) co_return false;
   StartTask(UpdateLogVersion());
   if (*server > *local) {
     Log::Info(Cat("update required: ", *update, " > ", ServerTool::version));
-    if (Ui() && Ui()->upDatePopUp) Ui()->ShowBox(Ui()->upDatePopUp.get());
-    co_return;
+    if (ui && ui->upDatePopUp) ui->ShowBox(ui->upDatePopUp.get());
+    co_return false;
   }
-  GetLastName(userRecord);
+  co_return true;
 }
 
 engine::Task<> InitManager::UpdateLogVersion() {
@@ -280,16 +263,11 @@ engine::Task<> InitManager::UpdateLogVersion() {
                              {"service", ServerTool::service},
                              {"version", ServerTool::version}};
   Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
-  if (reply.Failed()) co_return;
-  if (reply.Refused()) {
-    PostErrorLog("UpdateLogVersion Fail! : " + reply.url);
-    co_return;
-  }
+  if (!GoesOn(reply, "UpdateLogVersion Fail! : " + reply.url)) co_return;
   Log::Info(Cat("version log: ", reply.text));
 }
 
 void InitManager::SubmitClick() {
-  Init_UIManager* ui = Ui();
   if (!ui) return;
   const bool agreed =
       ui->serviceTgl && ui->serviceTgl->isOn() && ui->privacyTgl && ui->privacyTgl->isOn();
@@ -330,18 +308,18 @@ engine::Task<> InitManager::SignUp(std::string name) {
 }
 
 void InitManager::EnableSubmit() {
-  if (Ui() && Ui()->submitBtn) Ui()->submitBtn->interactable = true;
+  if (ui && ui->submitBtn) ui->submitBtn->interactable = true;
 }
 
 void InitManager::GetLastName(const nlohmann::json& userRecord) {
   Loading("이름을 로드하는중..");
   userName = Member(userRecord, "last_name").value_or("");
   Log::Info(Cat("userName ", userName));
-  if (Ui() && Ui()->signUpBox) Ui()->signUpBox->SetActive(false);
+  if (ui && ui->signUpBox) ui->signUpBox->SetActive(false);
   // Listen before the download starts: bundles found in the cache fill the bar at once.
-  if (!barListening_ && Ui() && Ui()->loadingBar) {
+  if (!barListening_ && ui && ui->loadingBar) {
     barListening_ = true;
-    Ui()->loadingBar->onValueChanged.AddListener(this, [this](float value) {
+    ui->loadingBar->onValueChanged.AddListener(this, [this](float value) {
       if (value == 100) StartTask(WaitIntro());
     });
   }
@@ -351,10 +329,8 @@ void InitManager::GetLastName(const nlohmann::json& userRecord) {
 
 engine::Task<> InitManager::WaitIntro() {
   Log::Info("Wait Intro");
-  engine::Until introEnded([] {
-    Init_UIManager* ui = Init_UIManager::ins.get();
-    return !ui || !ui->introMovie || !ui->introMovie->activeSelf();
-  });
+  engine::Until introEnded(
+      [this] { return !ui || !ui->introMovie || !ui->introMovie->activeSelf(); });
   co_await introEnded;
   Log::Info("Wait End");
   if (mainRequested_) co_return;

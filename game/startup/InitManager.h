@@ -2,8 +2,10 @@
 // The boot controller of the start-up screen: once the sign-in has succeeded it runs the chain
 // config -> asset probe -> blocked uids -> API probe -> player read (or sign-up) with the
 // tester check beside it -> version -> name, hands over to the puppet download and opens
-// "Main" when the bar is at 100 and the intro has ended. A failed step stops the chain; the
-// reload button starts it again at the config step.
+// "Main" when the bar is at 100 and the intro has ended. The chain is one coroutine, Boot(),
+// that awaits each step and returns at the first one that does not go on; the reload button
+// stops it and starts it again at the config step.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 
 namespace game {
 
+class Init_UIManager;
+struct Reply;
+
 class InitManager : public engine::Behaviour {
  public:
   static inline engine::Ref<InitManager> ins;
@@ -22,6 +27,9 @@ class InitManager : public engine::Behaviour {
   static inline std::string userName;  // the player's name (`last_name`)
   static inline std::string assetUrl;  // the asset server base
   static inline bool isAdmin = false;  // a tester's uid; never cleared within a process
+
+  // The screen's widgets; set by the scene builder.
+  engine::Ref<Init_UIManager> ui;
 
   bool isAdminCheckEnd = false;
   int CheckCount = 0;  // asset probe retries made by this screen; never reset
@@ -45,14 +53,22 @@ class InitManager : public engine::Behaviour {
   void Awake() override;
 
  private:
-  engine::Task<> GetConfig();
-  engine::Task<> CheckConfigNetwork();
-  engine::Task<> GetBlackUser();
-  engine::Task<> CheckNetwork();
-  engine::Task<> GetUserData();
+  engine::Task<> Boot();
+  // The steps of the chain; each says whether the boot goes on.
+  engine::Task<bool> GetConfig();
+  engine::Task<bool> CheckConfigNetwork();
+  engine::Task<bool> GetBlackUser();
+  engine::Task<bool> CheckNetwork();
+  // The player's record; nothing when the chain stops here (a new player gets the sign-up form).
+  engine::Task<std::optional<nlohmann::json>> GetUserData();
+  engine::Task<bool> CheckVersion();
+  // Beside the chain: they end only themselves.
   engine::Task<> CheckAdmin();
-  engine::Task<> CheckVersion(nlohmann::json userRecord);
   engine::Task<> UpdateLogVersion();
+  // The ending every step shares: true for a reply that succeeded; a failed request stops
+  // quietly, a refused one posts `refusalLog` first.
+  bool GoesOn(const Reply& reply, std::string refusalLog);
+  void Loading(const std::string& text);
   engine::Task<> SignUp(std::string name);
   engine::Task<> WaitIntro();
   void EnableSubmit();

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/ServerTool.h"
+#include "game/story/TextUnits.h"
 
 namespace game {
 
@@ -58,15 +59,7 @@ std::optional<std::string> Member(const nlohmann::json& record, std::string_view
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return lines;
+  return SplitAt(text, '\n');
 }
 
 std::string ApiUrl(std::string_view path) {

@@ -1,16 +1,15 @@
 #include "game/startup/ServerTool.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "game/startup/UidFile.h"
 
 namespace game {
 namespace {
@@ -22,6 +21,9 @@ struct Configured {
   Settings settings;
   std::string deviceId;
   std::filesystem::path dataFolder;
+  // The uid file exists but could not be read this run: it may still hold the player's uid,
+  // so nothing overwrites it until a later run reads it.
+  bool uidFileKept = false;
 };
 
 Configured& State() {
@@ -33,38 +35,42 @@ std::filesystem::path UidPath() {
   return State().dataFolder / ServerTool::uidFile;
 }
 
-std::string UidJson(const std::string& uid) {
-  return nlohmann::json{{"uid", uid}}.dump();
-}
+// Far more than {"uid":"..."} with the longest uid: a bigger file is not one this client wrote,
+// and is set aside unread.
+constexpr std::uintmax_t kMaxUidFileBytes = 4096;
 
+// The file is private to the player (the uid is the only credential) and replaced whole, so a
+// crash mid-write leaves the old file or the new one.
 bool WriteUidFile(const std::string& json) {
-  std::error_code ec;
-  std::filesystem::create_directories(State().dataFolder, ec);
-  std::ofstream out(UidPath(), std::ios::trunc | std::ios::binary);
-  out << json;
-  out.flush();
-  return static_cast<bool>(out);
+  if (auto written = engine::WriteFileAtomically(UidPath(), json, engine::kOwnerOnly); !written) {
+    Log::Error(Cat("uid file could not be written: ", written.error()));
+    return false;
+  }
+  return true;
 }
 
-// The file's uid ("" when it is empty); nullopt when the file is not a JSON object with a
-// string `uid`.
-std::optional<std::string> ReadUidFile() {
+// A file whose content is no uid of ours is moved aside, not lost: someone may want to see
+// what was in it.
+void SetAside(const char* why) {
+  const auto aside = engine::SetAsideCorrupt(UidPath());
+  if (aside.empty())
+    Log::Warning(Cat("uid file ", why, "; it could not be moved aside"));
+  else
+    Log::Warning(Cat("uid file ", why, "; kept aside as ", aside.filename().string()));
+}
+
+// What the uid file holds; nullopt when it exists but cannot be read (permissions, an I/O
+// error), with the reason logged.
+std::optional<UidFileText> ReadUidFile() {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(UidPath(), ec);
+  if (!ec && size > kMaxUidFileBytes) return UidFileText{};  // unusable, unread
   auto text = engine::ReadFile(UidPath());
-  if (!text) return std::nullopt;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  auto it = json.find("uid");
-  if (it == json.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
-}
-
-// A damaged file is moved aside, not lost: someone may want to see what was in it.
-void KeepAside() {
-  std::error_code ec;
-  auto aside = UidPath();
-  aside += ".bad";
-  std::filesystem::rename(UidPath(), aside, ec);
-  Log::Warning(Cat("uid file unreadable; kept aside as ", aside.filename().string()));
+  if (!text) {
+    Log::Error(Cat("uid file could not be read: ", text.error()));
+    return std::nullopt;
+  }
+  return ReadUidText(*text);
 }
 
 }  // namespace
@@ -101,15 +107,26 @@ std::string ServerTool::GetUID() {
 std::string ServerTool::LoadUID() {
   Log::Info(Cat("uid file ", UidPath().string()));
   std::error_code ec;
-  if (std::filesystem::exists(UidPath(), ec)) {
-    auto uid = ReadUidFile();
-    if (uid && !uid->empty()) {
-      LocalUID = *uid;
+  const bool exists = std::filesystem::exists(UidPath(), ec);
+  if (exists || ec) {
+    auto read = exists ? ReadUidFile() : std::nullopt;
+    if (!read) {
+      // Kept as it is: it may hold the player's uid, readable again on a later run.
+      if (ec) Log::Error(Cat("uid file could not be looked at: ", ec.message()));
+      Log::Warning("uid file kept unread; this run plays with the device identifier");
+      State().uidFileKept = true;
+      LocalUID = State().deviceId;
+      return LocalUID;
+    }
+    if (read->kind == UidFileText::Kind::Uid) {
+      // Older builds wrote it readable by all; it is the player's only credential.
+      if (!engine::RestrictToOwner(UidPath())) Log::Warning("uid file stays readable by others");
+      LocalUID = read->uid;
       Log::Info(Cat("load id ", UidForLog(LocalUID)));
       return LocalUID;
     }
     // An empty uid would make every such device one account: it is written anew.
-    if (!uid) KeepAside();
+    if (read->kind == UidFileText::Kind::Unusable) SetAside("holds no uid of this client");
   }
   SaveUID();
   return LocalUID;
@@ -117,18 +134,16 @@ std::string ServerTool::LoadUID() {
 
 void ServerTool::SaveUID() {
   const std::string& deviceId = State().deviceId;
-  if (!WriteUidFile(UidJson(deviceId)))
-    Log::Error("uid file could not be written");
-  else
-    Log::Info(Cat("저장 완료 ", UidForLog(deviceId)));
+  if (WriteUidFile(UidJson(deviceId))) Log::Info(Cat("저장 완료 ", UidForLog(deviceId)));
   LocalUID = deviceId;
 }
 
 void ServerTool::SaveUID_Login() {
-  if (!WriteUidFile(UidJson(LocalUID)))
-    Log::Error("uid file could not be written");
-  else
-    Log::Info(Cat("로그인 uid 저장 완료 ", UidForLog(LocalUID)));
+  if (State().uidFileKept) {
+    Log::Warning("uid file kept unread this run; not rewritten");
+    return;
+  }
+  if (WriteUidFile(UidJson(LocalUID))) Log::Info(Cat("로그인 uid 저장 완료 ", UidForLog(LocalUID)));
 }
 
 void ServerTool::Reset() {

@@ -4,22 +4,12 @@
 
 #include "engine/net/Json.h"
 #include "game/story/ScriptLine.h"
+#include "game/story/TextUnits.h"
 
 namespace game {
 
 std::vector<std::string> SplitScriptLines(std::string_view content) {
-  std::vector<std::string> lines;
-  lines.reserve(std::count(content.begin(), content.end(), '\n') + 1);
-  size_t start = 0;
-  for (;;) {
-    size_t cut = content.find('\n', start);
-    if (cut == std::string_view::npos) {
-      lines.emplace_back(content.substr(start));
-      return lines;
-    }
-    lines.emplace_back(content.substr(start, cut - start));
-    start = cut + 1;
-  }
+  return SplitAt(content, '\n');
 }
 
 std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {

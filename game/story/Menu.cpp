@@ -50,7 +50,7 @@ void Menu::Refresh() {
 
 engine::Task<> Menu::ReadCoins() {
   BalanceReply balance = co_await ReadBalance(app());
-  if (balance.reply.Failed()) co_return;
+  if (!balance.reply.Succeeded()) co_return;  // failed or refused: no balance to show
   Log::Info(Cat("coin 몇개? ", balance.reply.text));
   // The label shows the reply as received; only a balance in range reaches the cache.
   CoinPurchase::ShowBalance(app(), coinText.get(), balance.reply.text);

@@ -34,6 +34,7 @@ ScriptLine ClassifyLine(std::string_view line) {
   ScriptLine out;
   if (StartsWith(line, "[나]")) {
     out.kind = LineKind::PlayerLine;
+    out.command = "[나]";
     out.payload = UnitsFrom(line, 3);
     return out;
   }
@@ -41,6 +42,7 @@ ScriptLine ClassifyLine(std::string_view line) {
     size_t close = line.find(']');
     if (close != std::string_view::npos) {
       out.kind = LineKind::SpeakerLine;
+      out.command = "[";
       out.speaker = ValidUtf8(line.substr(1, close - 1));
       out.payload = ValidUtf8(line.substr(close + 1));
       return out;
@@ -50,6 +52,7 @@ ScriptLine ClassifyLine(std::string_view line) {
     for (const Prefix& p : kCommands) {
       if (!StartsWith(line, p.text)) continue;
       out.kind = p.kind;
+      out.command = p.text;
       if (HasPayload(p.kind)) out.payload = UnitsFrom(line, p.payloadAt);
       return out;
     }
@@ -60,15 +63,7 @@ ScriptLine ClassifyLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitPieces(std::string_view payload) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    size_t cut = payload.find('_', start);
-    pieces.emplace_back(payload.substr(start, cut == std::string_view::npos ? cut : cut - start));
-    if (cut == std::string_view::npos) break;
-    start = cut + 1;
-  }
-  return pieces;
+  return SplitAt(payload, '_');
 }
 
 std::optional<PuppetOrder> ParsePuppetPayload(std::string_view payload) {

@@ -28,6 +28,8 @@ enum class LineKind {
 
 struct ScriptLine {
   LineKind kind = LineKind::Narration;
+  // The prefix that decided the kind ("조연", "이미지@", "[나]", "[", ...); empty for narration.
+  std::string_view command;
   // A text line's text (before the name replacement), an answer's label, or a command's
   // payload; empty for the kinds whose payload is ignored.
   std::string payload;

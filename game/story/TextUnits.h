@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -20,6 +21,9 @@ std::string UnitsFrom(std::string_view utf8, size_t pos);
 
 // The text with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view utf8);
+
+// The pieces of a text cut at every separator, empty pieces kept: n separators, n + 1 pieces.
+std::vector<std::string> SplitAt(std::string_view text, char separator);
 
 inline bool IsHighSurrogate(char16_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;

@@ -92,6 +92,16 @@ TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
   EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "data/velmora/prefs.json"));
   EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "state/velmora/velmora.log"));
   EXPECT_NE(run.err.find("embedded server on 127.0.0.1:"), std::string::npos);
+  // The player's own files are the player's alone, in a folder only they can open.
+  namespace fs = std::filesystem;
+  const fs::path data = h.dataDir() / "data/velmora";
+  EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+  for (const char* name : {"prefs.json", "velmora_id.json", "local_account.json", "device_id"}) {
+    ASSERT_TRUE(fs::exists(data / name)) << name;
+    EXPECT_EQ(fs::status(data / name).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
 }
 
 TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {

@@ -96,11 +96,9 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   settings_.lang = options_.lang;
   if (options_.maxBundleBytes) settings_.maxBundleBytes = *options_.maxBundleBytes;
 
-  WriteFile(root_ / "machine-id", "machine-" + root_.filename().string() + "\n");
   engine::DesktopDevice::Options device;
   device.version = options_.version;
   device.dataFolder = dataDir_;
-  device.machineIdFile = root_ / "machine-id";
   device.reachable = options_.reachable;
   device.launchBrowser = false;
   // The desktop's application entries: none until a test installs one.

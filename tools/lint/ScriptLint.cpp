@@ -3,33 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/story/EpisodeScript.h"
+#include "game/story/ScriptLine.h"
+#include "game/story/TextUnits.h"
+
 namespace lint {
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
-// Bytes of the UTF-8 sequence that starts at s[i] (1 for a broken one).
-std::size_t CodePointBytes(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  const std::size_t n = c < 0x80             ? 1
-                        : (c & 0xE0) == 0xC0 ? 2
-                        : (c & 0xF0) == 0xE0 ? 3
-                        : (c & 0xF8) == 0xF0 ? 4
-                                             : 1;
-  return i + n <= s.size() ? n : 1;
-}
-
-std::vector<std::string> Split(std::string_view s, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t at; (at = s.find(sep, start)) != std::string_view::npos; start = at + 1) {
-    out.emplace_back(s.substr(start, at - start));
-  }
-  out.emplace_back(s.substr(start));
-  return out;
-}
+using game::StartsWith;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -43,42 +24,6 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// The kinds of line, in the order the client tests their prefixes.
-enum class Kind {
-  Player,
-  Speaker,
-  Puppet,
-  Place,
-  Background,
-  SubCast,
-  SubImage,
-  Effect,
-  Music,
-  Question,
-  Answer,
-  QuestionEnd,
-  Illustration,
-  Leave,
-  Costume,
-  Narration
-};
-
-struct Prefix {
-  std::string_view text;
-  Kind kind;
-};
-
-constexpr Prefix kPrefixes[] = {
-    {"[나]", Kind::Player},         {"[", Kind::Speaker},
-    {"캐릭터@", Kind::Puppet},      {"장소@", Kind::Place},
-    {"배경@", Kind::Background},    {"조연", Kind::SubCast},
-    {"이미지@", Kind::SubImage},    {"효과음@", Kind::Effect},
-    {"사운드@", Kind::Effect},      {"배경음악@", Kind::Music},
-    {"질문@", Kind::Question},      {"답@", Kind::Answer},
-    {"질문끝@", Kind::QuestionEnd}, {"일러스트@", Kind::Illustration},
-    {"체포@", Kind::Leave},         {"의상@", Kind::Costume},
-};
-
 // Words that start command lines; a narration line that starts with one of them and has an "@"
 // soon after is most likely a misspelt command.
 constexpr std::string_view kCommandWords[] = {"캐릭터", "장소",     "배경",     "이미지",
@@ -91,7 +36,7 @@ class Linter {
 
   std::vector<Issue> Run(std::string_view content) {
     if (StartsWith(content, "\xEF\xBB\xBF")) content.remove_prefix(3);  // the server drops a BOM
-    lines_ = Split(content, '\n');
+    lines_ = game::SplitScriptLines(content);
     for (std::size_t i = 0; i < lines_.size(); ++i) Check(static_cast<int>(i) + 1, lines_[i]);
     if (inQuestion_) {
       Add(questionLine_, Severity::Error,
@@ -110,13 +55,6 @@ class Linter {
  private:
   void Add(int line, Severity severity, std::string message) {
     issues_.push_back({line, severity, std::move(message)});
-  }
-
-  static const Prefix* Classify(std::string_view line) {
-    for (const Prefix& p : kPrefixes) {
-      if (StartsWith(line, p.text)) return &p;
-    }
-    return nullptr;
   }
 
   // Checks that `name` is in the bundle of a kind; a name that only differs in case or in
@@ -152,58 +90,38 @@ class Linter {
       Add(n, Severity::Error, "line ends with a carriage return, which becomes part of the line");
       line.pop_back();  // said once; the rest of the line is checked as meant
     }
-    const Prefix* prefix = Classify(line);
-    if (inQuestion_ && answersSinceQuestion_ == 0 && (!prefix || prefix->kind != Kind::Answer)) {
+    // The game's own reading of the line: its kind and the payload it will act on.
+    const game::ScriptLine parsed = game::ClassifyLine(line);
+    const std::string& payload = parsed.payload;
+    if (inQuestion_ && answersSinceQuestion_ == 0 && parsed.kind != game::LineKind::Answer) {
       Add(n, Severity::Error, "the first \"답@\" must come directly after \"질문@\"");
       answersSinceQuestion_ = -1;  // said once per question
     }
-    if (!prefix) {
-      CheckNarration(n, line);
-      return;
-    }
-    const std::string_view payload = std::string_view(line).substr(prefix->text.size());
-    switch (prefix->kind) {
-      case Kind::Player:
+    switch (parsed.kind) {
+      case game::LineKind::PlayerLine:
         break;
-      case Kind::Speaker:
-        if (line.find(']') == std::string::npos) {
-          Add(n, Severity::Error, "speaker line without \"]\"");
-        } else if (line.find(']') == 1) {
-          Add(n, Severity::Warning, "speaker line with an empty name");
-        }
+      case game::LineKind::SpeakerLine:
+        if (parsed.speaker.empty()) Add(n, Severity::Warning, "speaker line with an empty name");
         break;
-      case Kind::Puppet:
+      case game::LineKind::Puppet:
         CheckPuppet(n, payload);
         break;
-      case Kind::Place:
+      case game::LineKind::Place:
         break;
-      case Kind::Background:
+      case game::LineKind::Background:
         CheckName(n, ctx_.assets.backgrounds, "background", payload);
         break;
-      case Kind::SubCast: {
-        // The payload starts at the fourth character whatever the third one is.
-        if (payload.empty()) {
-          Add(n, Severity::Error, "empty asset name for the subimg bundle");
-          break;
-        }
-        const std::size_t skip = CodePointBytes(payload, 0);
-        if (payload.substr(0, skip) != "@") {
-          Add(n, Severity::Warning,
-              "sub-image line whose third character is not \"@\" (it is skipped anyway)");
-        }
-        CheckName(n, ctx_.assets.subImages, "subimg", payload.substr(skip));
-        break;
-      }
-      case Kind::SubImage:
+      case game::LineKind::SubImage:
+        if (parsed.command == "조연") CheckSupportingCast(n, line);
         CheckName(n, ctx_.assets.subImages, "subimg", payload);
         break;
-      case Kind::Effect:
+      case game::LineKind::EffectSound:
         CheckName(n, ctx_.assets.effects, "effectsound", payload);
         break;
-      case Kind::Music:
+      case game::LineKind::Music:
         CheckName(n, ctx_.assets.music, "backsound", payload);
         break;
-      case Kind::Question:
+      case game::LineKind::QuestionStart:
         if (inQuestion_) {
           Add(n, Severity::Error, "question inside a question block (questions do not nest)");
         }
@@ -212,7 +130,7 @@ class Linter {
         answersSinceQuestion_ = 0;
         answers_ = 0;
         break;
-      case Kind::Answer:
+      case game::LineKind::Answer:
         if (!inQuestion_) {
           Add(n, Severity::Error, "answer outside a question block");
           break;
@@ -224,27 +142,47 @@ class Linter {
         }
         if (payload.empty()) Add(n, Severity::Warning, "answer with an empty label");
         break;
-      case Kind::QuestionEnd:
+      case game::LineKind::QuestionEnd:
         if (!inQuestion_) Add(n, Severity::Error, "\"질문끝@\" outside a question block");
         inQuestion_ = false;
         break;
-      case Kind::Illustration:
+      case game::LineKind::Illustration:
         CheckName(n, ctx_.assets.backgrounds, "background", payload);
         if (ctx_.galleryIllustrations && !payload.empty() &&
-            !ctx_.galleryIllustrations->contains(std::string(payload))) {
+            !ctx_.galleryIllustrations->contains(payload)) {
           Add(n, Severity::Error,
-              "illustration \"" + std::string(payload) +
+              "illustration \"" + payload +
                   "\" is not in the route's gallery: the unlock would be refused");
         }
         break;
-      case Kind::Leave:
+      case game::LineKind::Leave:
         break;
-      case Kind::Costume:
+      case game::LineKind::Costume:
         CheckCostume(n, payload);
         break;
-      case Kind::Narration:
+      case game::LineKind::Narration:
+        // A "[" without "]" is no speaker line: the game shows it, brackets and all.
+        if (StartsWith(line, "[")) {
+          Add(n, Severity::Error, "speaker line without \"]\": the game shows it as narration");
+          break;
+        }
+        CheckNarration(n, line);
         break;
     }
+  }
+
+  // "조연" lines: the game skips the third character, whatever it is, as one text unit.
+  void CheckSupportingCast(int n, std::string_view line) {
+    const std::u16string units = game::ToUnits(line);
+    if (units.size() < 3 || units[2] == u'@') return;
+    if (game::IsHighSurrogate(units[2])) {
+      Add(n, Severity::Warning,
+          "sub-image line whose third character takes two text units: the game skips only the "
+          "first, and the name it looks for starts with the other half");
+      return;
+    }
+    Add(n, Severity::Warning,
+        "sub-image line whose third character is not \"@\" (it is skipped anyway)");
   }
 
   void CheckNarration(int n, std::string_view line) {
@@ -266,15 +204,16 @@ class Linter {
   }
 
   void CheckPuppet(int n, std::string_view payload) {
-    if (payload == "99") return;
-    if (payload.find('_') == std::string_view::npos) {
+    const auto order = game::ParsePuppetPayload(payload);
+    if (!order) {
       Add(n, Severity::Error, "puppet payload without \"_\" (write puppet_motion, or 99)");
       return;
     }
-    const std::vector<std::string> pieces = Split(payload, '_');
-    const std::string& name = pieces[0];
-    const std::string& motion = pieces[1];
-    if (pieces.size() > 2) Add(n, Severity::Warning, "pieces after the motion are ignored");
+    if (order->clearAll) return;
+    const std::string& name = order->name;
+    const std::string& motion = order->motion;
+    if (game::SplitPieces(payload).size() > 2)
+      Add(n, Severity::Warning, "pieces after the motion are ignored");
     const bool character = name.size() == 1 && name[0] >= 'A' && name[0] <= 'E';
     if (!character && name != "W") {
       Add(n, Severity::Error,
@@ -299,12 +238,12 @@ class Linter {
   }
 
   void CheckCostume(int n, std::string_view payload) {
-    if (payload.find('_') == std::string_view::npos) {
+    const auto order = game::ParseCostumePayload(payload);
+    if (!order) {
       Add(n, Severity::Error, "costume payload without \"_\" (write puppet_costume)");
       return;
     }
-    const std::vector<std::string> pieces = Split(payload, '_');
-    if (pieces[1].empty()) {
+    if (order->costume.empty()) {
       Add(n, Severity::Error, "costume line without a costume number");
       return;
     }
@@ -313,7 +252,7 @@ class Linter {
           "costume before any puppet line: it goes to the route's own puppet");
       return;
     }
-    if (pieces[1] == "1") return;  // back to the model's own outfit: nothing to look up
+    if (order->costume == "1") return;  // back to the model's own outfit: nothing to look up
     const PuppetInfo* info = Puppet(currentPuppet_);
     if (!info) return;
     const std::string parameter = std::string(payload) + "_p";

@@ -12,6 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
 class TempFolder : public test_support::TempFolder {
  public:
@@ -27,30 +28,37 @@ TEST(Sha256, KnownDigests) {
             "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
-TEST(DesktopDevice, TheIdentifierIsStableAndRevealsNoMachineId) {
-  TempFolder dir;
-  const std::string machineId = "4f1c0a9e2b7d4c3f8e6a5b4c3d2e1f00";
-  std::ofstream(dir.path() / "machine-id") << machineId << "\n";
+// The identifier is random, made once per data folder (one per OS user) and kept private there;
+// nothing on the machine that others can read goes into it.
+TEST(DesktopDevice, TheIdentifierIsMadeOnceAndKeptPrivate) {
+  TempFolder root;
+  const fs::path dir = root.path() / "user", otherUser = root.path() / "another-user";
   engine::DesktopDevice::Options options;
-  options.dataFolder = dir.path();
-  options.machineIdFile = dir.path() / "machine-id";
+  options.dataFolder = dir;
   const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
 
-  EXPECT_EQ(id, engine::DesktopDevice(options).UniqueIdentifier());
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(id.find(machineId.substr(0, 8)), std::string::npos);
-  options.appName = "another-app";
+  EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);  // a later start
+  const fs::path kept = dir / "device_id";
+  std::ifstream in(kept);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, id + "\n");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  options.dataFolder = otherUser;
   EXPECT_NE(engine::DesktopDevice(options).UniqueIdentifier(), id);
 }
 
-TEST(DesktopDevice, WithoutAMachineIdAnInstallationKeepsItsOwn) {
+TEST(DesktopDevice, AnIdentifierFileWithoutAnIdentifierIsReplaced) {
   TempFolder dir;
+  std::ofstream(dir.path() / "device_id") << "../../etc/x\n";
   engine::DesktopDevice::Options options;
   options.dataFolder = dir.path();
-  options.machineIdFile = dir.path() / "missing";
   const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);
 }
 
@@ -157,6 +165,8 @@ TEST(LocalAccount, SignsInOnceAndKeepsTheSessionForTheNextLaunch) {
   // The session file holds no token.
   std::string text = engine::ReadFile(dir.path() / "local_account.json").value_or("");
   EXPECT_EQ(text.find("oken"), std::string::npos);
+  EXPECT_EQ(fs::status(dir.path() / "local_account.json").permissions() & fs::perms::all,
+            kOwnerOnly);
 }
 
 TEST(DesktopPushService, HandsOutOneStableTokenPerInstallation) {
@@ -169,11 +179,16 @@ TEST(DesktopPushService, HandsOutOneStableTokenPerInstallation) {
   ASSERT_EQ(events[0].kind, engine::PushEvent::Kind::Token);
   EXPECT_FALSE(events[0].token.empty());
 
+  EXPECT_EQ(fs::status(dir.path() / "push_token").permissions() & fs::perms::all, kOwnerOnly);
+  // A token file an older build left readable by all is made the owner's alone.
+  fs::permissions(dir.path() / "push_token", fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::add);
   engine::DesktopPushService second(dir.path());
   second.Connect();
   auto again = second.TakeEvents();
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].token, events[0].token);
+  EXPECT_EQ(fs::status(dir.path() / "push_token").permissions() & fs::perms::all, kOwnerOnly);
 }
 
 }  // namespace

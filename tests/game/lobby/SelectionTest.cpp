@@ -2,6 +2,9 @@
 // list's rows and their clicks, the stale list reply, the puppet's touch motion.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/App.h"
 #include "engine/puppet/MotionClip.h"
 #include "engine/ui/Graphic.h"
@@ -162,7 +165,12 @@ TEST_F(Selection, AListReplyOvertakenByANewerSelectionIsDropped) {
   ASSERT_TRUE(h().Click("MainPopups/QuenwickAppBox/Close"));
   ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
   ASSERT_TRUE(h().Click("MenuBar/StoryView"));
-  h().Frames(3);  // the route 1 list is asked for and answers slowly
+  // The route 1 list is asked for (it answers slowly) before the second character is chosen.
+  for (int i = 0; i < 600 && g->Requests("a_get_story.php").empty(); ++i) {
+    h().Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(g->Requests("a_get_story.php").size(), 1u);
   ASSERT_TRUE(h().Click(kPanel + "/Characters/Char2"));
   Settle();
   h().Run(0.3);

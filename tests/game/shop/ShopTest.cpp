@@ -104,6 +104,27 @@ TEST_F(Shop, BackLeavesTheSceneForMainAndHidesTheCoinState) {
   EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/CoinState"));
 }
 
+TEST_F(Shop, TheCoinShopPanelOpenedInTheShopLeavesTheLobbysBackKeyAlone) {
+  OpenShopScene();
+  ASSERT_TRUE(g.h().Click("KeepGoingObject/PopUp/CoinState/CoinShopBtn"));
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().IsShown("KeepGoingObject/PopUp/Shop"));
+  g.h().PressBack();  // closes the panel
+  EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/Shop"));
+  EXPECT_EQ(g.app().scenes().Current(), "Shop");
+  g.h().PressBack();  // leaves the shop
+  ASSERT_TRUE(g.RunUntilScene("Main"));
+  for (int i = 0; i < 5; ++i) {
+    g.h().WaitForNetwork();
+    g.h().Step();
+  }
+  for (const char* covering : {"MainPopups/QuenwickAppBox/Close", "MainPopups/NewsBox/Close"})
+    g.h().Click(covering);
+  g.h().Frames(2);
+  g.h().PressBack();  // the lobby's own: the game-end question
+  EXPECT_TRUE(g.h().IsShown("KeepGoingObject/PopUp/GameEnd"));
+}
+
 // ---- free apps ----
 
 TEST_F(Shop, EntriesAreDisabledOnceRewardedAndOnlyInTheList) {
@@ -190,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                               "무료코인지급 | 아가씨 별장의 공사가 완료되었습니다.", "5", 35, 1,
                               false}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(Shop, AClaimUnderWaySurvivesAnotherVisitToTheFreeTab) {
+  g.InstallDesktopApp("com.quenwick.garden");
+  OpenFreeTab();
+  ASSERT_TRUE(g.h().Click(kList + "com.quenwick.garden"));
+  ASSERT_TRUE(g.h().Click("Shop/FreeTab"));  // the list is built again meanwhile
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().WaitForNetwork());
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().WaitForNetwork());
+  EXPECT_EQ(g.Lines("reward"), (std::vector<std::string>{"10"}));
+  EXPECT_EQ(Coins(), 40);
+  EXPECT_FALSE(Usable(kList + "com.quenwick.garden"));  // rewarded, in the new list too
+  EXPECT_EQ(g.h().Find("Shop/free/FreeItemPos")->ChildCount(), 4u);
+}
 
 TEST_F(Shop, TheInstallPopupOpensTheStorePageAndTheSocialEntryItsPage) {
   OpenFreeTab();
@@ -278,6 +314,17 @@ TEST_P(Offerwall, ClosingTheOfferListWithdrawsThePointsAndReadsTheBalance) {
   ASSERT_NE(lastRead, entries.rend());
   EXPECT_EQ(g.h().TextOf("KeepGoingObject/PopUp/CoinState/CoinText"), std::to_string(c.coinsAfter));
   EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/GameEnd"));
+}
+
+TEST_F(Shop, TheOfferListsOwnCloseLeavesTheBackKeyToTheShop) {
+  OpenFreeTab();
+  ASSERT_TRUE(g.h().Click("Shop/free/freeCharge"));
+  g.h().Frames(2);
+  ASSERT_TRUE(g.h().WaitForNetwork());
+  ASSERT_TRUE(g.h().Click("OfferwallView/frame/close"));
+  g.h().Run(3);
+  g.h().PressBack();  // one press: the shop goes back to the lobby
+  ASSERT_TRUE(g.RunUntilScene("Main"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, Offerwall,

@@ -326,3 +326,64 @@ TEST_F(FlowFixture, ANewGameHintsAtTheAutoButtonAfterTwoTouches) {
 
 }  // namespace
 }  // namespace storytest
+
+namespace storytest {
+namespace {
+
+TEST_F(FlowFixture, AnAutomaticSlotInUseIsOverwrittenAtTheNewEpisodesStart) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  server::SaveRecord old;
+  old.slotIndex = -1;
+  old.story = "main";
+  old.ch = 3;
+  old.ep = 1;
+  old.location = 0;
+  old.chName = "코윈방";
+  ASSERT_EQ(g->server().store().PutSave(Uid(), old), server::WriteResult::Ok);
+  ASSERT_NO_FATAL_FAILURE(Finish("main", 1, 1, "m-1-1"));
+  ASSERT_TRUE(h().Click("NextStoryCanvas/NextBtn"));
+  ASSERT_TRUE(RunUntilEpisode("2"));
+  EXPECT_TRUE(g->Requests("set_proceed.php", "insert").empty());
+  auto updates = g->Requests("update_proceed.php", "update");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].body,
+            "mode=update&uid=" + Uid() +
+                "&story=main&ch=1&ep=2&title=" + engine::PercentEncode("시계") +
+                "&location=0&slotIndex=-1&chName=" + engine::PercentEncode("지석") +
+                "&curPlace=&curScript=Click%21&curBg=&curSound=&curSub=&curCh="
+                "&curClothes=");
+  auto record = g->server().store().GetSave(Uid(), -1);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->ch, 1);
+  EXPECT_EQ(record->ep, 2);
+}
+
+}  // namespace
+}  // namespace storytest
+
+namespace storytest {
+namespace {
+
+// The names a save carries: the save popup's Korean name and its English form, and the
+// automatic slot's own names (not the same for routes 2 to 5).
+TEST(RouteNames, SavesAndTheAutomaticSlotNameTheRoutes) {
+  struct Row {
+    std::string route, korean, english, autoKorean, autoEnglish;
+  };
+  const Row rows[] = {{"1", "지석", "JiSeok", "지석", "JiSeok"},
+                      {"2", "하늘", "Haneul", "서하늘", "Haneul"},
+                      {"3", "코윈", "Corwin", "코윈방", "Corwin"},
+                      {"4", "토비아스", "Tobias", "리샤오", "Tobias"},
+                      {"5", "태민", "TaeMin", "한태민", "ATaeMin"},
+                      {"0", "프롤로그", "prologue", "프롤로그", "prologue"},
+                      {"6", "프롤로그", "prologue", "프롤로그", "prologue"}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(StoryManager::ChName(r.route), r.korean) << r.route;
+    EXPECT_EQ(StoryManager::ChNameEnglish(r.korean), r.english) << r.route;
+    EXPECT_EQ(StoryManager::AutoSlotName(r.route, true), r.autoKorean) << r.route;
+    EXPECT_EQ(StoryManager::AutoSlotName(r.route, false), r.autoEnglish) << r.route;
+  }
+}
+
+}  // namespace
+}  // namespace storytest

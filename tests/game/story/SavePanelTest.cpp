@@ -450,3 +450,54 @@ TEST_F(SavePanel, TheCoinButtonOpensTheCoinShopAndTheBalance) {
 
 }  // namespace
 }  // namespace storytest
+
+namespace storytest {
+namespace {
+
+struct PanelWireCase {
+  std::string lang;
+  std::vector<std::string> targets;  // slot list, slot count, slot in use (uid as UID)
+};
+
+class SavePanelWire : public SavePanel, public ::testing::WithParamInterface<PanelWireCase> {};
+
+TEST_P(SavePanelWire, TheSlotRequestsInTheLanguageForm) {
+  const PanelWireCase& c = GetParam();
+  WriteScript("main", 1, 1, "first.\n", ".en");
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  game::GameManager::ins->Lang = c.lang;
+  g->server().journal().Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  ASSERT_NO_FATAL_FAILURE(SaveInto(1));
+  std::vector<std::string> targets;
+  for (const auto& e : g->Requests("set_proceed.php"))
+    if (e.method == "GET") targets.push_back(e.target);
+  std::vector<std::string> expected;
+  for (std::string t : c.targets) {
+    for (size_t at; (at = t.find("UID")) != std::string::npos;) t.replace(at, 3, Uid());
+    expected.push_back(t);
+  }
+  // The panel fills (list and count, sent together), the save asks whether the slot is in use,
+  // then the panel fills again.
+  ASSERT_EQ(targets.size(), 5u);
+  std::sort(targets.begin(), targets.begin() + 2);
+  std::sort(expected.begin(), expected.begin() + 2);
+  EXPECT_EQ(std::vector<std::string>(targets.begin(), targets.begin() + 3), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SavePanelWire,
+    ::testing::Values(
+        PanelWireCase{"ko",
+                      {"/_API/velmora/set_proceed.php?mode=countCheck&uid=UID",
+                       "/_API/velmora/set_proceed.php?mode=userSlotCheck&uid=UID",
+                       "/_API/velmora/set_proceed.php?mode=slotIndexCheck&uid=UID&slotIndex=0"}},
+        PanelWireCase{"en",
+                      {"/_API/velmora/set_proceed.php?mode=countCheck_global&uid=UID&lang=en",
+                       "/_API/velmora/set_proceed.php?mode=userSlotCheck&uid=UID",
+                       "/_API/velmora/set_proceed.php?mode=slotIndexCheck_global&uid=UID"
+                       "&slotIndex=0&lang=en"}}),
+    [](const auto& info) { return info.param.lang; });
+
+}  // namespace
+}  // namespace storytest

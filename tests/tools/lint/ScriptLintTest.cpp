@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
              "not in the route's gallery"},
         Case{"missing sub image", "이미지@sub_key", 1, "subimg bundle"},
         Case{"missing supporting cast", "조연@sub_maid", 1, "subimg bundle"},
+        // The game skips one text unit of the third character: half of 😀, so the name it looks
+        // for starts with a replacement character.
+        Case{"supporting cast after a two-unit character", "조연😀sub_letter", 1,
+             "\"\xEF\xBF\xBDsub_letter\" is not in the episode's subimg bundle"},
         Case{"missing music", "배경음악@bgm_rain", 1, "backsound bundle"},
         Case{"missing effect", "효과음@se_bell", 1, "effectsound bundle"},
         Case{"missing effect (synonym)", "사운드@se_bell", 1, "effectsound bundle"},
