@@ -1,5 +1,7 @@
 #include "app/AppConfig.h"
 
+#include "engine/platform/Device.h"
+
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -21,6 +23,7 @@ const Key kKeys[] = {
     {"api-base", "api_base", "VELMORA_API_BASE"},
     {"asset-base", "asset_base", "VELMORA_ASSET_BASE"},
     {"sister-base", "sister_base", "VELMORA_SISTER_BASE"},
+    {"faq-link", "faq_link", "VELMORA_FAQ_LINK"},
     {"data-dir", "data_dir", "VELMORA_DATA_DIR"},
     {"content", "content_dir", "VELMORA_CONTENT_DIR"},
     {"lang", "lang", "VELMORA_LANG"},
@@ -71,6 +74,7 @@ Options (each also read from config.json in the XDG config folder and from the e
   --api-base URL       game API base               (api_base,    VELMORA_API_BASE)
   --asset-base URL     fallback asset server base  (asset_base,  VELMORA_ASSET_BASE)
   --sister-base URL    sister service base         (sister_base, VELMORA_SISTER_BASE)
+  --faq-link URL       the notice board's FAQ page (faq_link,    VELMORA_FAQ_LINK)
   --data-dir DIR       player data folder          (data_dir,    VELMORA_DATA_DIR)
   --content DIR        built sample content for the embedded server
                                                    (content_dir, VELMORA_CONTENT_DIR)
@@ -179,6 +183,14 @@ ConfigResult LoadConfig(const std::vector<std::string>& args, const Environment&
       return result;
     }
     *target = *base;
+  }
+  if (values.count("faq-link") && !values["faq-link"].empty()) {
+    // Opened in the browser: an http or https page only.
+    if (!engine::IsWebLink(values["faq-link"])) {
+      result.error = "--faq-link must be an http or https URL";
+      return result;
+    }
+    c.faqLink = values["faq-link"];
   }
   c.dataDir = values.count("data-dir") && !values["data-dir"].empty() ? values["data-dir"]
                                                                       : dirs.data.string();

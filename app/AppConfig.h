@@ -16,6 +16,7 @@ struct AppConfig {
   std::string apiBase;
   std::string assetBase;
   std::string sisterBase;
+  std::string faqLink;               // empty: the game's own (on the game API's host)
   std::filesystem::path dataDir;     // the player's data folder
   std::filesystem::path logFile;     // in the XDG state folder
   std::filesystem::path contentDir;  // built sample content for the embedded server

@@ -77,6 +77,7 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   settings.apiBase = setup.apiBase;
   settings.fallbackAssetBase = setup.assetBase;
   settings.sisterBase = setup.sisterBase;
+  if (!setup.faqLink.empty()) settings.faqLink = setup.faqLink;
   settings.lang = setup.lang;
   game::RegisterScenes(app, settings);
   app.scenes().Load("Init");

@@ -18,6 +18,7 @@ namespace velmora {
 struct GameSetup {
   std::string apiBase, assetBase, sisterBase;       // each ending in "/"
   std::string lang;                                 // empty: the system's
+  std::string faqLink;                              // empty: the one on the API's host
   std::filesystem::path builtInPuppet;              // the "W" bundle file; empty: none
   bool openLinksInBrowser = true;                   // off for headless runs
   std::shared_ptr<engine::AudioDevice> audio;       // null: silence

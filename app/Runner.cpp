@@ -219,6 +219,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.apiBase = config.apiBase;
     setup.assetBase = config.assetBase;
     setup.sisterBase = config.sisterBase;
+    setup.faqLink = config.faqLink;
     setup.lang = config.lang;
     setup.builtInPuppet = BuiltInPuppetFile(config);
     setup.openLinksInBrowser = windowed;

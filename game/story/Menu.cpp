@@ -22,11 +22,6 @@ void Show(const engine::Ref<engine::Object>& object, bool shown) {
   if (engine::Object* o = object.get()) o->SetActive(shown);
 }
 
-bool Shown(const engine::Ref<engine::Object>& object) {
-  engine::Object* o = object.get();
-  return o && o->activeSelf();
-}
-
 }  // namespace
 
 void Menu::Awake() {

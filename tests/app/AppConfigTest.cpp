@@ -59,6 +59,9 @@ TEST_F(Config, FlagsBeatEnvironmentBeatsConfigFile) {
 
   r = LoadConfig({}, Env());
   EXPECT_EQ(r.config.apiBase, "http://env.example/_API/velmora/");
+  EXPECT_EQ(r.config.faqLink, "");
+  env["VELMORA_FAQ_LINK"] = "https://board.example/faq?id=3";
+  EXPECT_EQ(LoadConfig({}, Env()).config.faqLink, "https://board.example/faq?id=3");
   EXPECT_EQ(r.config.lang, "en");
 }
 
@@ -88,6 +91,7 @@ TEST_F(Config, RefusesWhatItCannotUse) {
       {"--api-base", "ftp://x/"},
       {"--api-base", "http://"},
       {"--sister-base", "file:///etc"},
+      {"--faq-link", "javascript:alert(1)"},
       {"--api-base", "http://a b/"},
       {"--frames", "0"},
       {"--frames", "many"},

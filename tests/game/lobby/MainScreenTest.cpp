@@ -166,3 +166,18 @@ TEST_F(MainScreen, WithoutANetworkTimeStopsUntilTheRetryFindsOneAgain) {
 
 }  // namespace
 }  // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+TEST_F(MainScreen, TheFaqButtonOpensTheConfiguredPage) {
+  Boot();
+  ASSERT_TRUE(h().Click("MainPopups/QuenwickAppBox/Close"));
+  ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
+  ASSERT_TRUE(h().Click("Main/Buttons/Faq"));
+  ASSERT_EQ(g->device().openedLinks().size(), 1u);
+  EXPECT_EQ(g->device().openedLinks().back(), g->settings().faqLink);
+}
+
+}  // namespace
+}  // namespace lobbytest

@@ -88,15 +88,17 @@ TEST_P(NextButton, OpensTheNextEpisodeForFourCoinsAtMostOnce) {
   const NextCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Boot());
   ASSERT_NO_FATAL_FAILURE(SetCoins(c.coins));
-  if (c.opened)
+  if (c.opened) {
     ASSERT_EQ(g->server().store().OpenEpisode(Uid(), "main", 1, 2, "ko"), server::WriteResult::Ok);
+  }
   for (const auto& fault : c.faults) g->server().SetOverride(fault);
   ASSERT_NO_FATAL_FAILURE(Finish("main", 1, 1, "m-1-1"));
   ASSERT_TRUE(Shown("NextStoryCanvas"));
   EXPECT_EQ(g->h().TextOf("NextStoryCanvas/NextBtn"), c.label);
   for (int i = 0; i < c.presses; ++i) {
-    if (Shown("KeepGoingObject/PopUp/popup"))
+    if (Shown("KeepGoingObject/PopUp/popup")) {
       ASSERT_TRUE(h().Click("KeepGoingObject/PopUp/popup/ok"));
+    }
     ASSERT_TRUE(h().Click("NextStoryCanvas/NextBtn")) << "press " << i + 1;
     h().WaitForNetwork();
     h().Step();
@@ -109,7 +111,9 @@ TEST_P(NextButton, OpensTheNextEpisodeForFourCoinsAtMostOnce) {
   EXPECT_EQ(Coins(), c.coinsAfter);
   auto popups = g->Lines("popup");
   EXPECT_EQ(popups.empty() ? std::string() : popups.back(), c.popup);
-  if (!c.started) EXPECT_TRUE(NextInteractable());
+  if (!c.started) {
+    EXPECT_TRUE(NextInteractable());
+  }
 }
 
 server::Override Fault(const char* path, const char* mode, int times = -1) {

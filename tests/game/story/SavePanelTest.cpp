@@ -377,8 +377,9 @@ TEST_P(OutOfRange, ANumberOutOfRangeIsAFailedReply) {
   EXPECT_TRUE(g->Lines("slot").empty());
   EXPECT_EQ(g->h().TextOf("MenuCanvas/SavePanel/auto_save_slot/name"),
             c.mode == "countCheck" ? "" : "자동저장");
-  if (c.mode == "userSlotCheck")
+  if (c.mode == "userSlotCheck") {
     for (int n = 1; n <= 20; ++n) EXPECT_FALSE(Locked(n)) << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
