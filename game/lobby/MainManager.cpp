@@ -125,19 +125,7 @@ void MainManager::CancelStory() {
 }
 
 void MainManager::GoScene(const std::string& name) {
-  if (name != "new") return;
-  if (MainMenu* menu = Menu()) {
-    menu->ShowPrologue();
-    return;
-  }
-  // No menu bar (a test scene): the same new game.
-  NewStart() = true;
-  StoryManager::story = std::string("prologue");
-  StoryManager::ch = std::string("0");
-  StoryManager::ep = std::string("0");
-  StoryManager::assetUrl = std::string("prologue");
-  GetScript::curLine = 0;
-  app().scenes().Load("Story");
+  if (name == "new") StartNewGame(app());
 }
 
 void MainManager::Clickback() {

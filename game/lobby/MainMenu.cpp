@@ -29,6 +29,10 @@ void MainMenu::OnOffBtns(bool state) {
 }
 
 void MainMenu::ShowPrologue() {
+  StartNewGame(app());
+}
+
+void StartNewGame(engine::App& app) {
   NewStart() = true;
   // Moved in rather than assigned from literals: GCC 12 warns falsely (-Wrestrict) on those.
   StoryManager::story = std::string("prologue");
@@ -36,7 +40,7 @@ void MainMenu::ShowPrologue() {
   StoryManager::ep = std::string("0");
   StoryManager::assetUrl = std::string("prologue");
   GetScript::curLine = 0;
-  app().scenes().Load("Story");
+  app.scenes().Load("Story");
 }
 
 }  // namespace game

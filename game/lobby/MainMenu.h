@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class App;
 class Image;
 class Object;
 }  // namespace engine
@@ -28,5 +29,8 @@ class MainMenu : public engine::Behaviour {
   // Starts the prologue as a new game.
   void ShowPrologue();
 };
+
+// A new game: the prologue from its first line, opened as a new start.
+void StartNewGame(engine::App& app);
 
 }  // namespace game
