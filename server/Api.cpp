@@ -32,8 +32,9 @@ bool ServiceOk(const Params& p) {
 std::optional<Reply> RefusePlayer(const Context& ctx, const Params& p, bool mustExist) {
   std::string uid = p.Get("uid");
   if (!IsValidUid(uid) || !ServiceOk(p)) return Reply::Fail();
-  if (ctx.store.InList(UidList::Blocked, uid)) return Reply::Fail();
-  if (mustExist && !ctx.store.GetPlayer(uid)) return Reply::Fail();
+  Store::Standing standing = ctx.store.StandingOf(uid);  // one query for both questions
+  if (standing.blocked) return Reply::Fail();
+  if (mustExist && !standing.exists) return Reply::Fail();
   return std::nullopt;
 }
 

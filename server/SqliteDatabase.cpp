@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace server {
@@ -210,7 +212,14 @@ std::unique_ptr<Connection> SqliteDatabase::Connect() {
   // Concurrent writers wait for each other instead of failing at once.
   sqlite3_busy_timeout(raw, 10000);
   conn->Exec("PRAGMA foreign_keys = ON");
-  conn->Exec("PRAGMA journal_mode = WAL");
+  // Switching a new file to WAL needs it to itself for a moment, and SQLite answers "locked"
+  // at once rather than waiting when another process opens the same new file just then.
+  for (int attempt = 0;; ++attempt) {
+    int rc = sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) break;
+    if ((rc & 0xff) != SQLITE_BUSY || attempt == 1000) conn->Fail(rc, "PRAGMA journal_mode = WAL");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   conn->Exec("PRAGMA synchronous = NORMAL");
   return conn;
 }

@@ -457,6 +457,16 @@ WriteResult Store::ClaimReward(const std::string& uid, const std::string& item, 
 
 // ---- admin lists ----
 
+Store::Standing Store::StandingOf(const std::string& uid) {
+  auto conn = db_->Acquire();
+  auto s = conn->Prepare(
+      "SELECT (SELECT COUNT(*) FROM players WHERE uid = ?1), "
+      "(SELECT COUNT(*) FROM uid_lists WHERE list = 'blocked' AND uid = ?1)");
+  s.Bind(1, uid);
+  if (!s.Step()) throw StorageError("no answer to the standing of a player");
+  return {s.Int(0) != 0, s.Int(1) != 0};
+}
+
 bool Store::InList(UidList list, const std::string& uid) {
   auto conn = db_->Acquire();
   return ReadInList(*conn, list, uid);

@@ -118,6 +118,13 @@ class Store {
   std::vector<std::string> RewardedItems(const std::string& uid);
   WriteResult ClaimReward(const std::string& uid, const std::string& item, int64_t coins);
 
+  // Whether uid has a player and whether it is blocked, read together.
+  struct Standing {
+    bool exists = false;
+    bool blocked = false;
+  };
+  Standing StandingOf(const std::string& uid);
+
   // Admin uid lists.
   bool InList(UidList list, const std::string& uid);
   std::vector<std::string> ListUids(UidList list);

@@ -68,21 +68,31 @@ TEST(MultiProcess, FourServersTakeExactlyTheBalanceFromFourHundredSpends) {
   TempDir dir;
   WriteTestContent(dir);
   TestDatabase db(Backend::Postgres, dir);
+  // All four start at once on the empty database: one of them creates the schema, the others
+  // wait for it and find it made.
+  std::vector<std::unique_ptr<ServerProcess>> servers(4);
+  {
+    std::vector<std::thread> starts;
+    for (auto& server : servers) {
+      starts.emplace_back(
+          [&] { server = std::make_unique<ServerProcess>(dir.path().string(), db.location()); });
+    }
+    for (auto& start : starts) start.join();
+  }
+  for (size_t i = 0; i < servers.size(); ++i) {
+    ASSERT_GT(servers[i]->port(), 0) << "server " << i << " did not start";
+  }
   {
     // The player: 100 coins.
     auto opened = Store::Open(db.location());
     ASSERT_TRUE(opened) << opened.error();
     auto& store = *opened;
+    EXPECT_EQ(store->SchemaVersion(), 1);
     NewPlayer p;
     p.uid = "p1";
     p.lastName = "아가씨";
     p.coins = 100;
     ASSERT_EQ(store->CreatePlayer(p), WriteResult::Ok);
-  }
-  std::vector<std::unique_ptr<ServerProcess>> servers;
-  for (int i = 0; i < 4; ++i) {
-    servers.push_back(std::make_unique<ServerProcess>(dir.path().string(), db.location()));
-    ASSERT_GT(servers.back()->port(), 0) << "server " << i << " did not start";
   }
 
   constexpr int kClients = 40;
