@@ -13,6 +13,7 @@
 #include "game/story/HistoryPanel.h"
 #include "game/story/LineSkipper.h"
 #include "game/story/StoryKeys.h"
+#include "game/story/StoryTextSize.h"
 
 namespace game {
 
@@ -31,6 +32,8 @@ std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
   }
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
 }
+
+}  // namespace
 
 HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
   Object* panel = kit::Fill(front, "HistoryPanel", kit::kDim);  // takes every touch under it
@@ -61,9 +64,7 @@ HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
   return history;
 }
 
-}  // namespace
-
-void BuildStoryComforts(engine::App&, Object* front, Object* managers, GetScript& script,
+void BuildStoryComforts(engine::App& app, Object* front, Object* managers, GetScript& script,
                         engine::Toggle& autoToggle,
                         const std::vector<engine::Button*>& answerButtons) {
   auto skipOn = PlainSprite("skip_on", Color::Rgb(240, 150, 180));
@@ -76,6 +77,7 @@ void BuildStoryComforts(engine::App&, Object* front, Object* managers, GetScript
   auto& historyBtn = kit::PushButton(front, "historyBtn", "LOG", {1, 0}, {-80, 340}, {120, 64});
 
   HistoryPanel& history = BuildHistoryPanel(front, managers);
+  if (script.ScriptText) ApplyTextSize(*script.ScriptText, StoredTextSize(app));
 
   auto& skipper = managers->AddComponent<LineSkipper>();
   skipper.script = &script;

@@ -14,6 +14,10 @@ class Toggle;
 namespace game {
 
 class GetScript;
+class HistoryPanel;
+
+// The history panel on the text layer and its controller on the managers' object, closed.
+HistoryPanel& BuildHistoryPanel(engine::Object* front, engine::Object* managers);
 
 // Call before the answer buttons get the script's listeners: the history notes a chosen answer
 // before the script moves on from the question.
