@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain; charset=utf-8";
+  // A file's bytes shared with the file cache; sent in place of body when set.
+  std::shared_ptr<const std::string> file = nullptr;
 
   static Reply Plain(std::string text) { return Reply{200, std::move(text)}; }
   static Reply Fail() { return Plain("fail"); }

@@ -288,7 +288,8 @@ void HttpServer::SetAccessLog(std::function<void(const AccessRecord&)> log) {
   set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     if (!tConnection || !accessLog_) return;
     tConnection->logged = true;
-    AccessRecord record{req.remote_addr, req.method, req.target, res.status, res.body.size(), 0};
+    size_t bytes = res.content_length_ > 0 ? res.content_length_ : res.body.size();
+    AccessRecord record{req.remote_addr, req.method, req.target, res.status, bytes, 0};
     if (tConnection->timedOut) record = {req.remote_addr, req.method, req.target, 408, 0, 0};
     record.milliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - tConnection->requestStart).count();

@@ -118,6 +118,7 @@ struct Server::Impl {
   OverrideTable overrides;
   std::unique_ptr<Store> store;
   std::unique_ptr<Offerwall> offerwall;
+  StaticFileCache files;
   std::string offerwallKey;
   std::optional<ContentData> content;
   std::string configuredAssetUrl;  // config, else settings.json; may be empty
@@ -176,7 +177,16 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
     reply = Reply::Error(500, "storage error");
   }
   res.status = reply.status;
-  res.set_content(reply.body, reply.contentType.c_str());
+  if (!reply.file) {
+    res.set_content(reply.body, reply.contentType.c_str());
+    return;
+  }
+  // Written straight from the cached bytes: a bundle is not copied for every request.
+  auto bytes = std::move(reply.file);
+  res.set_content_provider(bytes->size(), reply.contentType,
+                           [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(bytes->data() + offset, length);
+                           });
 }
 
 Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPath,
@@ -223,8 +233,10 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
     }
     // HEAD reads a file's headers; the library leaves the body out.
     if (req.method != "GET" && req.method != "HEAD") return Reply::Error(405, "method not allowed");
-    StaticFile file = ServeStatic(folder.dir, rest);
-    return Reply{file.status, std::move(file.body), file.contentType};
+    StaticFile file = ServeStatic(folder.dir, rest, files);
+    Reply reply{file.status, {}, file.contentType};
+    reply.file = std::move(file.body);
+    return reply;
   }
   return Reply::Error(404, "not found");
 }

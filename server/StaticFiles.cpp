@@ -1,9 +1,9 @@
 #include "server/StaticFiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Files.h"
 
@@ -37,10 +37,12 @@ bool IsInside(const fs::path& folder, const fs::path& path) {
 }
 
 StaticFile Refused() {
-  return StaticFile{400, "bad path", "text/plain; charset=utf-8"};
+  return StaticFile{400, std::make_shared<const std::string>("bad path"),
+                    "text/plain; charset=utf-8"};
 }
 StaticFile Missing() {
-  return StaticFile{404, "not found", "text/plain; charset=utf-8"};
+  return StaticFile{404, std::make_shared<const std::string>("not found"),
+                    "text/plain; charset=utf-8"};
 }
 
 }  // namespace
@@ -63,7 +65,41 @@ std::optional<std::string> PercentDecode(std::string_view raw) {
   return out;
 }
 
-StaticFile ServeStatic(const std::string& folder, std::string_view rawPath) {
+std::shared_ptr<const std::string> StaticFileCache::Read(const std::string& realPath) {
+  struct stat info {};
+  if (::stat(realPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  long long modified =
+      static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  long long size = static_cast<long long>(info.st_size);
+  {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(realPath);
+    if (it != entries_.end() && it->second.size == size && it->second.modified == modified) {
+      return it->second.bytes;
+    }
+  }
+  auto read = engine::ReadFile(realPath);
+  if (!read) return nullptr;
+  auto bytes = std::make_shared<const std::string>(std::move(*read));
+  // A file that changed while it was read is served as read but not kept.
+  if (static_cast<long long>(bytes->size()) != size || bytes->size() > maxBytes_ / 4) {
+    return bytes;
+  }
+  std::lock_guard lock(mutex_);
+  auto& entry = entries_[realPath];
+  heldBytes_ -= entry.bytes ? entry.bytes->size() : 0;
+  if (heldBytes_ + bytes->size() > maxBytes_) {
+    // Dropping everything is crude but rare: the asset tree is far smaller than the limit.
+    entries_.clear();
+    heldBytes_ = 0;
+  }
+  entries_[realPath] = Entry{size, modified, bytes};
+  heldBytes_ += bytes->size();
+  return bytes;
+}
+
+StaticFile ServeStatic(const std::string& folder, std::string_view rawPath,
+                       StaticFileCache& cache) {
   auto decoded = PercentDecode(rawPath);
   if (!decoded || decoded->empty()) return Refused();
   // An encoded separator would let one segment hide a path; nothing legitimate needs it.
@@ -95,10 +131,9 @@ StaticFile ServeStatic(const std::string& folder, std::string_view rawPath) {
   fs::path real = fs::canonical(target, ec);
   if (ec) return Missing();
   if (!IsInside(root, real)) return Refused();
-  if (!fs::is_regular_file(real, ec)) return Missing();
-  auto bytes = engine::ReadFile(real);
+  auto bytes = cache.Read(real.string());
   if (!bytes) return Missing();
-  return StaticFile{200, std::move(*bytes), ContentType(real)};
+  return StaticFile{200, std::move(bytes), ContentType(real)};
 }
 
 }  // namespace server

@@ -23,15 +23,16 @@ void AppendToString(void* context, void* data, int size) {
 // and writes past its tables when one claims more. Walk the marker segments the way the decoder
 // reads them and refuse such a file before it gets there.
 bool JpegHuffmanTablesFit(std::string_view b) {
-  if (b.size() < 2 || static_cast<unsigned char>(b[0]) != 0xFF ||
-      static_cast<unsigned char>(b[1]) != 0xD8) {
-    return true;  // not a JPEG
-  }
   // The decoder reads zeros past the end of the data; so do we.
   auto byte = [&](size_t at) -> unsigned {
     return at < b.size() ? static_cast<unsigned char>(b[at]) : 0;
   };
-  size_t at = 2;
+  // Start of image: 0xFF, any number of 0xFF fill bytes, then 0xD8 (the decoder takes fill
+  // bytes before any marker, the first one too).
+  size_t at = 0;
+  while (at < b.size() && byte(at) == 0xFF) ++at;
+  if (at == 0 || at >= b.size() || byte(at) != 0xD8) return true;  // not a JPEG
+  ++at;
   while (at < b.size()) {
     if (byte(at) != 0xFF) {  // entropy-coded data between markers
       ++at;

@@ -37,9 +37,10 @@ class GameHarness {
     double introSeconds = 3;               // the intro clip's length
     double requestTimeoutSeconds = 30;     // the game API requests' time limit
     std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
-    bool fakeIdentity = false;             // fakes instead of the desktop local account
-    std::string accountName = "tester";    // the local account
-    std::string lang;                      // a start language, as --lang gives it
+    std::optional<double> bundleTimeoutSeconds;  // a bundle's overall time limit; none: the same
+    bool fakeIdentity = false;                   // fakes instead of the desktop local account
+    std::string accountName = "tester";          // the local account
+    std::string lang;                            // a start language, as --lang gives it
     // Adds to the server's content folder before the server starts (data files are read
     // once, at start).
     std::function<void(const std::filesystem::path& content)> prepareContent;

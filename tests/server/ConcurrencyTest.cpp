@@ -1,6 +1,7 @@
 // Coins, slots and rewards under many clients at once: a balance never goes below zero and
 // no update is lost.
 #include <httplib.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <thread>
@@ -166,6 +167,46 @@ INSTANTIATE_TEST_SUITE_P(
       return BackendName(::testing::TestParamInfo<Backend>(std::get<0>(info.param), 0)) +
              std::get<1>(info.param).name;
     });
+
+// A write that loses to a concurrent transaction (PostgreSQL answers 40001 or 40P01) runs
+// again; here the database itself refuses the first two tries of each spend.
+TEST(ConcurrencyRetry, ASerializationFailureIsRetriedWithoutADoubleSpend) {
+  TestServer srv(Backend::Postgres);
+  srv.SignUp("p1");  // 30 coins
+  const std::string db = srv.database().location();
+  PGconn* conn = PQconnectdb(db.c_str());
+  ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+  // Sequences do not roll back with the refused transaction: tries 1 and 2 of each spend
+  // are refused, try 3 goes through.
+  PGresult* made = PQexec(conn, R"sql(
+CREATE SEQUENCE spend_tries;
+CREATE FUNCTION refuse_spends() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.reason = 'spend' AND nextval('spend_tries') % 3 <> 0 THEN
+    RAISE EXCEPTION 'test conflict' USING ERRCODE = '40001';
+  END IF;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER refuse_spends BEFORE INSERT ON coin_log
+  FOR EACH ROW EXECUTE FUNCTION refuse_spends();
+)sql");
+  ASSERT_EQ(PQresultStatus(made), PGRES_COMMAND_OK) << PQresultErrorMessage(made);
+  PQclear(made);
+
+  for (int i = 0; i < 3; ++i) {
+    HttpResult r =
+        srv.Post("update_coin.php",
+                 {{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "1"}});
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "ok");
+  }
+  PGresult* count = PQexec(conn, "SELECT last_value FROM spend_tries");
+  ASSERT_EQ(PQresultStatus(count), PGRES_TUPLES_OK) << PQresultErrorMessage(count);
+  EXPECT_EQ(std::string(PQgetvalue(count, 0, 0)), "9");  // three tries for each spend
+  PQclear(count);
+  PQfinish(conn);
+  EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "27");
+}
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, kBothBackends, BackendName);
 

@@ -90,6 +90,7 @@ TEST(Picture, UndecodableBytesGiveNothing) {
       PngHeaderClaiming(10, 8193),
       std::string("\xFF\xD8\xFF\xE0garbage", 11),
       JpegWithOversizedHuffmanTable(),
+      "\xFF\xFF" + JpegWithOversizedHuffmanTable().substr(1),  // fill bytes before the start
       Jpeg().substr(0, 300),
       "GIF89a\x01\x00\x01\x00",
   };

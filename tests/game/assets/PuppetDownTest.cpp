@@ -74,6 +74,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneBundleMissing,
                                                         std::string(kBundleLimit + 1, 'P')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A peer that holds a bundle back (or drips it just fast enough for the low-speed limit) is cut
+// off by the overall time limit, and the bundle fails like a missing one.
+TEST(PuppetDown, ABundlePastTheOverallTimeLimitFails) {
+  GameHarness::Options options;
+  options.bundleTimeoutSeconds = 1;
+  GameHarness g(options);
+  g.server().SetOverride(server::Override{
+      "/starwick/admin/velmora/assets/puppet_new/c_motion", std::nullopt, 200, "held back",
+      "application/octet-stream", -1, std::chrono::milliseconds(2500)});
+  Boot(g);
+  EXPECT_EQ(g.Lines("popup"), std::vector<std::string>{"Error | 네트워크가 원할하지 않습니다."});
+  EXPECT_EQ(Bar(g), 90);
+  EXPECT_EQ(game::Puppet_Down::ins->motionBundles[2], nullptr);
+  EXPECT_TRUE(g.LogContains("Operation timed out"));
+}
+
 TEST(PuppetDown, AllTenBundlesFillTheBarAndNoWatchdogReport) {
   GameHarness g;
   Boot(g);
