@@ -1,5 +1,7 @@
 #include "game/settings/SettingManager.h"
 
+#include <cstdio>
+
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -42,8 +44,7 @@ std::string VolumeText(float v) {
   return text;
 }
 
-// Built outside the coroutine: GCC 12 frees a braced list's moved-from coroutine parameter
-// twice.
+// The name change's form, fields in the order the server reads them.
 engine::FormFields ChangeNameForm(std::string name) {
   return {{"mode", "changeName"},
           {"uid", ServerTool::GetUID()},

@@ -39,8 +39,8 @@ std::string SisterUrl(const std::string& path) {
   return ServerTool::settings().sisterBase + path;
 }
 
-// Built outside the coroutines: GCC 12 mishandles braced lists of moved-from coroutine
-// parameters.
+// The sister service's list query and the claim form, fields in the order the servers read
+// them.
 engine::FormFields FreeListQuery(std::string platform) {
   return {{"mode", "get_app"}, {"app", ServerTool::service}, {"platform", std::move(platform)}};
 }
