@@ -58,6 +58,7 @@ game::MainMenu* Menu() {
 void LobbyRound::ReadLine(const std::string& line) {
   if (line.starts_with("ended ")) {
     routeEnded_ = true;
+    firstRouteEnded_ = true;
   } else if (line.starts_with("episode ")) {
     // "episode N | TITLE | STATE"; episode 1... starts a new list.
     Row row;
@@ -114,6 +115,8 @@ engine::Object* LobbyRound::OnMain(engine::App& app) {
     loadAsked_ = false;
     return ButtonAt(app, load ? "MainPopups/popup2/Yes" : "MainPopups/popup2/No");
   }
+  // A new player plays first; the screens wait until the first route is over.
+  if (!firstRouteEnded_) return PlayOn(app);
   // The main screen's own panels (the settings), before the menu screens.
   if (mainRound_ && mainRound_(app)) return nullptr;
   mainRound_ = nullptr;

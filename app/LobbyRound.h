@@ -1,13 +1,16 @@
 #pragma once
 // What scripted play does on the lobby and the screens of its menu bar, as a player would:
 //  - on the main screen it first closes what covers it (the network popup by retrying, the
-//    sister app's box, the news, a message), then visits each screen of the menu bar that can
-//    be opened, once; a screen with a round of its own (AddRound) plays it there, any other is
-//    left again at once;
-//  - then it plays on: the first time, it continues the newest save of the load panel, or
-//    with no save at all starts a new game; later it opens the selection panel and starts the
-//    route's next episode (the "end" row of the list), and when a route has none left it
-//    picks the next route. When no route has an episode left, the round is done().
+//    sister app's box, the news, a message);
+//  - the first time, it plays on at once, as a new player does: it continues the newest save
+//    of the load panel, or with no save at all starts a new game, and plays that route to its
+//    end;
+//  - back on the main screen after that first route, it plays the main screen's own round,
+//    then visits each screen of the menu bar that can be opened, once (a screen with a round of
+//    its own (AddRound) plays it there, any other is left again at once); then it opens the
+//    selection panel and starts the route's next episode (the "end" row of the list), and
+//    when a route has none left it picks the next route. When no route has an episode left,
+//    the round is done().
 //  - in the story, after the end of a route ("ended"), it takes the way back to the lobby.
 // It names the button to press; the caller presses it.
 #include <functional>
@@ -61,6 +64,7 @@ class LobbyRound {
   bool newGame_ = false;           // no save: the prologue is next
   bool loadAsked_ = false;         // the load question is the one on show
   bool routeEnded_ = false;        // the story reached the end of its route
+  bool firstRouteEnded_ = false;   // the route played first is over: the screens come next
   bool done_ = false;
 };
 

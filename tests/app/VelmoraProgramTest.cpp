@@ -119,20 +119,19 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
         line.starts_with("reward ") || line.starts_with("setting name ") ||
         line.starts_with("setting lang "))
       between.push_back(line);
-  // The settings first (a new name for 12 coins, English), then the shop (a slot for 12, the
-  // installed app's 8 coins, the social page's 5, the offerwall's 21 points), then the first
-  // route to its end in English, 4 coins an episode (the lobby then goes on with the next
-  // route).
+  // The first route first, in Korean, 4 coins an episode from the 30 a new player has; then
+  // the settings (a new name for 12 coins, English) and the shop (the installed app's 8 coins,
+  // the social page's 5; too few coins left for a slot); then the next route.
   auto end = std::find_if(between.begin(), between.end(),
                           [](const std::string& l) { return l.starts_with("ended "); });
-  if (end != between.end()) between.erase(end + 1, between.end());
+  ASSERT_NE(end, between.end()) << run.out;
   EXPECT_EQ(
-      between,
-      (std::vector<std::string>{
-          "setting name 레나", "setting lang en", "coins 18", "coins 6", "reward 8", "coins 14",
-          "reward 5", "coins 19", "reward 21", "coins 40", "preview Ep.1 The Study Key", "coins 36",
-          "preview Ep.2 The Night the Watch Stopped", "coins 32", "ended 지석 Ep.2"}));
-  EXPECT_NE(run.out.find("\nslots 3\n"), std::string::npos);  // the slot the shop bought
+      std::vector<std::string>(between.begin(), end + 1),
+      (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
+                                "preview Ep.2 회중시계가 멈춘 밤", "coins 22", "ended 지석 Ep.2"}));
+  std::vector<std::string> after(end + 1, between.end());
+  for (const char* line : {"setting name 레나", "setting lang en", "reward 8", "reward 5"})
+    EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
@@ -235,16 +234,19 @@ TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextR
   ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "500"});
   ASSERT_EQ(run.code, 0) << run.err;
   auto lines = Lines(run.out);
+  // A new player: the load panel has nothing, the prologue and its route come first.
   size_t main = Find(lines, "scene Main");
-  size_t gallery = Find(lines, "scene Gallery", main);
-  size_t load = Find(lines, "panel load", gallery);
+  size_t load = Find(lines, "panel load", main);
   size_t story = Find(lines, "scene Story", load);
   size_t ended = Find(lines, "ended ", story);
   ASSERT_NE(ended, std::string::npos) << run.out;
-  EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
   EXPECT_EQ(Find(lines, "preview Ep.1 ", story), Find(lines, "preview ", story));
+  // Back on the main screen: each menu screen once, then the selection and the next route.
   size_t back = Find(lines, "scene Main", ended);
-  size_t panel = Find(lines, "panel selection", back);
+  size_t gallery = Find(lines, "scene Gallery", back);
+  ASSERT_NE(gallery, std::string::npos) << run.out;
+  EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
+  size_t panel = Find(lines, "panel selection", gallery);
   size_t next = Find(lines, "episode 1 | ", panel);
   ASSERT_NE(next, std::string::npos) << run.out;
   size_t nextStory = Find(lines, "scene Story", next);
