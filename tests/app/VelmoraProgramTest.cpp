@@ -132,6 +132,8 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   std::vector<std::string> after(end + 1, between.end());
   for (const char* line : {"setting name 레나", "setting lang en", "reward 8", "reward 5"})
     EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+  // The wardrobe's round bought something with what was left.
+  EXPECT_NE(run.out.find("\nbought "), std::string::npos);
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
