@@ -119,19 +119,34 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
         line.starts_with("reward ") || line.starts_with("setting name ") ||
         line.starts_with("setting lang "))
       between.push_back(line);
-  // The settings first (a new name for 12 coins, English), then the shop (a slot for 12, the
-  // installed app's 8 coins, the social page's 5, the offerwall's 21 points), then the first
-  // route to its end in English, 4 coins an episode (the lobby then goes on with the next
-  // route).
+  // A new player plays first: the Korean prologue, then the first route to its end, 4 coins an
+  // episode from the 30 a new player has. Back on the lobby: the shop (a slot for 12, the
+  // installed app's 8 coins, the social page's 5, the offerwall's 21 points), the settings (a
+  // new name for 12 coins, English), then the next route with its English previews.
   auto end = std::find_if(between.begin(), between.end(),
-                          [](const std::string& l) { return l.starts_with("ended "); });
+                          [](const std::string& l) { return l == "ended 하늘 Ep.2"; });
   if (end != between.end()) between.erase(end + 1, between.end());
-  EXPECT_EQ(
-      between,
-      (std::vector<std::string>{
-          "setting name 레나", "setting lang en", "coins 18", "coins 6", "reward 8", "coins 14",
-          "reward 5", "coins 19", "reward 21", "coins 40", "preview Ep.1 The Study Key", "coins 36",
-          "preview Ep.2 The Night the Watch Stopped", "coins 32", "ended 지석 Ep.2"}));
+  EXPECT_EQ(between, (std::vector<std::string>{"coins 30",
+                                               "preview Ep.1 서재의 열쇠",
+                                               "coins 26",
+                                               "preview Ep.2 회중시계가 멈춘 밤",
+                                               "coins 22",
+                                               "ended 지석 Ep.2",
+                                               "coins 10",
+                                               "reward 8",
+                                               "coins 18",
+                                               "reward 5",
+                                               "coins 23",
+                                               "reward 21",
+                                               "coins 44",
+                                               "setting name 레나",
+                                               "setting lang en",
+                                               "coins 32",
+                                               "preview Ep.1 Morning in the Greenhouse",
+                                               "coins 28",
+                                               "preview Ep.2 The Garden in the Rain",
+                                               "coins 24",
+                                               "ended 하늘 Ep.2"}));
   EXPECT_NE(run.out.find("\nslots 3\n"), std::string::npos);  // the slot the shop bought
 }
 
@@ -228,23 +243,29 @@ size_t Find(const std::vector<std::string>& lines, const std::string& start, siz
   return std::string::npos;
 }
 
-// From a fresh data folder: the lobby's screens once, the prologue (no save yet), the route's
-// episodes, and after the route's end back to the lobby and on into the next route.
-TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextRoute) {
+// From a fresh data folder: the prologue first (no save yet) and the route's episodes; after
+// the route's end back to the lobby, its screens once, and on into the next route; when the
+// coins run out (nothing installed here to earn more) the run ends, saying so.
+TEST(VelmoraProgram, HeadlessAutoplayPlaysFirstThenVisitsTheMenuScreensThenPlaysOn) {
   harness::Harness h;
-  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "500"});
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "2000"});
   ASSERT_EQ(run.code, 0) << run.err;
   auto lines = Lines(run.out);
   size_t main = Find(lines, "scene Main");
-  size_t gallery = Find(lines, "scene Gallery", main);
-  size_t load = Find(lines, "panel load", gallery);
+  size_t load = Find(lines, "panel load", main);
   size_t story = Find(lines, "scene Story", load);
   size_t ended = Find(lines, "ended ", story);
   ASSERT_NE(ended, std::string::npos) << run.out;
-  EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
+  EXPECT_EQ(Find(lines, "scene Gallery"), Find(lines, "scene Gallery", ended));
+  EXPECT_EQ(Find(lines, "scene Shop"), Find(lines, "scene Shop", ended));
   EXPECT_EQ(Find(lines, "preview Ep.1 ", story), Find(lines, "preview ", story));
   size_t back = Find(lines, "scene Main", ended);
-  size_t panel = Find(lines, "panel selection", back);
+  size_t gallery = Find(lines, "scene Gallery", back);
+  ASSERT_NE(gallery, std::string::npos) << run.out;
+  EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
+  size_t shop = Find(lines, "scene Shop", gallery);
+  size_t settings = Find(lines, "panel Setting", shop);
+  size_t panel = Find(lines, "panel selection", settings);
   size_t next = Find(lines, "episode 1 | ", panel);
   ASSERT_NE(next, std::string::npos) << run.out;
   size_t nextStory = Find(lines, "scene Story", next);
@@ -252,6 +273,13 @@ TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextR
   ASSERT_NE(preview, std::string::npos) << run.out;
   // Another route's first episode than the one that ended.
   EXPECT_NE(lines[preview], lines[Find(lines, "preview Ep.1 ", story)]);
+  // The last thing asked was more coins than the player has: the run ends there.
+  size_t lack = Find(lines, "popup 코인부족 ", preview);
+  ASSERT_NE(lack, std::string::npos) << run.out;
+  EXPECT_EQ(Find(lines, "scene ", lack), std::string::npos);
+  EXPECT_NE(run.err.find("velmora: autoplay finished: too few coins for the next episode"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace
