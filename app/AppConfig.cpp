@@ -105,7 +105,7 @@ ConfigResult LoadConfig(const std::vector<std::string>& args, const Environment&
   // Command line first into a map, so the config file it names is known before anything else.
   std::map<std::string, std::string> flags;
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
+    const std::string& arg = args[i];
     if (!arg.starts_with("--")) {
       result.error = "unexpected argument: " + arg;
       return result;

@@ -61,6 +61,18 @@ std::string NewestSaveRow(engine::App& app) {
   return row;
 }
 
+// The menu bar's screens in the order they are visited: the shop first (its free coins pay for
+// what the other screens sell), then the others in the bar's own order.
+std::vector<std::string> VisitOrder(const std::vector<std::string>& bar) {
+  std::vector<std::string> order;
+  for (const auto& scene : bar)
+    if (scene == "Shop")
+      order.insert(order.begin(), scene);
+    else
+      order.push_back(scene);
+  return order;
+}
+
 game::MainMenu* Menu() {
   return game::GameManager::ins ? game::GameManager::ins->mainMenu.get() : nullptr;
 }
@@ -148,9 +160,10 @@ engine::Object* LobbyRound::OnMain(engine::App& app) {
   }
   if (ShownAt(app, "MainPopups/LoadUI") && savedRow_.empty())
     return ButtonAt(app, "MainPopups/LoadUI/Back");
-  // Each screen of the menu bar once.
+  // Each screen of the menu bar once; the shop before the wardrobe, so that the wardrobe's
+  // purchases can use the coins earned on the shop's free tab.
   if (game::MainMenu* menu = Menu())
-    for (const auto& scene : menu->menuName) {
+    for (const auto& scene : VisitOrder(menu->menuName)) {
       if (scene == "Main" || visited_.count(scene)) continue;
       if (engine::Object* entry = ButtonAt(app, "MenuBar/Bar/" + scene)) {
         visited_.insert(scene);

@@ -4,9 +4,10 @@
 //    sister app's box, the news, a message), then looks at the load panel once: a new player
 //    with no save starts a new game (the prologue and the first route) before anything else;
 //  - back on the main screen (or at once, for a player with a save), it visits each screen of
-//    the menu bar that can be opened, once; a screen with a round of its own (AddRound) plays
-//    it there, any other is left again at once; then the main screen's own round
-//    (SetMainRound: the settings) is played once;
+//    the menu bar that can be opened, once, the shop first (its free coins pay for the
+//    wardrobe's purchases); a screen with a round of its own (AddRound) plays it there, any
+//    other is left again at once; then the main screen's own round (SetMainRound: the
+//    settings, whose name change costs coins too) is played once;
 //  - then it plays on: it continues the newest save, or opens the selection panel and starts
 //    the route's next episode (the "end" row of the list), and when a route has none left it
 //    picks the next route. When no route has an episode left, the round is done().

@@ -23,12 +23,20 @@ struct Error {
   std::string text;
 };
 
+namespace detail {
+// Something a Result<T> can hold as its value: not an Error, not a Result itself.
+template <class U, class T, class R>
+concept ValueFor =
+    std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
+    !std::is_same_v<std::remove_cvref_t<U>, R>;
+}  // namespace detail
+
 template <class T>
 class [[nodiscard]] Result {
  public:
-  template <class U = T>
-  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
-           !std::is_same_v<std::remove_cvref_t<U>, Result>) Result(U&& value)
+  // Any value that makes a T; the concept keeps copies and moves of a Result off it.
+  template <detail::ValueFor<T, Result> U = T>
+  Result(U&& value)  // NOLINT(bugprone-forwarding-reference-overload)
       : value_(std::forward<U>(value)) {}
   Result(Error error) : error_(std::move(error.text)) {}
 

@@ -11,7 +11,7 @@
 #include "engine/media/AudioDevice.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's name
 
 namespace engine {
 

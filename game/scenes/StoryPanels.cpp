@@ -134,7 +134,8 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
   story.auto_save_slot = autoSlot;
 
   for (int i = 0; i < 20; ++i) {
-    engine::Vec2 at{i % 2 == 0 ? -178.0f : 178.0f, 225.0f + 98.0f * (i / 2)};
+    const int row = i / 2;  // two slots a row
+    engine::Vec2 at{i % 2 == 0 ? -178.0f : 178.0f, 225.0f + 98.0f * static_cast<float>(row)};
     Object* o = entry("slot" + std::to_string(i + 1), at, {344, 90});
     o->GetComponent<engine::Image>()->sprite = story.slotOn;
     kit::Label(o, "number", std::to_string(i + 1), {1, 0}, {-24, 14}, {40, 24}, 16);

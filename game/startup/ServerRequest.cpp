@@ -67,8 +67,8 @@ std::string ApiUrl(std::string_view path) {
 }
 
 engine::FormFields GlobalVariant(engine::FormFields fields) {
+  if (!GameManager::IsGlobal()) return fields;
   const std::string lang = GameManager::CurrentLang();
-  if (lang == "ko") return fields;
   bool hasMode = false;
   for (auto& [name, value] : fields)
     if (name == "mode") {

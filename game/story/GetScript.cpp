@@ -73,8 +73,8 @@ void GetScript::Awake() {
   Log::Info(Cat("스토리씬 관리자 체크 : ", InitManager::isAdmin ? "True" : "False"));
   // A touch before the first line is shown would find no lines and end the episode.
   SetTouchBlocked(true);
-  StartTask(GetStory(StoryManager::story, StoryManager::ch, StoryManager::ep,
-                     GameManager::CurrentLang() != "ko"));
+  StartTask(
+      GetStory(StoryManager::story, StoryManager::ch, StoryManager::ep, GameManager::IsGlobal()));
 }
 
 void GetScript::Start() {
@@ -207,10 +207,9 @@ StageView GetScript::StageNow() const {
 }
 
 // One touch: every command line up to the next text line (or question end), one progress unit
-// per line passed. Written as a loop; each pass is what one nested step of the script does.
+// per line passed. Each pass of the loop is what one nested step of the script does.
 GetScript::StepEnd GetScript::RunSteps() {
-  bool outermost = true;
-  for (;; outermost = false) {
+  for (bool outermost = true;; outermost = false) {
     if (!outermost) Log::Info("TouchScript Start");
     if (ScriptText) ScriptText->text.clear();
     textCount = 0;
@@ -226,91 +225,114 @@ GetScript::StepEnd GetScript::RunSteps() {
       if (StoryManager* manager = StoryManager::ins.get()) manager->endEpisode();
       return outermost ? StepEnd::Ended : StepEnd::ShowText;
     }
-
-    ScriptLine line = ClassifyLine(tBuf[curLine]);
-    switch (line.kind) {
-      case LineKind::PlayerLine:
-        if (whoText) whoText->text = InitManager::userName;
-        orignText = std::move(line.payload);
-        spokenText_ = true;
-        textLine_ = curLine++;
-        return StepEnd::ShowText;
-      case LineKind::SpeakerLine:
-        if (whoText) whoText->text = line.speaker;
-        orignText = ReplaceName(line.payload, InitManager::userName);
-        spokenText_ = true;
-        textLine_ = curLine++;
-        return StepEnd::ShowText;
-      case LineKind::Narration:
-        if (whoText) whoText->text.clear();
-        orignText = std::move(line.payload);
-        spokenText_ = false;
-        textLine_ = curLine++;
-        return StepEnd::ShowText;
-
-      case LineKind::Puppet:
-        curCh = line.payload;
-        ShowPuppetLine(line.payload);
-        break;
-      case LineKind::Place:
-        curPlace = line.payload;
-        Show(placeBox, true);
-        if (placeText) placeText->text = line.payload;
-        app().transcript().Write("place", line.payload);
-        break;
-      case LineKind::Background:
-        curBg = line.payload;
-        GetBackground(line.payload);
-        break;
-      case LineKind::SubImage:
-        curSub = line.payload;
-        Show(PuppetBox, false);
-        Show(subImg, true);
-        GetSubImg(line.payload);
-        break;
-      case LineKind::EffectSound:
-        GetEffectsound(line.payload);
-        break;
-      case LineKind::Music:
-        curSound = line.payload;
-        GetBacksound(line.payload);
-        break;
-      case LineKind::Illustration:
-        curBg = line.payload;
-        GetBackground(line.payload);
-        backgroundIsIllustration_ = !shownBackground_.empty();
-        StartTask(PostGallery(line.payload));
-        break;
-      case LineKind::Costume:
-        curClothes = line.payload;
-        ApplyCostume(line.payload);
-        break;
-      case LineKind::QuestionStart:
-        OpenQuestion();
-        break;
-
-      case LineKind::Answer:
-        if (selectOn) {
-          EndBranch("답 끝");
-        } else {
-          answerIndex.push_back(curLine);
-          PlaceAnswer(line.payload);
-          GetAnswerScript();
-        }
-        continue;  // the next step starts where curLine now stands
-      case LineKind::QuestionEnd:
-        if (selectOn) {
-          EndBranch("질문 끝");
-          continue;
-        }
-        CloseQuestion();
-        return StepEnd::ShowText;
-      case LineKind::Leave:
-        app().scenes().Load("Main");
-        return StepEnd::ShowText;
-    }
-    ++curLine;  // a command that continues with the next line
+    if (RunCommand(ClassifyLine(tBuf[curLine])) == Next::Stop) return StepEnd::ShowText;
   }
+}
+
+// Text lines stop the touch with their text to show; commands act and go on.
+GetScript::Next GetScript::RunCommand(ScriptLine line) {
+  std::string& payload = line.payload;
+  switch (line.kind) {
+    case LineKind::PlayerLine:
+      if (whoText) whoText->text = InitManager::userName;
+      return ShowLine(std::move(payload), Spoken::Yes);
+    case LineKind::SpeakerLine:
+      if (whoText) whoText->text = line.speaker;
+      return ShowLine(ReplaceName(payload, InitManager::userName), Spoken::Yes);
+    case LineKind::Narration:
+      if (whoText) whoText->text.clear();
+      return ShowLine(std::move(payload), Spoken::No);
+    case LineKind::Answer:
+      return AnswerLine(payload);
+    case LineKind::QuestionEnd:
+      return QuestionEndLine();
+    case LineKind::Leave:
+      app().scenes().Load("Main");
+      return Next::Stop;
+
+    case LineKind::Puppet:
+      curCh = payload;
+      ShowPuppetLine(payload);
+      break;
+    case LineKind::Place:
+      curPlace = payload;
+      ShowPlace(payload);
+      break;
+    case LineKind::Background:
+      curBg = payload;
+      GetBackground(payload);
+      break;
+    case LineKind::SubImage:
+      curSub = payload;
+      ShowSubImage(payload);
+      break;
+    case LineKind::EffectSound:
+      GetEffectsound(payload);
+      break;
+    case LineKind::Music:
+      curSound = payload;
+      GetBacksound(payload);
+      break;
+    case LineKind::Illustration:
+      curBg = payload;
+      ShowIllustration(payload);
+      break;
+    case LineKind::Costume:
+      curClothes = payload;
+      ApplyCostume(payload);
+      break;
+    case LineKind::QuestionStart:
+      OpenQuestion();
+      break;
+  }
+  ++curLine;  // a command that continues with the next line
+  return Next::GoOn;
+}
+
+void GetScript::ShowPlace(const std::string& place) {
+  Show(placeBox, true);
+  if (placeText) placeText->text = place;
+  app().transcript().Write("place", place);
+}
+
+void GetScript::ShowSubImage(const std::string& name) {
+  Show(PuppetBox, false);
+  Show(subImg, true);
+  GetSubImg(name);
+}
+
+void GetScript::ShowIllustration(const std::string& name) {
+  GetBackground(name);
+  backgroundIsIllustration_ = !shownBackground_.empty();
+  StartTask(PostGallery(name));
+}
+
+// In a chosen branch an answer line ends it; otherwise the answers are being gathered.
+GetScript::Next GetScript::AnswerLine(const std::string& label) {
+  if (selectOn) {
+    EndBranch("답 끝");
+  } else {
+    answerIndex.push_back(curLine);
+    PlaceAnswer(label);
+    GetAnswerScript();
+  }
+  return Next::GoOn;  // the next step starts where curLine now stands
+}
+
+GetScript::Next GetScript::QuestionEndLine() {
+  if (selectOn) {
+    EndBranch("질문 끝");
+    return Next::GoOn;
+  }
+  CloseQuestion();
+  return Next::Stop;
+}
+
+GetScript::Next GetScript::ShowLine(std::string text, Spoken spoken) {
+  orignText = std::move(text);
+  spokenText_ = spoken == Spoken::Yes;
+  textLine_ = curLine++;
+  return Next::Stop;
 }
 
 void GetScript::ShowText() {
@@ -589,35 +611,16 @@ void GetScript::RebuildStage() {
   if (!curBg.empty()) GetBackground(curBg);
   if (!curSub.empty()) GetSubImg(curSub);
   if (!curSound.empty()) GetBacksound(curSound);
-  if (!curPlace.empty()) {
-    Show(placeBox, true);
-    if (placeText) placeText->text = curPlace;
-    app().transcript().Write("place", curPlace);
-  }
+  if (!curPlace.empty()) ShowPlace(curPlace);
+  // The saved puppet and costume lines are played as the script plays them.
   if (!curCh.empty()) {
     Log::Info(curCh);
-    if (curCh == "99") {
-      HideAllPuppets();
-    } else if (auto order = ParsePuppetPayload(curCh)) {
-      if (auto slot = PuppetSlot(order->name)) curPuppet = *slot;
-      Show(subImg, false);
-      Show(PuppetBox, true);
-      GetPuppet(order->name, order->motion);
-    } else {
-      Log::Warning(Cat("saved puppet without \"_\" skipped: ", curCh));
-    }
+    ShowPuppetLine(curCh);
   } else {
     HideAllPuppets();
   }
   if (!curClothes.empty()) {
-    if (auto order = ParseCostumePayload(curClothes)) {
-      Log::Info(Cat("의상바꾸어질 캐릭터: ", order->puppet));
-      Log::Info(Cat("의상바꾸어질 아이디: ", order->costume));
-      ChangePuppetCostume(curPuppet, curClothes, order->costume == "1");
-      stageTranscript_.NoteCostume(curPuppet, curClothes);
-    } else {
-      Log::Warning(Cat("saved costume without \"_\" skipped: ", curClothes));
-    }
+    ApplyCostume(curClothes);
     Log::Info(Cat(curLine));
     if (curLine != 0) curLine -= 1;
     if (Progressbar) Progressbar->SetValue(static_cast<float>(curLine));

@@ -28,6 +28,8 @@ namespace game {
 
 struct ScriptLine;
 
+struct ScriptLine;
+
 class GetScript : public engine::Behaviour {
  public:
   static inline engine::Ref<GetScript> ins;
@@ -108,6 +110,16 @@ class GetScript : public engine::Behaviour {
   void RebuildStage();
 
   StepEnd RunSteps();
+  // Whether a touch goes on to the next line after one line has been played.
+  enum class Next { GoOn, Stop };
+  Next RunCommand(ScriptLine line);
+  enum class Spoken { No, Yes };  // a speaker's (or the player's) line, not narration
+  Next ShowLine(std::string text, Spoken spoken);
+  Next AnswerLine(const std::string& label);
+  Next QuestionEndLine();
+  void ShowPlace(const std::string& place);
+  void ShowSubImage(const std::string& name);
+  void ShowIllustration(const std::string& name);
   void ShowText();
   void StopTyping();
   void TextShownWhole();

@@ -259,12 +259,13 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysFirstThenVisitsTheMenuScreensThenPlays
   EXPECT_EQ(Find(lines, "scene Gallery"), Find(lines, "scene Gallery", ended));
   EXPECT_EQ(Find(lines, "scene Shop"), Find(lines, "scene Shop", ended));
   EXPECT_EQ(Find(lines, "preview Ep.1 ", story), Find(lines, "preview ", story));
+  // The shop first (its free coins pay for the rest), the gallery, the settings.
   size_t back = Find(lines, "scene Main", ended);
-  size_t gallery = Find(lines, "scene Gallery", back);
+  size_t shop = Find(lines, "scene Shop", back);
+  size_t gallery = Find(lines, "scene Gallery", shop);
   ASSERT_NE(gallery, std::string::npos) << run.out;
   EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
-  size_t shop = Find(lines, "scene Shop", gallery);
-  size_t settings = Find(lines, "panel Setting", shop);
+  size_t settings = Find(lines, "panel Setting", gallery);
   size_t panel = Find(lines, "panel selection", settings);
   size_t next = Find(lines, "episode 1 | ", panel);
   ASSERT_NE(next, std::string::npos) << run.out;

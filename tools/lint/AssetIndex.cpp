@@ -105,7 +105,7 @@ engine::Result<PuppetInfo> ReadPuppet(const std::string& modelBundle,
   const auto text = Bytes(*model, modelName);
   if (!text) return engine::Error(modelBundle + ": no model \"" + modelName + "\"");
   // Only the parameter ids matter here, so every texture is a stand-in pixel.
-  const auto pixel = engine::MakePicture(1, 1, {0, 0, 0, 0});
+  auto pixel = engine::MakePicture(1, 1, {0, 0, 0, 0});
   const auto data = engine::puppet::ParseModel(*text, [&](std::string_view) { return pixel; });
   if (!data) {
     return engine::Error(modelBundle + ": model \"" + modelName + "\": " + data.error());

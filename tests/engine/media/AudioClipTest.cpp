@@ -49,7 +49,7 @@ TEST(AudioClip, BytesThatAreNoSoundGiveNothing) {
   const std::vector<std::string> cases = {
       "",
       "RIFF",
-      "RIFF\x10\x00\x00\x00WAVE",
+      std::string("RIFF\x10\x00\x00\x00WAVE", 12),
       wav.substr(0, 30),
       zeroRate,
       "OggS this is not a vorbis stream",

@@ -92,7 +92,7 @@ TEST(Picture, UndecodableBytesGiveNothing) {
       JpegWithOversizedHuffmanTable(),
       "\xFF\xFF" + JpegWithOversizedHuffmanTable().substr(1),  // fill bytes before the start
       Jpeg().substr(0, 300),
-      "GIF89a\x01\x00\x01\x00",
+      std::string("GIF89a\x01\x00\x01\x00", 10),
   };
   for (const std::string& bytes : cases) {
     EXPECT_EQ(DecodeImage(bytes), nullptr) << "case of " << bytes.size() << " bytes";

@@ -120,7 +120,10 @@ int ClosedPort() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   socklen_t length = sizeof address;
-  ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(sock);
+    return 0;  // no port found; a request to port 0 fails as a closed one does
+  }
   ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(sock);
   return ntohs(address.sin_port);

@@ -120,12 +120,15 @@ TEST_P(NameChange, CostsTwelveCoinsAndNeedsAName) {
   EXPECT_EQ(g.Lines("popup").back(), c.popup);
   auto spends = g.Requests("update_coin.php", "consume_coin");
   ASSERT_EQ(spends.size(), c.spends);
-  if (c.spends) EXPECT_NE(spends[0].body.find("&coin=12"), std::string::npos);
+  if (c.spends) {
+    EXPECT_NE(spends[0].body.find("&coin=12"), std::string::npos);
+  }
   auto changes = g.Requests("getuser.php", "changeName");
   ASSERT_EQ(changes.size(), c.changes);
-  if (c.changes)
+  if (c.changes) {
     EXPECT_EQ(changes[0].body,
               "mode=changeName&uid=" + g.uid() + "&service=velmora&last_name=%EB%A0%88%EB%82%98");
+  }
   EXPECT_EQ(Coins(), c.coinsAfter);
   EXPECT_EQ(game::InitManager::userName, c.nameAfter);
   EXPECT_EQ(g.server().store().GetPlayer(g.uid())->lastName, c.nameAfter);

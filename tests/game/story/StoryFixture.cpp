@@ -1,6 +1,7 @@
 #include "tests/game/story/StoryFixture.h"
 #include "engine/core/Files.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -92,7 +93,7 @@ bool StoryFixture::WaitForFirstLine(double seconds) {
 }
 
 void StoryFixture::RunFor(double seconds, double dt) {
-  int frames = static_cast<int>(seconds / dt + 0.5);
+  int frames = static_cast<int>(std::lround(seconds / dt));
   for (int i = 0; i < frames; ++i) h().Step(dt);
 }
 
