@@ -101,11 +101,13 @@ class Reader {
     error_ = (dir_ / file_).string() + ": " + what;
   }
 
-  // Member helpers: a missing member gives the fallback, a member of the wrong kind fails.
-  std::string Str(const json& obj, const char* name, const std::string& where, bool required = true,
-                  const std::string& fallback = "") {
+  // Member helpers: a missing member gives the fallback (a required one fails), a member of the
+  // wrong kind fails.
+  enum class Presence { Required, Optional };
+  std::string Str(const json& obj, const char* name, const std::string& where,
+                  Presence presence = Presence::Required, const std::string& fallback = "") {
     if (!obj.is_object() || !obj.contains(name)) {
-      if (required) Fail(where + ": member \"" + name + "\" is missing");
+      if (presence == Presence::Required) Fail(where + ": member \"" + name + "\" is missing");
       return fallback;
     }
     const json& v = obj[name];
@@ -116,10 +118,10 @@ class Reader {
     return fallback;
   }
 
-  int Int(const json& obj, const char* name, const std::string& where, bool required, int fallback,
-          int min, int max) {
+  int Int(const json& obj, const char* name, const std::string& where, Presence presence,
+          int fallback, int min, int max) {
     if (!obj.is_object() || !obj.contains(name)) {
-      if (required) Fail(where + ": member \"" + name + "\" is missing");
+      if (presence == Presence::Required) Fail(where + ": member \"" + name + "\" is missing");
       return fallback;
     }
     const json& v = obj[name];
@@ -179,6 +181,7 @@ class Reader {
   std::string file_;
   bool failed_ = false;
 };
+using Presence = Reader::Presence;
 
 std::string At(size_t index) {
   return "entry " + std::to_string(index + 1);
@@ -188,11 +191,11 @@ void LoadSettings(Reader& r, ContentData& c) {
   json doc = r.Load("settings.json");
   if (doc.is_null()) return;
   if (!doc.is_object()) return r.Fail("must be a JSON object");
-  c.update = r.Str(doc, "update", "settings", false, c.update);
+  c.update = r.Str(doc, "update", "settings", Presence::Optional, c.update);
   if (!IsDecimalNumber(c.update)) {
     r.Fail("settings: \"update\" must be a decimal number such as \"1.0\"");
   }
-  c.assetUrl = r.Str(doc, "asset_url", "settings", false);
+  c.assetUrl = r.Str(doc, "asset_url", "settings", Presence::Optional);
   if (!c.assetUrl.empty() && c.assetUrl.back() != '/') {
     r.Fail("settings: \"asset_url\" must end in '/'");
   }
@@ -212,7 +215,8 @@ void LoadNews(Reader& r, ContentData& c) {
   json doc = r.Load("news.json");
   if (!r.ExpectArray(doc) || doc.is_null()) return;
   for (size_t i = 0; i < doc.size(); ++i) {
-    NewsItem item{r.Str(doc[i], "note", At(i)), r.Str(doc[i], "content", At(i), false)};
+    NewsItem item{r.Str(doc[i], "note", At(i)),
+                  r.Str(doc[i], "content", At(i), Presence::Optional)};
     if (!r.Failed() && !IsPlainFileName(item.note)) r.Fail(At(i) + ": bad picture name");
     c.news.push_back(std::move(item));
   }
@@ -227,8 +231,8 @@ void LoadEpisodes(Reader& r, ContentData& c) {
     if (!r.Failed() && !IsStoryKind(e.story)) {
       r.Fail(At(i) + ": \"story\" must be prologue, main or side");
     }
-    e.ch = r.Int(doc[i], "character", At(i), true, 0, 0, 5);
-    e.ep = r.Int(doc[i], "episode", At(i), true, 0, 0, 9999);
+    e.ch = r.Int(doc[i], "character", At(i), Presence::Required, 0, 0, 5);
+    e.ep = r.Int(doc[i], "episode", At(i), Presence::Required, 0, 0, 9999);
     e.title = r.Local(doc[i], "title", At(i));
     e.preview = r.Local(doc[i], "preview", At(i));
     e.free = r.Flag(doc[i], "free", At(i));
@@ -281,7 +285,8 @@ void LoadCatalogue(Reader& r, const std::string& file, Catalogue& out) {
       for (size_t i = 0; i < cat.value().size(); ++i) {
         std::string where = it.key() + "/" + category + " " + At(i);
         const json& e = cat.value()[i];
-        WardrobeItem item{r.Str(e, "item", where), r.Int(e, "price", where, false, 0, 0, 1000000),
+        WardrobeItem item{r.Str(e, "item", where),
+                          r.Int(e, "price", where, Presence::Optional, 0, 0, 1000000),
                           r.Flag(e, "isStory", where)};
         if (!r.Failed() && !IsPlainFileName(item.item)) r.Fail(where + ": bad item id");
         items.push_back(std::move(item));
@@ -296,9 +301,9 @@ void LoadFreeApps(Reader& r, ContentData& c) {
   for (size_t i = 0; i < doc.size(); ++i) {
     FreeApp app;
     app.pkg = r.Str(doc[i], "pkg", At(i));
-    app.link = r.Str(doc[i], "link", At(i), false);
-    app.img = r.Str(doc[i], "img", At(i), false);
-    app.reward = r.Int(doc[i], "reward", At(i), false, 10, 0, 100000);
+    app.link = r.Str(doc[i], "link", At(i), Presence::Optional);
+    app.img = r.Str(doc[i], "img", At(i), Presence::Optional);
+    app.reward = r.Int(doc[i], "reward", At(i), Presence::Optional, 10, 0, 100000);
     if (doc[i].is_object() && doc[i].contains("platform")) {
       const json& p = doc[i]["platform"];
       if (!p.is_array()) r.Fail(At(i) + ": \"platform\" must be an array of names");
@@ -319,7 +324,7 @@ void LoadOffers(Reader& r, ContentData& c) {
     Offer offer;
     offer.id = r.Str(doc[i], "id", At(i));
     offer.title = r.Str(doc[i], "title", At(i));
-    offer.points = r.Int(doc[i], "points", At(i), true, 0, 1, 100000);
+    offer.points = r.Int(doc[i], "points", At(i), Presence::Required, 0, 1, 100000);
     if (!r.Failed() && !IsCleanText(offer.id, 100, ControlChars::Refused))
       r.Fail(At(i) + ": bad id");
     c.offers.push_back(std::move(offer));

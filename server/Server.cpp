@@ -159,9 +159,12 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
   entry.mode = params.Get("mode");
   std::string rawPath = entry.path;
   std::string mode = entry.mode;
+  // The override is taken before the request shows in the journal: a test that sees its
+  // request arrive may send the next one, which must not take this request's override.
+  auto o = overrides.Take(rawPath, mode);
   journal.Record(std::move(entry));
 
-  if (auto o = overrides.Take(rawPath, mode)) {
+  if (o) {
     if (o->delay.count() > 0) std::this_thread::sleep_for(o->delay);
     res.status = o->status;
     res.set_content(o->body, o->contentType.c_str());

@@ -19,9 +19,11 @@ void AppendToString(void* context, void* data, int size) {
                                              static_cast<size_t>(size));
 }
 
-// The stb_image we build with does not check that a JPEG Huffman table holds at most 256 symbols
-// and writes past its tables when one claims more. Walk the marker segments the way the decoder
-// reads them and refuse such a file before it gets there.
+// The stb_image we build with trusts two things about a JPEG's Huffman tables that a file can
+// break: that a table holds at most 256 symbols (it writes past its tables when one claims more),
+// and that a scan uses only tables defined before it (it decodes with whatever memory an
+// undefined table holds). Walk the marker segments the way the decoder reads them and refuse
+// such a file before it gets there.
 bool JpegHuffmanTablesFit(std::string_view b) {
   // The decoder reads zeros past the end of the data; so do we.
   auto byte = [&](size_t at) -> unsigned {
@@ -33,6 +35,8 @@ bool JpegHuffmanTablesFit(std::string_view b) {
   while (at < b.size() && byte(at) == 0xFF) ++at;
   if (at == 0 || at >= b.size() || byte(at) != 0xD8) return true;  // not a JPEG
   ++at;
+  bool defined[2][4] = {};  // [DC, AC][table id]
+  bool progressive = false;
   while (at < b.size()) {
     if (byte(at) != 0xFF) {  // entropy-coded data between markers
       ++at;
@@ -47,10 +51,13 @@ bool JpegHuffmanTablesFit(std::string_view b) {
     }
     if (marker == 0xD9) break;  // end of image
     const size_t length = byte(at) << 8 | byte(at + 1);
+    if (marker == 0xC2) progressive = true;
     if (marker == 0xC4) {
       long left = static_cast<long>(length) - 2;
       size_t table = at + 2;
       while (left > 0) {
+        const unsigned kind = byte(table) >> 4, id = byte(table) & 15;
+        if (kind <= 1 && id <= 3) defined[kind][id] = true;  // others the decoder refuses
         unsigned symbols = 0;
         for (size_t i = 0; i < 16; ++i) symbols += byte(table + 1 + i);
         if (symbols > 256) return false;
@@ -58,15 +65,30 @@ bool JpegHuffmanTablesFit(std::string_view b) {
         left -= 17 + static_cast<long>(symbols);
       }
     }
+    if (marker == 0xDA) {  // start of scan: the tables each component decodes with
+      const size_t components = byte(at + 2);
+      const size_t spectrum = at + 3 + 2 * components;
+      const bool dcScan = byte(spectrum) == 0, refining = (byte(spectrum + 2) >> 4) != 0;
+      // A progressive scan decodes DC or AC, and a DC refinement needs no table at all.
+      const bool usesDc = !progressive || (dcScan && !refining);
+      const bool usesAc = !progressive || !dcScan;
+      for (size_t c = 0; c < components; ++c) {
+        const unsigned dc = byte(at + 4 + 2 * c) >> 4, ac = byte(at + 4 + 2 * c) & 15;
+        if ((usesDc && (dc > 3 || !defined[0][dc])) || (usesAc && (ac > 3 || !defined[1][ac])))
+          return false;
+      }
+    }
     at += length;
   }
   return true;
 }
 
-// The stb_image we build with copies the first IDAT chunk into a buffer it allocates only for a
-// chunk with data: an empty first IDAT makes it copy zero bytes to a null pointer. Walk the
-// chunks up to the first IDAT and refuse such a file.
-bool PngFirstIdatHasData(std::string_view b) {
+// The stb_image we build with takes a PNG chunk's length at its word: it reserves room for a
+// whole IDAT before reading it (gigabytes for a few bytes that claim so), and it allocates that
+// room only for a chunk with data, so an empty first IDAT makes it copy zero bytes to a null
+// pointer. Walk the chunks and refuse a file whose first IDAT is empty or whose chunk data runs
+// past its end.
+bool PngChunksFit(std::string_view b) {
   static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
   if (!b.starts_with(kSignature)) return true;  // not a PNG
   auto word = [&](size_t at) -> std::uint32_t {
@@ -74,13 +96,20 @@ bool PngFirstIdatHasData(std::string_view b) {
     for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
     return value;
   };
+  bool seenIdat = false;
   size_t at = kSignature.size();
   while (at + 8 <= b.size()) {
     const std::uint32_t length = word(at);
-    if (b.substr(at + 4, 4) == "IDAT") return length > 0;
+    const std::string_view type = b.substr(at + 4, 4);
+    if (length > b.size() - at - 8) return false;  // the data is not there
+    if (type == "IDAT") {
+      if (!seenIdat && length == 0) return false;
+      seenIdat = true;
+    }
+    if (type == "IEND") break;
     at += 12 + static_cast<size_t>(length);  // length, type, data, CRC
   }
-  return true;  // no IDAT: the decoder refuses it on its own
+  return true;  // the decoder refuses a file without IDAT or IEND on its own
 }
 
 }  // namespace
@@ -89,7 +118,7 @@ std::shared_ptr<Picture> DecodeImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
-  if (!JpegHuffmanTablesFit(bytes) || !PngFirstIdatHasData(bytes)) return nullptr;
+  if (!JpegHuffmanTablesFit(bytes) || !PngChunksFit(bytes)) return nullptr;
   // Read the header first so an absurd size is refused before any pixel memory is taken.
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;

@@ -60,10 +60,10 @@ bool JsonReader::Fail(std::string_view where, std::string_view what) {
 }
 
 const nlohmann::json* JsonReader::Object(const nlohmann::json& parent, const char* key,
-                                         std::string_view where, bool required) {
+                                         std::string_view where, Presence presence) {
   auto found = parent.find(key);
   if (found == parent.end()) {
-    if (required) Fail(Member(where, key), "missing");
+    if (presence == Presence::Required) Fail(Member(where, key), "missing");
     return nullptr;
   }
   if (!found->is_object()) {
@@ -74,11 +74,11 @@ const nlohmann::json* JsonReader::Object(const nlohmann::json& parent, const cha
 }
 
 const nlohmann::json* JsonReader::Array(const nlohmann::json& parent, const char* key,
-                                        std::string_view where, bool required,
+                                        std::string_view where, Presence presence,
                                         std::size_t maxItems) {
   auto found = parent.find(key);
   if (found == parent.end()) {
-    if (required) Fail(Member(where, key), "missing");
+    if (presence == Presence::Required) Fail(Member(where, key), "missing");
     return nullptr;
   }
   if (!found->is_array()) {
@@ -147,9 +147,10 @@ std::optional<bool> JsonReader::Flag(const nlohmann::json& parent, const char* k
 }
 
 bool JsonReader::Pair(const nlohmann::json& parent, const char* key, std::string_view where,
-                      float& a, float& b, bool required) {
+                      float& a, float& b, Presence presence) {
   auto found = parent.find(key);
-  if (found == parent.end()) return required ? Fail(Member(where, key), "missing") : true;
+  if (found == parent.end())
+    return presence == Presence::Required ? Fail(Member(where, key), "missing") : true;
   if (!found->is_array() || found->size() != 2)
     return Fail(Member(where, key), "expected an array of two numbers");
   auto first = NumberValue((*found)[0], Member(where, key));
@@ -173,7 +174,7 @@ std::optional<Interpolation> ReadInterpolation(JsonReader& r, const nlohmann::js
 // "keys": [[x, y], ...] with strictly increasing x.
 std::optional<Curve> ReadKeys(JsonReader& r, const nlohmann::json& item, std::string_view where,
                               std::size_t maxKeys, Interpolation interpolation) {
-  const nlohmann::json* keys = r.Array(item, "keys", where, true, maxKeys);
+  const nlohmann::json* keys = r.Array(item, "keys", where, Presence::Required, maxKeys);
   if (!keys) return std::nullopt;
   if (keys->empty()) {
     r.Fail(Member(where, "keys"), "no keys");

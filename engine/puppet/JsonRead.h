@@ -16,6 +16,9 @@ namespace engine::puppet::detail {
 // Parses `text`, refusing oversized input and deep nesting before the JSON library sees it.
 Result<nlohmann::json> ParseJsonText(std::string_view text);
 
+// Whether a member must be there (its absence is an error) or may be left out.
+enum class Presence { Required, Optional };
+
 class JsonReader {
  public:
   bool Failed() const { return !error_.empty(); }
@@ -25,9 +28,9 @@ class JsonReader {
 
   // Required or optional (with fallback) members of an object.
   const nlohmann::json* Object(const nlohmann::json& parent, const char* key,
-                               std::string_view where, bool required);
+                               std::string_view where, Presence presence);
   const nlohmann::json* Array(const nlohmann::json& parent, const char* key, std::string_view where,
-                              bool required, std::size_t maxItems);
+                              Presence presence, std::size_t maxItems);
   std::optional<float> Number(const nlohmann::json& parent, const char* key, std::string_view where,
                               std::optional<float> fallback = std::nullopt);
   std::optional<float> NumberValue(const nlohmann::json& value, std::string_view where);
@@ -38,7 +41,7 @@ class JsonReader {
                            bool fallback);
   // A two-number array [a, b].
   bool Pair(const nlohmann::json& parent, const char* key, std::string_view where, float& a,
-            float& b, bool required);
+            float& b, Presence presence);
 
  private:
   std::string error_;

@@ -11,6 +11,7 @@ namespace {
 using detail::At;
 using detail::JsonReader;
 using detail::Member;
+using detail::Presence;
 using detail::ReadInterpolation;
 using detail::ReadKeys;
 using nlohmann::json;
@@ -47,7 +48,7 @@ class ModelParser {
     auto name = r_.Text(root, "name", "", std::string());
     if (!name) return nullptr;
     data->name = *name;
-    if (!r_.Pair(root, "size", "", data->width, data->height, true)) return nullptr;
+    if (!r_.Pair(root, "size", "", data->width, data->height, Presence::Required)) return nullptr;
     if (!(data->width > 0 && data->height > 0 && data->width <= kMaxSize &&
           data->height <= kMaxSize))
       return Fail("size", "out of range");
@@ -72,7 +73,7 @@ class ModelParser {
   }
 
   bool ReadParameters(const json& root, ModelData& data) {
-    const json* list = r_.Array(root, "parameters", "", true, Limits::kParameters);
+    const json* list = r_.Array(root, "parameters", "", Presence::Required, Limits::kParameters);
     if (!list) return false;
     for (std::size_t i = 0; i < list->size(); ++i) {
       const json& item = (*list)[i];
@@ -91,7 +92,8 @@ class ModelParser {
       def.maxValue = *max;
       def.defaultValue = *value;
       if (!Claim(def.id, where)) return false;
-      if (const json* aliases = r_.Array(item, "aliases", where, false, Limits::kAliases)) {
+      if (const json* aliases =
+              r_.Array(item, "aliases", where, Presence::Optional, Limits::kAliases)) {
         for (std::size_t a = 0; a < aliases->size(); ++a) {
           const json& alias = (*aliases)[a];
           std::string at = At(Member(where, "aliases"), a);
@@ -131,7 +133,7 @@ class ModelParser {
   // "curves": [{"parameter", "property", "keys", "interpolation"}]
   bool ReadCurves(const json& item, std::string_view where, const std::set<Property>& allowed,
                   std::optional<Property> implied, std::vector<ParameterCurve>& out) {
-    const json* list = r_.Array(item, "curves", where, false, Limits::kCurvesPerItem);
+    const json* list = r_.Array(item, "curves", where, Presence::Optional, Limits::kCurvesPerItem);
     if (!list) return !r_.Failed();
     for (std::size_t i = 0; i < list->size(); ++i) {
       const json& entry = (*list)[i];
@@ -160,7 +162,7 @@ class ModelParser {
   }
 
   bool ReadParts(const json& root, ModelData& data) {
-    const json* list = r_.Array(root, "parts", "", true, Limits::kParts);
+    const json* list = r_.Array(root, "parts", "", Presence::Required, Limits::kParts);
     if (!list) return false;
     for (std::size_t i = 0; i < list->size(); ++i) {
       const json& item = (*list)[i];
@@ -174,7 +176,7 @@ class ModelParser {
       if (*opacity < 0 || *opacity > 1) return r_.Fail(Member(where, "opacity"), "not in 0..1");
       def.opacity = *opacity;
       if (const json* ranges =
-              r_.Array(item, "visibleWhen", where, false, Limits::kCurvesPerItem)) {
+              r_.Array(item, "visibleWhen", where, Presence::Optional, Limits::kCurvesPerItem)) {
         for (std::size_t k = 0; k < ranges->size(); ++k) {
           const json& range = (*ranges)[k];
           std::string at = At(Member(where, "visibleWhen"), k);
@@ -199,7 +201,7 @@ class ModelParser {
   }
 
   bool ReadGroups(const json& root, ModelData& data) {
-    const json* list = r_.Array(root, "groups", "", false, Limits::kGroups);
+    const json* list = r_.Array(root, "groups", "", Presence::Optional, Limits::kGroups);
     if (!list) return !r_.Failed();
     for (std::size_t i = 0; i < list->size(); ++i) {
       const json& item = (*list)[i];
@@ -217,7 +219,8 @@ class ModelParser {
                          "no group \"" + *parent + "\" declared before this one");
         def.parent = found->second;
       }
-      if (!r_.Pair(item, "origin", where, def.originX, def.originY, false)) return false;
+      if (!r_.Pair(item, "origin", where, def.originX, def.originY, Presence::Optional))
+        return false;
       if (!ReadCurves(
               item, where,
               {Property::X, Property::Y, Property::Rotation, Property::ScaleX, Property::ScaleY},
@@ -230,7 +233,7 @@ class ModelParser {
   }
 
   bool ReadDrawables(const json& root, ModelData& data) {
-    const json* list = r_.Array(root, "drawables", "", true, Limits::kDrawables);
+    const json* list = r_.Array(root, "drawables", "", Presence::Required, Limits::kDrawables);
     if (!list) return false;
     std::set<std::string, std::less<>> drawableIds;
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -265,11 +268,12 @@ class ModelParser {
       if (!def.picture)
         return r_.Fail(Member(where, "texture"), "no texture \"" + def.texture + "\"");
 
-      if (!r_.Pair(item, "size", where, def.width, def.height, true)) return false;
+      if (!r_.Pair(item, "size", where, def.width, def.height, Presence::Required)) return false;
       if (!(def.width > 0 && def.height > 0 && def.width <= kMaxSize && def.height <= kMaxSize))
         return r_.Fail(Member(where, "size"), "out of range");
-      if (!r_.Pair(item, "position", where, def.positionX, def.positionY, true)) return false;
-      if (!r_.Pair(item, "pivot", where, def.pivotX, def.pivotY, false)) return false;
+      if (!r_.Pair(item, "position", where, def.positionX, def.positionY, Presence::Required))
+        return false;
+      if (!r_.Pair(item, "pivot", where, def.pivotX, def.pivotY, Presence::Optional)) return false;
       auto order = r_.Number(item, "order", where, 0.0f);
       if (!order) return false;
       def.order = static_cast<int>(*order);

@@ -7,6 +7,7 @@ namespace engine::puppet {
 using detail::At;
 using detail::JsonReader;
 using detail::Member;
+using detail::Presence;
 using detail::ReadInterpolation;
 using detail::ReadKeys;
 using nlohmann::json;
@@ -42,7 +43,7 @@ Result<std::shared_ptr<MotionClip>> ParseMotion(std::string_view text) {
   clip->fadeIn = *fadeIn;
   clip->fadeOut = *fadeOut;
 
-  const json* curves = r.Array(*root, "curves", "", true, Limits::kMotionCurves);
+  const json* curves = r.Array(*root, "curves", "", Presence::Required, Limits::kMotionCurves);
   if (!curves) return fail();
   if (curves->empty()) {
     r.Fail("curves", "no curves");

@@ -10,7 +10,8 @@ namespace {
 
 const std::string kWall = "/offerwall/api/";
 
-class OfferwallTest : public ::testing::Test {
+// The game's database on either backend; the offerwall keeps its own SQLite file.
+class OfferwallTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override { srv.SignUp("p1"); }
   int64_t Coins() { return *srv.server().store().Coins("p1"); }
@@ -22,10 +23,10 @@ class OfferwallTest : public ::testing::Test {
   HttpResult Complete(const std::string& offer) {
     return srv.Post(kWall + "complete", {{"app", "velmora"}, {"user", "p1"}, {"offer", offer}});
   }
-  TestServer srv;
+  TestServer srv{GetParam()};
 };
 
-TEST_F(OfferwallTest, AnOfferIsDoneOnceAndItsPointsBecomeCoinsOnWithdrawal) {
+TEST_P(OfferwallTest, AnOfferIsDoneOnceAndItsPointsBecomeCoinsOnWithdrawal) {
   EXPECT_EQ(srv.Get(kWall + "points?app=velmora&user=p1").body, R"({"points":0})");
   EXPECT_EQ(Complete("survey").body, "ok");
   EXPECT_EQ(Complete("survey").body, "fail");  // done before
@@ -47,7 +48,7 @@ TEST_F(OfferwallTest, AnOfferIsDoneOnceAndItsPointsBecomeCoinsOnWithdrawal) {
   EXPECT_NE(postbacks[0].body.find("uid=p1"), std::string::npos);
 }
 
-TEST_F(OfferwallTest, WithdrawalsTheServiceRefusesLeaveBothBalances) {
+TEST_P(OfferwallTest, WithdrawalsTheServiceRefusesLeaveBothBalances) {
   ASSERT_TRUE(srv.server().offerwall().AdjustPoints("p1", 5));
   for (const char* bad : {"0", "-5", "x", ""}) EXPECT_EQ(Withdraw(bad).body, "fail") << bad;
   // A user the game server does not know: the postback is refused and the points stay.
@@ -62,7 +63,7 @@ TEST_F(OfferwallTest, WithdrawalsTheServiceRefusesLeaveBothBalances) {
   EXPECT_EQ(Coins(), 30);
 }
 
-TEST_F(OfferwallTest, ThePostbackGrantsNothingWithoutTheKey) {
+TEST_P(OfferwallTest, ThePostbackGrantsNothingWithoutTheKey) {
   for (const char* key : {"", "wrong-key"}) {
     auto reply = srv.Post("offerwall_postback.php",
                           {{"uid", "p1"}, {"points", "500"}, {"txid", "1"}, {"key", key}});
@@ -70,6 +71,8 @@ TEST_F(OfferwallTest, ThePostbackGrantsNothingWithoutTheKey) {
   }
   EXPECT_EQ(Coins(), 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, OfferwallTest, kBothBackends, BackendName);
 
 }  // namespace
 }  // namespace server::test

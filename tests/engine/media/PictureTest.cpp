@@ -124,6 +124,19 @@ TEST(Picture, AnEmptyFirstIdatIsRefused) {
   EXPECT_EQ(decoded->rgba[0], 255);
 }
 
+// A scan that decodes with Huffman tables the file never defined: the decoder would read
+// whatever memory those tables hold (the fuzzer's file below stopped on the decoder's own
+// assertion, depending on what ran before it). Refused before decoding.
+TEST(Picture, AScanWithAnUndefinedHuffmanTableIsRefused) {
+  EXPECT_EQ(DecodeImage(TestFile("undefined-huffman-table.jpg")), nullptr);
+  std::string jpeg = Jpeg();
+  const size_t sos = jpeg.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  ASSERT_TRUE(DecodeImage(jpeg));
+  jpeg[sos + 6] = 0x22;  // the first component's tables: DC 2 and AC 2, never defined
+  EXPECT_EQ(DecodeImage(jpeg), nullptr);
+}
+
 TEST(Picture, MakePictureWantsMatchingPixels) {
   EXPECT_EQ(MakePicture(2, 2, std::vector<std::uint8_t>(15)), nullptr);
   EXPECT_EQ(MakePicture(0, 0, {}), nullptr);

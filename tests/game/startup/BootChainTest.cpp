@@ -150,13 +150,13 @@ TEST(BootChain, AProbeTriesTheConfiguredBaseOnceAndTheFallbackThreeTimes) {
   g.Launch();
   SignInAndBoot(g);
 
-  // The last two logs are posted in the same frame and may arrive in either order.
+  // Each log is posted without waiting for the one before, on a connection of its own, so
+  // the server may receive them in any order: the test checks which were sent, not when.
   const std::string fallback = g.settings().fallbackAssetBase;
   EXPECT_THAT(g.ErrorLogs(),
               ::testing::UnorderedElementsAre(options.serverAssetUrl + " 연결안됨",
                                               fallback + " 연결안됨", fallback + " 연결안됨",
                                               fallback + " 연결안됨", "모든 서버 연결안됨"));
-  EXPECT_EQ(g.ErrorLogs()[0], options.serverAssetUrl + " 연결안됨");
   EXPECT_EQ(g.Lines("popup"), std::vector<std::string>{kNetwork});
   EXPECT_TRUE(g.Requests("get_script_test.php", "blackuser").empty());
 
