@@ -16,6 +16,7 @@
 #include "game/RegisterScenes.h"
 #include "game/Settings.h"
 #include "game/puppet/BuiltInResources.h"
+#include "game/wardrobe/DefaultBackground.h"
 
 namespace velmora {
 
@@ -71,6 +72,14 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
     auto bytes = engine::ReadFile(setup.builtInPuppet);
     if (!bytes || !game::ProvideBuiltInResources(app, std::move(*bytes)))
       engine::Log::Warning(engine::Cat("no built-in puppet from ", setup.builtInPuppet.string()));
+  }
+  // The wardrobe's default background ships beside the built-in puppet.
+  if (!setup.builtInPuppet.empty()) {
+    std::ifstream in(setup.builtInPuppet.parent_path() / "b_0.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || !game::ProvideDefaultBackground(app, bytes.str()))
+      engine::Log::Warning("no built-in wardrobe background");
   }
 
   game::Settings settings = game::SettingsForServer(ServerRootOf(setup.apiBase));

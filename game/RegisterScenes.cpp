@@ -5,6 +5,7 @@
 #include "game/scenes/GalleryScene.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/MyVellScene.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/StoryScene.h"
 #include "game/startup/ServerTool.h"
@@ -20,6 +21,7 @@ void RegisterScenes(engine::App& app, const Settings& settings) {
   app.scenes().Register("Init", scene(BuildInitScene));
   app.scenes().Register("Main", scene(BuildMainScene));
   app.scenes().Register("Story", scene(BuildStoryScene));
+  app.scenes().Register("MyVell", scene(BuildMyVellScene));
   app.scenes().Register("Gallery", scene(BuildGalleryScene));
   app.scenes().Register("Shop", scene(BuildShopScene));
   // One line per scene: app.scenes().Register("Story", scene(BuildStoryScene));
