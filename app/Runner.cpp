@@ -260,6 +260,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       engine::RunFrameLoop(app, *renderer, input, loop);
       end = done() ? RunEnd::Finished : RunEnd::Quit;
     }
+    if (autoplay && autoplay->finished() && !autoplay->gaveUp())
+      err << "velmora: autoplay finished: " << autoplay->lobby().end() << "\n";
     if (autoplay && autoplay->gaveUp()) {
       err << "velmora: autoplay gave up: the retry button was pressed " << kMaxRetries
           << " times in a row and the game got no further\n";
