@@ -12,10 +12,13 @@
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
 //    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
 //    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
-//  - on the lobby and the screens of its menu bar it plays the lobby round (LobbyRound.h):
-//    it visits each screen once (the wardrobe plays WardrobeRound there), then continues a save or
-//    starts the next episode, and after the end of a route ("ended" in the transcript) it goes back
-//    and picks the next route; when no route has an episode left, the run is finished().
+//  - on the lobby and the screens of its menu bar it plays the lobby round (LobbyRound.h): a
+//    new player starts with the prologue and the first route; then it visits each screen
+//    once (the wardrobe plays WardrobeRound there), then continues a save or starts the next
+//    episode, and after the end of a route
+//    ("ended" in the transcript) it goes back and picks the next route; when no route has an
+//    episode left, or the next episode wants coins the player no longer has, the run is
+//    finished().
 // Every touch is a real press and release through the input queue, one frame apart.
 #include <deque>
 #include <map>

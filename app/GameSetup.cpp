@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/App.h"
+#include "engine/core/Display.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
@@ -65,6 +66,8 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   // The offerwall service lives beside the game API on the same host.
   app.services().Provide<engine::OfferwallSdk>(std::make_shared<engine::HttpOfferwallSdk>(
       app, ServerRootOf(setup.apiBase) + "offerwall/api/", "velmora"));
+  app.services().Provide<engine::Display>(
+      setup.display ? setup.display : std::make_shared<engine::HeadlessDisplay>());
   app.services().Provide<engine::AudioDevice>(
       setup.audio ? setup.audio : std::make_shared<engine::NullAudioDevice>());
 

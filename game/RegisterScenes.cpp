@@ -8,12 +8,14 @@
 #include "game/scenes/MyVellScene.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/StoryScene.h"
+#include "game/settings/FullScreenKey.h"
 #include "game/startup/ServerTool.h"
 
 namespace game {
 
 void RegisterScenes(engine::App& app, const Settings& settings) {
   ServerTool::Configure(app, settings);
+  InstallFullScreenKey(app);
   // Builders copy the settings: the app may drop its own copy.
   auto scene = [settings](void (*build)(engine::App&, const Settings&)) {
     return [build, settings](engine::App& a) { build(a, settings); };

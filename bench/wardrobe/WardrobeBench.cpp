@@ -5,7 +5,9 @@
 //     a grid of 40 cells with their thumbnails;
 //   - opening a tab of 40 items whose thumbnails are cached: the press, the owned-items and
 //     catalogue requests, and the grid rebuilt.
-//   bench_wardrobe        (ratios: wardrobe / story, printed at the end)
+//   build/release/bench/wardrobe/bench_wardrobe
+// Frames come in two kinds: as the loop runs them (argument 0: planned, drawn only when
+// something visible changed) and drawn whole (argument 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -123,8 +125,23 @@ Game& TheGame() {
   return game;
 }
 
+// Frames as the loop runs them (argument 0: the renderer plans the frame and draws only when
+// something visible changed) or each one drawn whole (argument 1); "drawn" is the share of
+// frames drawn.
+void Frames(benchmark::State& state, Game& g) {
+  const bool drawEach = state.range(0) != 0;
+  std::uint64_t before = g.renderer->FramesDrawn();
+  for (auto _ : state) {
+    if (drawEach) g.renderer->Invalidate();
+    g.app->Step(kFrame);
+  }
+  state.counters["drawn"] = static_cast<double>(g.renderer->FramesDrawn() - before) /
+                            static_cast<double>(state.iterations());
+}
+
 void BM_StoryFrame(benchmark::State& state) {
   Game& g = TheGame();
+  if (g.app->scenes().Current() == "Story") return Frames(state, g);
   game::StoryManager::SetLaunch("main", "1", "1");
   game::NewStart() = false;
   g.app->scenes().Load("Story");
@@ -132,16 +149,16 @@ void BM_StoryFrame(benchmark::State& state) {
     engine::Object* a = g.Find("Puppet Canvas/PuppetBox/A");
     return a && a->ActiveInHierarchy();
   });
-  for (auto _ : state) g.app->Step(kFrame);
+  Frames(state, g);
 }
-BENCHMARK(BM_StoryFrame)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_StoryFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 void BM_WardrobeFrame(benchmark::State& state) {
   Game& g = TheGame();
-  g.OpenWardrobe();
-  for (auto _ : state) g.app->Step(kFrame);
+  if (g.app->scenes().Current() != "MyVell") g.OpenWardrobe();
+  Frames(state, g);
 }
-BENCHMARK(BM_WardrobeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_WardrobeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 void BM_OpenTabOf40Cached(benchmark::State& state) {
   Game& g = TheGame();
