@@ -29,6 +29,7 @@ const Key kKeys[] = {
     {"lang", "lang", "VELMORA_LANG"},
     {"log-file", "log_file", "VELMORA_LOG_FILE"},
     {"window", "window", "VELMORA_WINDOW"},
+    {"fullscreen", "fullscreen", "VELMORA_FULLSCREEN"},
 };
 
 const char* kSwitches[] = {"headless", "help"};
@@ -82,6 +83,7 @@ Options (each also read from config.json in the XDG config folder and from the e
                                                    (lang,        VELMORA_LANG)
   --log-file FILE      log file                    (log_file,    VELMORA_LOG_FILE)
   --window WxH         window size, e.g. 540x960   (window,      VELMORA_WINDOW)
+  --fullscreen on|off  start in full screen        (fullscreen,  VELMORA_FULLSCREEN)
   --config FILE        read this config file instead (VELMORA_CONFIG)
   --headless           no window and no sound: print what a player would see to stdout
   --autoplay[=N,N,..]  touch on by itself and pick answers: the listed ones in order, then
@@ -209,6 +211,16 @@ ConfigResult LoadConfig(const std::vector<std::string>& args, const Environment&
       return result;
     }
   }
+
+  if (values.count("fullscreen") && !values["fullscreen"].empty()) {
+    const std::string& f = values["fullscreen"];
+    if (f != "on" && f != "off") {
+      result.error = "--fullscreen must be on or off";
+      return result;
+    }
+    c.fullScreen = f == "on";
+  }
+  c.configFile = configFile;
 
   c.help = flags.count("help") > 0;
   c.headless = flags.count("headless") > 0;

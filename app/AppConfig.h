@@ -30,6 +30,8 @@ struct AppConfig {
   std::string exitOnScene;
   double maxSeconds = 0;                  // game seconds a headless run may take; 0: no limit
   int windowWidth = 0, windowHeight = 0;  // 0: fitted to the display
+  bool fullScreen = false;                // "fullscreen": "on"
+  std::filesystem::path configFile;       // the config file read (or the one to write)
   bool help = false;
 };
 

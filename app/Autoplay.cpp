@@ -99,6 +99,10 @@ LobbyRound::Round GalleryRound() {
 
 Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
   lobby_.AddRound("Gallery", GalleryRound());
+  lobby_.AddRound("MyVell", [this](engine::App& app) {
+    if (engine::Object* control = wardrobe_.Next(app)) PressControl(app, *control);
+    return !wardrobe_.Done();
+  });
   lobby_.AddRound("Shop",
                   [round = ShopRound()](engine::App& app) mutable { return round.Act(app); });
   lobby_.SetMainRound(
@@ -261,6 +265,10 @@ void Autoplay::BeforeFrame(engine::App& app) {
   if (clip || app.HasPendingWork()) lastBusy_ = now;
   if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
+  if (engine::Object* notice = wardrobe_.InItsStory(app)) {
+    PressControl(app, *notice);
+    return;
+  }
   if (PlayLobby(app)) return;
   FillForm(app);
 }
@@ -279,10 +287,14 @@ bool Autoplay::PlayLobby(engine::App& app) {
     return true;
   }
   if (!button) return app.scenes().Current() != "Story";  // the story plays on by itself
-  if (TakesTouch(app, *button)) return Press(*button);
+  return PressControl(app, *button);
+}
+
+bool Autoplay::PressControl(engine::App& app, engine::Object& button) {
+  if (TakesTouch(app, button)) return Press(button);
   // Something lies on top of it (a cover on its way out): press it as a click would.
-  Log::Info(Cat("autoplay: clicks ", button->Path()));
-  if (auto* b = button->GetComponent<engine::Button>()) b->Click();
+  Log::Info(Cat("autoplay: clicks ", button.Path()));
+  if (auto* b = button.GetComponent<engine::Button>()) b->Click();
   return true;
 }
 

@@ -12,10 +12,13 @@
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
 //    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
 //    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
-//  - on the lobby and the screens of its menu bar it plays the lobby round (LobbyRound.h):
-//    it visits each screen once, then continues a save or starts the next episode, and after
-//    the end of a route ("ended" in the transcript) it goes back and picks the next route;
-//    when no route has an episode left, the run is finished().
+//  - on the lobby and the screens of its menu bar it plays the lobby round (LobbyRound.h): a
+//    new player starts with the prologue and the first route; then it visits each screen
+//    once (the wardrobe plays WardrobeRound there), then continues a save or starts the next
+//    episode, and after the end of a route
+//    ("ended" in the transcript) it goes back and picks the next route; when no route has an
+//    episode left, or the next episode wants coins the player no longer has, the run is
+//    finished().
 // Every touch is a real press and release through the input queue, one frame apart.
 #include <deque>
 #include <map>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "app/LobbyRound.h"
+#include "app/WardrobeRound.h"
 #include "engine/core/Input.h"
 #include "engine/ui/DrawOrder.h"
 
@@ -51,6 +55,8 @@ class Autoplay {
   LobbyRound& lobby() { return lobby_; }
   // A retry was wanted a (kMaxRetries + 1)th time in a row: the run should end as failed.
   bool gaveUp() const { return gaveUp_; }
+  // The wardrobe's own round (a round of the lobby's) has been played.
+  bool wardrobeRoundDone() const { return wardrobe_.Done(); }
 
  private:
   void ReadTranscript(engine::App& app);
@@ -58,6 +64,8 @@ class Autoplay {
   bool FillForm(engine::App& app);
   bool PressNext(engine::App& app, const std::vector<engine::DrawEntry>& order);
   bool Press(engine::Object& button);
+  // A touch on it, or a click when something lies on top of it.
+  bool PressControl(engine::App& app, engine::Object& button);
   bool PlayLobby(engine::App& app);
   void Tap(engine::PointerPosition at);
 
@@ -80,6 +88,7 @@ class Autoplay {
   int retriesInRow_ = 0;
   bool gaveUp_ = false;
   LobbyRound lobby_;
+  WardrobeRound wardrobe_;
 };
 
 }  // namespace velmora

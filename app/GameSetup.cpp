@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/App.h"
+#include "engine/core/Display.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
@@ -16,6 +17,7 @@
 #include "game/RegisterScenes.h"
 #include "game/Settings.h"
 #include "game/puppet/BuiltInResources.h"
+#include "game/wardrobe/DefaultBackground.h"
 
 namespace velmora {
 
@@ -64,6 +66,8 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   // The offerwall service lives beside the game API on the same host.
   app.services().Provide<engine::OfferwallSdk>(std::make_shared<engine::HttpOfferwallSdk>(
       app, ServerRootOf(setup.apiBase) + "offerwall/api/", "velmora"));
+  app.services().Provide<engine::Display>(
+      setup.display ? setup.display : std::make_shared<engine::HeadlessDisplay>());
   app.services().Provide<engine::AudioDevice>(
       setup.audio ? setup.audio : std::make_shared<engine::NullAudioDevice>());
 
@@ -71,6 +75,14 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
     auto bytes = engine::ReadFile(setup.builtInPuppet);
     if (!bytes || !game::ProvideBuiltInResources(app, std::move(*bytes)))
       engine::Log::Warning(engine::Cat("no built-in puppet from ", setup.builtInPuppet.string()));
+  }
+  // The wardrobe's default background ships beside the built-in puppet.
+  if (!setup.builtInPuppet.empty()) {
+    std::ifstream in(setup.builtInPuppet.parent_path() / "b_0.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || !game::ProvideDefaultBackground(app, bytes.str()))
+      engine::Log::Warning("no built-in wardrobe background");
   }
 
   game::Settings settings = game::SettingsForServer(ServerRootOf(setup.apiBase));

@@ -11,6 +11,7 @@
 namespace engine {
 class App;
 class AudioDevice;
+class Display;
 }  // namespace engine
 
 namespace velmora {
@@ -23,6 +24,7 @@ struct GameSetup {
   bool openLinksInBrowser = true;                   // off for headless runs
   std::shared_ptr<engine::AudioDevice> audio;       // null: silence
   std::function<bool(std::string_view)> clipboard;  // the window's; unset: kept in the device
+  std::shared_ptr<engine::Display> display;         // the window's; null: a headless one
   // Whether the game's network is there; false when the embedded server could not start.
   bool networkUp = true;
 };

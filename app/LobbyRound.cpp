@@ -49,6 +49,30 @@ std::string TextAt(engine::App& app, const std::string& path) {
   return text ? text->text : std::string();
 }
 
+// The row of the load panel with the newest save time; empty when no row has a save.
+std::string NewestSaveRow(engine::App& app) {
+  std::string newest, row;
+  for (int i = -1; i < 20; ++i) {
+    std::string path = "MainPopups/LoadUI/List/Content/" +
+                       (i < 0 ? std::string("auto") : "slot" + std::to_string(i));
+    std::string time = TextAt(app, path + "/time");
+    if (!time.empty() && time > newest) newest = time, row = path;
+  }
+  return row;
+}
+
+// The menu bar's screens in the order they are visited: the shop first (its free coins pay for
+// what the other screens sell), then the others in the bar's own order.
+std::vector<std::string> VisitOrder(const std::vector<std::string>& bar) {
+  std::vector<std::string> order;
+  for (const auto& scene : bar)
+    if (scene == "Shop")
+      order.insert(order.begin(), scene);
+    else
+      order.push_back(scene);
+  return order;
+}
+
 game::MainMenu* Menu() {
   return game::GameManager::ins ? game::GameManager::ins->mainMenu.get() : nullptr;
 }
@@ -58,7 +82,6 @@ game::MainMenu* Menu() {
 void LobbyRound::ReadLine(const std::string& line) {
   if (line.starts_with("ended ")) {
     routeEnded_ = true;
-    firstRouteEnded_ = true;
   } else if (line.starts_with("episode ")) {
     // "episode N | TITLE | STATE"; episode 1... starts a new list.
     Row row;
@@ -69,8 +92,19 @@ void LobbyRound::ReadLine(const std::string& line) {
     rows_.push_back(row);
   } else if (line.starts_with("scene ")) {
     rows_.clear();
+    scene_ = line.substr(6);
     if (line == "scene Main") routeEnded_ = false;
+  } else if (scene_ == "Story" && line.starts_with("popup 코인부족 ")) {
+    // The next episode costs more than the player has, and the shop's free coins are spent.
+    Finish("too few coins for the next episode; the run ends here");
   }
+}
+
+void LobbyRound::Finish(const std::string& why) {
+  if (done_) return;
+  Log::Info(Cat("autoplay: ", why));
+  end_ = why;
+  done_ = true;
 }
 
 bool LobbyRound::Handles(engine::App& app) const {
@@ -115,14 +149,21 @@ engine::Object* LobbyRound::OnMain(engine::App& app) {
     loadAsked_ = false;
     return ButtonAt(app, load ? "MainPopups/popup2/Yes" : "MainPopups/popup2/No");
   }
-  // A new player plays first; the screens wait until the first route is over.
-  if (!firstRouteEnded_) return PlayOn(app);
-  // The main screen's own panels (the settings), before the menu screens.
-  if (mainRound_ && mainRound_(app)) return nullptr;
-  mainRound_ = nullptr;
-  // Each screen of the menu bar once.
+  // A new player's first step is the story: with no save, the prologue and the first route
+  // come before the menu screens.
+  if (!savesChecked_) return CheckSaves(app);
+  if (newGame_) {
+    if (ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "MainPopups/LoadUI/Back");
+    newGame_ = false;
+    Log::Info("autoplay: no save; a new game");
+    return ButtonAt(app, "MenuBar/Prologue");
+  }
+  if (ShownAt(app, "MainPopups/LoadUI") && savedRow_.empty())
+    return ButtonAt(app, "MainPopups/LoadUI/Back");
+  // Each screen of the menu bar once; the shop before the wardrobe, so that the wardrobe's
+  // purchases can use the coins earned on the shop's free tab.
   if (game::MainMenu* menu = Menu())
-    for (const auto& scene : menu->menuName) {
+    for (const auto& scene : VisitOrder(menu->menuName)) {
       if (scene == "Main" || visited_.count(scene)) continue;
       if (engine::Object* entry = ButtonAt(app, "MenuBar/Bar/" + scene)) {
         visited_.insert(scene);
@@ -130,34 +171,33 @@ engine::Object* LobbyRound::OnMain(engine::App& app) {
         return entry;
       }
     }
+  // The main screen's own panels (the settings), after the menu screens.
+  if (mainRound_ && mainRound_(app)) return nullptr;
+  mainRound_ = nullptr;
   return PlayOn(app);
 }
 
+engine::Object* LobbyRound::CheckSaves(engine::App& app) {
+  if (!ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "Main/Buttons/Load");
+  savesChecked_ = true;
+  savedRow_ = NewestSaveRow(app);
+  newGame_ = savedRow_.empty();
+  return ButtonAt(app, "MainPopups/LoadUI/Back");
+}
+
 engine::Object* LobbyRound::PlayOn(engine::App& app) {
-  // The first time: the newest save, or a new game when there is none.
-  if (!loadTried_) {
+  // A save to continue (a player who had one at the start): the newest on the load panel.
+  if (!savedRow_.empty()) {
     if (!ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "Main/Buttons/Load");
-    loadTried_ = true;
-    std::string newest, row;
-    for (int i = -1; i < 20; ++i) {
-      std::string path = "MainPopups/LoadUI/List/Content/" +
-                         (i < 0 ? std::string("auto") : "slot" + std::to_string(i));
-      std::string time = TextAt(app, path + "/time");
-      if (!time.empty() && time > newest) newest = time, row = path;
-    }
+    std::string row = NewestSaveRow(app);
+    savedRow_.clear();
     if (!row.empty()) {
-      Log::Info(Cat("autoplay: continues the save of ", newest));
+      Log::Info(Cat("autoplay: continues the save of ", TextAt(app, row + "/time")));
       loadAsked_ = true;
       return ButtonAt(app, row);
     }
-    newGame_ = true;
   }
   if (ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "MainPopups/LoadUI/Back");
-  if (newGame_) {
-    newGame_ = false;
-    Log::Info("autoplay: no save; a new game");
-    return ButtonAt(app, "MenuBar/Prologue");
-  }
   if (!ShownAt(app, "Main/tableContents")) return ButtonAt(app, "MenuBar/StoryView");
   // The selection panel: the route's next episode, else the next route.
   const int route = game::GameManager::ins ? game::GameManager::ins->mainSelChar : 1;
@@ -175,8 +215,7 @@ engine::Object* LobbyRound::PlayOn(engine::App& app) {
     rows_.clear();
     return ButtonAt(app, "Main/tableContents/Characters/Char" + std::to_string(next));
   }
-  Log::Info("autoplay: every route is played");
-  done_ = true;
+  Finish("every route is played");
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/EmbeddedServer.h"
 #include "app/GameSetup.h"
+#include "app/WindowChoice.h"
 #include "app/XdgDirs.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlAudioDevice.h"
 #include "engine/render/SdlClipboard.h"
+#include "engine/render/SdlDisplay.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -226,6 +228,14 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.audio = audio;
     setup.networkUp = !refusing.has_value();
     if (windowed) setup.clipboard = engine::SetSdlClipboardText;
+    std::shared_ptr<engine::Display> display;
+    if (windowed) {
+      display = std::make_shared<engine::SdlDisplay>(renderer->window());
+      if (config.fullScreen) display->SetFullScreen(true);
+    } else {
+      display = std::make_shared<engine::HeadlessDisplay>(config.fullScreen);
+    }
+    setup.display = display;
     InstallGame(app, setup);
 
     if (config.autoplay) autoplay.emplace(config.answers);
@@ -250,6 +260,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       engine::RunFrameLoop(app, *renderer, input, loop);
       end = done() ? RunEnd::Finished : RunEnd::Quit;
     }
+    if (autoplay && autoplay->finished() && !autoplay->gaveUp())
+      err << "velmora: autoplay finished: " << autoplay->lobby().end() << "\n";
     if (autoplay && autoplay->gaveUp()) {
       err << "velmora: autoplay gave up: the retry button was pressed " << kMaxRetries
           << " times in a row and the game got no further\n";
@@ -259,6 +271,15 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       code = 3;
     }
     if (end == RunEnd::TimeLimit) Log::Info("the run reached its time limit");
+    if (windowed) {
+      // The window as the player left it opens the next time.
+      engine::WindowSize size = display->windowedSize();
+      if (size.width != config.windowWidth || size.height != config.windowHeight ||
+          display->fullScreen() != config.fullScreen) {
+        auto kept = KeepWindowChoice(config.configFile, size, display->fullScreen());
+        if (!kept.ok()) Log::Warning(Cat("the window size was not kept: ", kept.error()));
+      }
+    }
     app.prefs().Save();
   }
   renderer.reset();

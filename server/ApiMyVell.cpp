@@ -23,12 +23,13 @@ json CatalogueJson(const std::vector<WardrobeItem>* items) {
   return data;
 }
 
-bool Lists(const std::vector<WardrobeItem>* items, const std::string& id) {
-  if (items == nullptr) return false;
+// The catalogue entry of an item, or null.
+const WardrobeItem* Find(const std::vector<WardrobeItem>* items, const std::string& id) {
+  if (items == nullptr) return nullptr;
   for (const auto& item : *items) {
-    if (item.item == id) return true;
+    if (item.item == id) return &item;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -58,11 +59,12 @@ Reply HandleMyVell(const Context& ctx, const Params& p) {
     std::string item = p.Get("item");
     auto price = ParseInt(p.Get("price"), 0, 1000000);
     if (!price) return Reply::Fail();
-    bool listed = Lists(ctx.content.Items(false, owner, category), item);
+    const WardrobeItem* listed = Find(ctx.content.Items(false, owner, category), item);
     if (!listed && ctx.store.InList(UidList::Testers, uid)) {
-      listed = Lists(ctx.content.Items(true, owner, category), item);
+      listed = Find(ctx.content.Items(true, owner, category), item);
     }
-    if (!listed) return Reply::Fail();
+    // The price is the catalogue's: a purchase at another price is not this item's.
+    if (!listed || listed->price != *price) return Reply::Fail();
     return ctx.store.BuyItem(uid, owner, category, item, *price) == WriteResult::Ok
                ? Reply::Plain("ok")
                : Reply::Fail();

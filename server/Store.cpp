@@ -60,6 +60,14 @@ void GiveBackRacingSpend(Connection& conn, const std::string& uid, int64_t price
   LogCoinChange(conn, uid, price, "given back: " + why, now);
 }
 
+// Whether a spend of the price is waiting for the purchase it pays for.
+bool HasUnmatchedSpend(Connection& conn, const std::string& uid, int64_t price) {
+  auto s = conn.Prepare(
+      "SELECT 1 FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND delta = ?2 LIMIT 1");
+  s.Bind(1, uid).Bind(2, -price);
+  return s.Step();
+}
+
 SaveRecord ReadSave(const Statement& s) {
   SaveRecord r;
   r.slotIndex = static_cast<int>(s.Int(0));
@@ -421,12 +429,24 @@ std::vector<std::string> Store::OwnedItems(const std::string& uid, int ch,
 WriteResult Store::BuyItem(const std::string& uid, int ch, const std::string& category,
                            const std::string& item, int64_t price) {
   return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    std::string what = "wardrobe " + category + " " + std::to_string(ch) + " " + item;
+    auto owned = conn.Prepare(
+        "SELECT 1 FROM wardrobe WHERE uid = ?1 AND ch = ?2 AND category = ?3 AND item = ?4");
+    owned.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item);
+    if (owned.Step()) {
+      // Bought before (a racing tap, a stale list): a spend made for it since goes back.
+      GiveBackRacingSpend(conn, uid, price, "spend: " + what, what + " was owned already");
+      return WriteResult::Ok;
+    }
+    // Nothing is owned that was not paid for: a refused or missing spend records nothing.
+    if (price > 0 && !HasUnmatchedSpend(conn, uid, price)) return WriteResult::Refused;
+    MatchSpend(conn, uid, price, what);
     auto s = conn.Prepare(
         "INSERT INTO wardrobe (uid, ch, category, item, price, bought_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING");
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     s.Bind(1, uid).Bind(2, ch).Bind(3, category).Bind(4, item).Bind(5, price).Bind(6, NowText());
     s.Run();
-    return conn.Changes() == 1 ? WriteResult::Ok : WriteResult::Refused;
+    return WriteResult::Ok;
   });
 }
 

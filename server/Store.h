@@ -111,8 +111,13 @@ class Store {
 
   // Wardrobe.
   std::vector<std::string> OwnedItems(const std::string& uid, int ch, const std::string& category);
+  // A purchase is paid by a spend of exactly its price that no purchase has matched yet
+  // ("consume_coin" comes first on the wire): Ok once the item is owned and paid for once;
+  // Refused when there is no such spend (nothing is recorded). An item owned already answers
+  // Ok and gives back a spend of its price made since it was bought, so a second purchase
+  // never charges.
   WriteResult BuyItem(const std::string& uid, int ch, const std::string& category,
-                      const std::string& item, int64_t price);  // Refused: owned already
+                      const std::string& item, int64_t price);
 
   // Free-app rewards: granted once per player and item, coins added in the same transaction.
   std::vector<std::string> RewardedItems(const std::string& uid);

@@ -144,6 +144,7 @@ void App::ApplyInput() {
   input_.backDown = input_.backUp = false;
   input_.text.clear();
   input_.keys.clear();
+  input_.wheel = 0;
   auto events = std::move(pendingInput_);
   pendingInput_.clear();
   for (auto& e : events) {
@@ -172,6 +173,13 @@ void App::ApplyInput() {
         break;
       case InputEvent::Kind::Key:
         input_.keys.push_back(e.key);
+        if (!input_.Held(e.key)) input_.held.push_back(e.key);
+        break;
+      case InputEvent::Kind::KeyRelease:
+        std::erase(input_.held, e.key);
+        break;
+      case InputEvent::Kind::Wheel:
+        input_.wheel += e.position.y;
         break;
     }
   }

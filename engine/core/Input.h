@@ -1,5 +1,6 @@
 #pragma once
 // Per-frame input state, filled by the App from queued backend or test events.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,43 @@ struct Touch {
   enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
 };
 
-enum class InputKey { Submit, Backspace, Delete, Left, Right, Home, End, Tab };
+// Editing keys for the focused input field, then the keys the screens use for themselves
+// (the letters and digits only arrive while no input field has the keyboard). `FullScreen` is
+// F11 or Alt+Enter.
+enum class InputKey {
+  Submit,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Home,
+  End,
+  Tab,
+  PageUp,
+  PageDown,
+  Ctrl,
+  A,
+  S,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  FullScreen
+};
 
 struct InputEvent {
-  enum class Kind { PointerMove, PointerPress, PointerRelease, BackPress, BackRelease, Text, Key };
+  enum class Kind {
+    PointerMove,
+    PointerPress,
+    PointerRelease,
+    BackPress,
+    BackRelease,
+    Text,
+    Key,
+    KeyRelease,
+    Wheel  // position.y: notches, up positive
+  };
   Kind kind = Kind::PointerMove;
   PointerPosition position = {};
   std::string text = {};
@@ -38,10 +72,21 @@ struct Input {
   bool backHeld = false;
   // Typed text and editing keys of this frame, for the focused input field.
   std::string text = {};
-  std::vector<InputKey> keys;
+  std::vector<InputKey> keys;  // pressed this frame (key repeats included)
+  std::vector<InputKey> held;  // down now
+  float wheel = 0;             // wheel notches of this frame, up positive
+  bool Pressed(InputKey key) const;
+  bool Held(InputKey key) const;
   // The design canvas the pointer is mapped into.
   int screenWidth = 720;
   int screenHeight = 1280;
 };
+
+inline bool Input::Pressed(InputKey key) const {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+inline bool Input::Held(InputKey key) const {
+  return std::find(held.begin(), held.end(), key) != held.end();
+}
 
 }  // namespace engine

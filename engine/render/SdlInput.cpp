@@ -38,6 +38,59 @@ std::optional<InputKey> EditingKey(SDL_Keycode key) {
   }
 }
 
+// The keys screens use for themselves; letters and digits only while no field takes text.
+std::optional<InputKey> ScreenKey(const SDL_Keysym& keysym, bool typing) {
+  const bool alt = (keysym.mod & KMOD_ALT) != 0;
+  switch (keysym.sym) {
+    case SDLK_F11:
+      return InputKey::FullScreen;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) return InputKey::FullScreen;
+      return std::nullopt;
+    case SDLK_PAGEUP:
+      return InputKey::PageUp;
+    case SDLK_PAGEDOWN:
+      return InputKey::PageDown;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return InputKey::Ctrl;
+    default:
+      break;
+  }
+  if (typing) return std::nullopt;
+  switch (keysym.sym) {
+    case SDLK_a:
+      return InputKey::A;
+    case SDLK_s:
+      return InputKey::S;
+    case SDLK_1:
+    case SDLK_KP_1:
+      return InputKey::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+      return InputKey::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+      return InputKey::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+      return InputKey::Digit4;
+    case SDLK_5:
+    case SDLK_KP_5:
+      return InputKey::Digit5;
+    default:
+      return std::nullopt;
+  }
+}
+
+InputEvent KeyEvent(InputEvent::Kind kind, InputKey key) {
+  InputEvent e;
+  e.kind = kind;
+  e.key = key;
+  return e;
+}
+
 bool IsBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
 }
@@ -108,6 +161,11 @@ void SdlInput::Handle(const SDL_Event& event, App& app, const Letterbox& box) {
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
         list->ScrollBy(dx, dy);
       }
+      InputEvent e;
+      e.kind = InputEvent::Kind::Wheel;
+      e.position.y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                     : event.wheel.preciseY;
+      app.QueueInput(e);
       break;
     }
     case SDL_FINGERDOWN:
@@ -133,13 +191,15 @@ void SdlInput::Handle(const SDL_Event& event, App& app, const Letterbox& box) {
         if (!event.key.repeat) app.QueueInput({InputEvent::Kind::BackPress});
         break;
       }
-      if (auto editing = EditingKey(key)) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Key;
-        e.key = *editing;
-        app.QueueInput(e);
+      const bool typing = AnyInputFieldFocused(app);
+      if (auto screen = ScreenKey(event.key.keysym, typing)) {
+        // Alt+Enter is the full-screen key only: no submit, no touch.
+        if (*screen == InputKey::FullScreen && event.key.repeat) break;
+        app.QueueInput(KeyEvent(InputEvent::Kind::Key, *screen));
+        if (*screen == InputKey::FullScreen) break;
       }
-      if (IsTouchKey(key) && !event.key.repeat && !touchKey_ && !AnyInputFieldFocused(app)) {
+      if (auto editing = EditingKey(key)) app.QueueInput(KeyEvent(InputEvent::Kind::Key, *editing));
+      if (IsTouchKey(key) && !event.key.repeat && !touchKey_ && !typing) {
         if (auto target = FindTouchButton(app)) {
           touchKey_ = key;
           touchPoint_ = target->point;
@@ -151,6 +211,10 @@ void SdlInput::Handle(const SDL_Event& event, App& app, const Letterbox& box) {
     case SDL_KEYUP: {
       SDL_Keycode key = event.key.keysym.sym;
       if (IsBackKey(key)) app.QueueInput({InputEvent::Kind::BackRelease});
+      if (auto screen = ScreenKey(event.key.keysym, false))
+        app.QueueInput(KeyEvent(InputEvent::Kind::KeyRelease, *screen));
+      if (auto editing = EditingKey(key))
+        app.QueueInput(KeyEvent(InputEvent::Kind::KeyRelease, *editing));
       if (touchKey_ && *touchKey_ == key) {
         touchKey_.reset();
         app.QueueInput(Pointer(InputEvent::Kind::PointerRelease, touchPoint_));

@@ -1,7 +1,8 @@
 #pragma once
 // SDL events to engine input. Mouse and the first finger are the primary pointer, in canvas
 // coordinates through the letterbox; Escape and AC Back are the back key; text input and the
-// editing keys go to the focused input field. Space and Enter (while no input field has the
+// editing keys go to the focused input field; the screens' own keys (InputKey) and the wheel
+// (InputEvent::Kind::Wheel) are queued for them too. Space and Enter (while no input field has the
 // keyboard) press the screen's full-screen touch button, as a finger would, for as long as the
 // key is held (see TouchButton.h); the mouse wheel scrolls the list under the pointer.
 #include <cstdint>

@@ -452,6 +452,12 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     } else if (auto* text = dynamic_cast<Text*>(c)) {
       auto painted = paint(text->text, {text->fontSize, text->color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w);
+      // Smaller sizes until it fits (each size painted once, then taken from the cache).
+      for (int size = text->fontSize - 2;
+           text->shrinkToFit && painted.height > dst.h + 0.5f && size >= Text::kMinFitSize;
+           size -= 2)
+        painted = paint(text->text, {size, text->color, text->bold}, text->richText, text->wrap,
+                        text->alignment, text->lineSpacing, dst.w);
       place(painted, text->alignment, dst, text->color.a);
     } else if (auto* slider = dynamic_cast<Slider*>(c)) {
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);

@@ -47,6 +47,9 @@ class Text : public Cloneable<Text, Graphic> {
   bool wrap = true;
   bool bold = false;
   float lineSpacing = 1;
+  // Drawn smaller, down to kMinFitSize, while the wrapped lines would be taller than the box.
+  bool shrinkToFit = false;
+  static constexpr int kMinFitSize = 12;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "game/scenes/SceneKit.h"
 
 #include "engine/core/App.h"
+#include "engine/media/Picture.h"
+#include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -88,6 +90,17 @@ engine::InputField& Field(engine::Object* parent, std::string name, std::string 
   auto& field = o->AddComponent<engine::InputField>();
   field.placeholder = std::move(placeholder);
   return field;
+}
+
+std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 4; ++i) {
+    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
+  }
+  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), std::move(name));
 }
 
 std::string TextOfChild(const engine::Object& panel, std::string_view child) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers the scene builders lay widgets out with (canvas 720 x 1280, y down).
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -13,6 +14,7 @@ class Button;
 class Slider;
 class Toggle;
 class InputField;
+struct Sprite;
 }  // namespace engine
 
 namespace game::kit {
@@ -37,6 +39,9 @@ engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 ancho
                     engine::Vec2 position, engine::Vec2 size);
 engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+
+// A small picture of one colour (a widget's look that is only a colour, such as a tab's).
+std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color);
 
 // A panel's text child by name ("" when missing), for the transcript.
 std::string TextOfChild(const engine::Object& panel, std::string_view child);

@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/scenes/ComfortSettings.h"
 #include "game/scenes/SceneKit.h"
 #include "game/settings/SettingManager.h"
 #include "game/settings/SoundManager.h"
@@ -92,6 +93,8 @@ void FillSettingPanel(Object* panel) {
   engine::Button* close =
       ownBack ? nullptr
               : &kit::PushButton(frame, "CloseBtn", "닫기", kit::kCenter, {130, 420}, {220, 80});
+
+  AddComfortSettings(frame, save);
 
   // The name change's confirmation.
   Object* confirm = kit::Fill(panel, "username_popup", kit::kDim);

@@ -14,6 +14,7 @@
 #include "game/puppet/CharacterPuppet.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/StoryComforts.h"
 #include "game/scenes/StoryPanels.h"
 #include "game/scenes/Survivors.h"
 #include "game/settings/SoundManager.h"
@@ -198,6 +199,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   placer.prePos = previewPuppets;
 
   BuildStoryPanels(app, story, script, front, nextStory, previewPuppets);
+  BuildStoryComforts(app, front, managers, script, autoToggle, answerButtons);
 
   // Bindings.
   GetScript* player = &script;

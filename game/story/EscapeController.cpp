@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/lobby/PopupManager.h"
+#include "game/story/HistoryPanel.h"
 #include "game/story/Menu.h"
 #include "game/story/Menu_InPreview.h"
 #include "game/story/StoryManager.h"
@@ -33,6 +34,8 @@ void EscapeController::HandleBackKey() {
   engine::Log::Info(StoryManager::story);
   StoryManager* manager = StoryManager::ins.get();
   Menu* menu = Menu::ins.get();
+  if (HistoryPanel* history = HistoryPanel::ins.get(); history && history->IsOpen())
+    return history->Close();
   if (Shown(loadPopup1)) return Hide(loadPopup1);
   if (Shown(loadPopup2)) return Hide(loadPopup2);
   if (manager && Shown(manager->SavePopup)) return manager->CancelStory("save");

@@ -93,6 +93,10 @@ class GetScript : public engine::Behaviour {
   void SideIllust();
   void Illust(const std::string& name);
 
+  // The script line of the text last reached, and of the text last shown whole (-1: none).
+  int textLine() const { return textLine_; }
+  int shownLine() const { return transcribedLine_; }
+
  protected:
   void Awake() override;
   void Start() override;

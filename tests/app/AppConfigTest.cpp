@@ -1,6 +1,8 @@
 // Settings come from defaults, the config file, the environment and the command line, each
 // overriding the one before.
 #include "app/AppConfig.h"
+#include "app/WindowChoice.h"
+#include "engine/core/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,26 @@ TEST_F(Config, RefusesWhatItCannotUse) {
   EXPECT_NE(LoadConfig({}, Env()).error, "");
   WriteConfig(R"({"api_base": 42})");
   EXPECT_NE(LoadConfig({}, Env()).error, "");
+}
+
+TEST_F(Config, TheWindowChoiceIsKeptInTheConfigFileForTheNextStart) {
+  WriteConfig(R"({"lang": "en"})");
+  auto first = LoadConfig({}, Env());
+  ASSERT_EQ(first.error, "");
+  EXPECT_FALSE(first.config.fullScreen);
+  ASSERT_TRUE(KeepWindowChoice(first.config.configFile, {600, 1000}, true).ok());
+  auto next = LoadConfig({}, Env());
+  ASSERT_EQ(next.error, "");
+  EXPECT_EQ(next.config.windowWidth, 600);
+  EXPECT_EQ(next.config.windowHeight, 1000);
+  EXPECT_TRUE(next.config.fullScreen);
+  EXPECT_EQ(next.config.lang, "en");  // the file's other settings stay
+  EXPECT_FALSE(LoadConfig({"--fullscreen", "off"}, Env()).config.fullScreen);
+  EXPECT_EQ(LoadConfig({"--fullscreen", "maybe"}, Env()).error, "--fullscreen must be on or off");
+
+  WriteConfig("[1, 2]");  // not ours to rewrite
+  EXPECT_FALSE(KeepWindowChoice(first.config.configFile, {600, 1000}, false).ok());
+  EXPECT_EQ(*engine::ReadFile(first.config.configFile), "[1, 2]");
 }
 
 }  // namespace

@@ -119,19 +119,28 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
         line.starts_with("reward ") || line.starts_with("setting name ") ||
         line.starts_with("setting lang "))
       between.push_back(line);
-  // The first route first, in Korean, 4 coins an episode from the 30 a new player has; then
-  // the settings (a new name for 12 coins, English) and the shop (the installed app's 8 coins,
-  // the social page's 5; too few coins left for a slot); then the next route.
+  // A new player plays first: the Korean prologue, then the first route to its end, 4 coins an
+  // episode from the 30 a new player has. Back on the lobby: the shop (a slot for 12, the
+  // installed app's 8 coins, the social page's 5, the offerwall's 21 points), the wardrobe (an
+  // outfit for 15), the settings (a new name for 12 coins, English), then the next route with
+  // its English previews.
   auto end = std::find_if(between.begin(), between.end(),
-                          [](const std::string& l) { return l.starts_with("ended "); });
-  ASSERT_NE(end, between.end()) << run.out;
-  EXPECT_EQ(
-      std::vector<std::string>(between.begin(), end + 1),
-      (std::vector<std::string>{"coins 30", "preview Ep.1 서재의 열쇠", "coins 26",
-                                "preview Ep.2 회중시계가 멈춘 밤", "coins 22", "ended 지석 Ep.2"}));
-  std::vector<std::string> after(end + 1, between.end());
-  for (const char* line : {"setting name 레나", "setting lang en", "reward 8", "reward 5"})
-    EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+                          [](const std::string& l) { return l == "ended 하늘 Ep.2"; });
+  if (end != between.end()) between.erase(end + 1, between.end());
+  EXPECT_EQ(between,
+            (std::vector<std::string>{"coins 30",          "preview Ep.1 서재의 열쇠",
+                                      "coins 26",          "preview Ep.2 회중시계가 멈춘 밤",
+                                      "coins 22",          "ended 지석 Ep.2",
+                                      "coins 10",          "reward 8",
+                                      "coins 18",          "reward 5",
+                                      "coins 23",          "reward 21",
+                                      "coins 44",          "coins 29",
+                                      "setting name 레나", "setting lang en",
+                                      "coins 17",          "preview Ep.1 Morning in the Greenhouse",
+                                      "coins 13",          "preview Ep.2 The Garden in the Rain",
+                                      "coins 9",           "ended 하늘 Ep.2"}));
+  EXPECT_NE(run.out.find("\nslots 3\n"), std::string::npos);  // the slot the shop bought
+  EXPECT_NE(run.out.find("\nbought "), std::string::npos);    // the wardrobe's outfit
 }
 
 TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
@@ -227,26 +236,30 @@ size_t Find(const std::vector<std::string>& lines, const std::string& start, siz
   return std::string::npos;
 }
 
-// From a fresh data folder: the lobby's screens once, the prologue (no save yet), the route's
-// episodes, and after the route's end back to the lobby and on into the next route.
-TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextRoute) {
+// From a fresh data folder: the prologue first (no save yet) and the route's episodes; after
+// the route's end back to the lobby, its screens once, and on into the next route; when the
+// coins run out (nothing installed here to earn more) the run ends, saying so.
+TEST(VelmoraProgram, HeadlessAutoplayPlaysFirstThenVisitsTheMenuScreensThenPlaysOn) {
   harness::Harness h;
-  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "500"});
+  ProgramRun run = RunVelmora(h.dataDir(), {"--headless", "--autoplay", "--max-seconds", "2000"});
   ASSERT_EQ(run.code, 0) << run.err;
   auto lines = Lines(run.out);
-  // A new player: the load panel has nothing, the prologue and its route come first.
   size_t main = Find(lines, "scene Main");
   size_t load = Find(lines, "panel load", main);
   size_t story = Find(lines, "scene Story", load);
   size_t ended = Find(lines, "ended ", story);
   ASSERT_NE(ended, std::string::npos) << run.out;
+  EXPECT_EQ(Find(lines, "scene Gallery"), Find(lines, "scene Gallery", ended));
+  EXPECT_EQ(Find(lines, "scene Shop"), Find(lines, "scene Shop", ended));
   EXPECT_EQ(Find(lines, "preview Ep.1 ", story), Find(lines, "preview ", story));
-  // Back on the main screen: each menu screen once, then the selection and the next route.
+  // The shop first (its free coins pay for the rest), the gallery, the settings.
   size_t back = Find(lines, "scene Main", ended);
-  size_t gallery = Find(lines, "scene Gallery", back);
+  size_t shop = Find(lines, "scene Shop", back);
+  size_t gallery = Find(lines, "scene Gallery", shop);
   ASSERT_NE(gallery, std::string::npos) << run.out;
   EXPECT_NE(Find(lines, "gallery 1 | ", gallery), std::string::npos);
-  size_t panel = Find(lines, "panel selection", gallery);
+  size_t settings = Find(lines, "panel Setting", gallery);
+  size_t panel = Find(lines, "panel selection", settings);
   size_t next = Find(lines, "episode 1 | ", panel);
   ASSERT_NE(next, std::string::npos) << run.out;
   size_t nextStory = Find(lines, "scene Story", next);
@@ -254,6 +267,13 @@ TEST(VelmoraProgram, HeadlessAutoplayVisitsTheMenuScreensThenPlaysOnIntoTheNextR
   ASSERT_NE(preview, std::string::npos) << run.out;
   // Another route's first episode than the one that ended.
   EXPECT_NE(lines[preview], lines[Find(lines, "preview Ep.1 ", story)]);
+  // The last thing asked was more coins than the player has: the run ends there.
+  size_t lack = Find(lines, "popup 코인부족 ", preview);
+  ASSERT_NE(lack, std::string::npos) << run.out;
+  EXPECT_EQ(Find(lines, "scene ", lack), std::string::npos);
+  EXPECT_NE(run.err.find("velmora: autoplay finished: too few coins for the next episode"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/bundle/BundleWriter.h"
+#include "engine/core/Display.h"
 #include "engine/core/Log.h"
 #include "engine/media/Picture.h"
 #include "engine/platform/HttpOfferwallSdk.h"
@@ -141,6 +142,7 @@ void GameHarness::Launch() {
   }
   push_ = std::make_shared<engine::FakePushService>();
   app.services().Provide<engine::PushService>(push_);
+  app.services().Provide<engine::Display>(display_);
   app.services().Provide<engine::OfferwallSdk>(
       std::make_shared<engine::HttpOfferwallSdk>(app, server_->OfferwallUrl(), "velmora"));
   game::RegisterScenes(app, settings_);

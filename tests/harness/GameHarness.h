@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Display.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/FakeIdentity.h"
 #include "engine/platform/LocalAccount.h"
@@ -68,6 +69,8 @@ class GameHarness {
   engine::FakeIdentityProvider& fakeProvider() { return *fakeProvider_; }
   engine::FakeCloudAuth& fakeAuth() { return *fakeAuth_; }
   engine::FakePushService& push() { return *push_; }
+  // The screen of a launch without a window: full screen or not, kept across launches.
+  engine::HeadlessDisplay& display() { return *display_; }
 
   // A player on the server, as a sign-up would have made it (gid nullopt: JSON null).
   void AddPlayer(const std::string& uid, const std::string& name, const std::string& fuid,
@@ -101,6 +104,7 @@ class GameHarness {
   std::shared_ptr<engine::FakeIdentityProvider> fakeProvider_;
   std::shared_ptr<engine::FakeCloudAuth> fakeAuth_;
   std::shared_ptr<engine::FakePushService> push_;
+  std::shared_ptr<engine::HeadlessDisplay> display_ = std::make_shared<engine::HeadlessDisplay>();
   std::unique_ptr<Harness> harness_;
   int logSink_ = 0;
   mutable std::mutex logMutex_;

@@ -156,6 +156,29 @@ void Harness::PressKey(engine::InputKey key) {
   e.key = key;
   app_->QueueInput(e);
   Step();
+  e.kind = engine::InputEvent::Kind::KeyRelease;
+  app_->QueueInput(e);  // taken with the next frame
+}
+
+void Harness::HoldKey(engine::InputKey key) {
+  engine::InputEvent e{engine::InputEvent::Kind::Key};
+  e.key = key;
+  app_->QueueInput(e);
+  Step();
+}
+
+void Harness::ReleaseKey(engine::InputKey key) {
+  engine::InputEvent e{engine::InputEvent::Kind::KeyRelease};
+  e.key = key;
+  app_->QueueInput(e);
+  Step();
+}
+
+void Harness::Wheel(float notches) {
+  engine::InputEvent e{engine::InputEvent::Kind::Wheel};
+  e.position.y = notches;
+  app_->QueueInput(e);
+  Step();
 }
 
 }  // namespace harness

@@ -51,7 +51,12 @@ class Harness {
   void Drag(float fromX, float fromY, float toX, float toY);
   void PressBack();
   void Type(const std::string& text);
-  void PressKey(engine::InputKey key);
+  void PressKey(engine::InputKey key);  // pressed for one frame, released with the next
+  void HoldKey(engine::InputKey key);   // down until ReleaseKey (one frame each)
+  void ReleaseKey(engine::InputKey key);
+  // Wheel notches (up positive) at the pointer, one frame. Only the screens' own wheel
+  // handling sees it; lists scroll by ScrollBy.
+  void Wheel(float notches);
 
  private:
   std::filesystem::path dataDir_;

@@ -81,6 +81,36 @@ TEST_P(Concurrency, GrantsAndSpendsTogetherLoseNoUpdate) {
   EXPECT_EQ(*balance, 30 + kGrants - 2 * spent.load());
 }
 
+// Eight taps on one item at once, each the client's spend and then its purchase: the item is
+// owned once and paid once, whatever order the requests meet in.
+TEST_P(Concurrency, RacingPurchasesOfOneItemChargeOnce) {
+  TestServer srv(GetParam());
+  srv.SignUp("p1");                                                               // 30 coins
+  ASSERT_EQ(srv.server().store().GrantCoins("p1", 70, "test"), WriteResult::Ok);  // 100
+  std::atomic<int> bought{0};
+  OnThreads(8, [&](int) {
+    httplib::Client client("127.0.0.1", srv.server().Port());
+    auto spend = client.Post(
+        "/_API/velmora/update_coin.php",
+        Form({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "10"}}),
+        "application/x-www-form-urlencoded");
+    if (!spend || spend->body != "ok") return;
+    auto buy = client.Post("/_API/velmora/get_myvell.php",
+                           Form({{"mode", "set_myvell"},
+                                 {"uid", "p1"},
+                                 {"ch", "1"},
+                                 {"category", "clothes"},
+                                 {"item", "A_2_p"},
+                                 {"price", "10"}}),
+                           "application/x-www-form-urlencoded");
+    if (buy && buy->body == "ok") ++bought;
+  });
+  EXPECT_EQ(bought.load(), 8);
+  EXPECT_EQ(srv.Get("getuser.php?mode=getCoinInfo&uid=p1&service=velmora").body, "90");
+  EXPECT_EQ(srv.Get("get_myvell.php?mode=get_myvell&ch=1&category=clothes&uid=p1").body,
+            R"({"data":["A_2_p"]})");
+}
+
 TEST_P(Concurrency, SlotPurchasesStopAtTheLimit) {
   TestServer srv(GetParam());
   srv.SignUp("p1");

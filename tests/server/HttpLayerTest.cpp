@@ -11,6 +11,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -213,13 +214,15 @@ TEST(HttpLayer, HealthProbeAndAnAccessLogLineWithoutQueryValues) {
   }
   std::lock_guard lock(mutex);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].rfind("127.0.0.1 GET /healthz 200 3 ", 0), 0u) << lines[0];
-  EXPECT_EQ(
-      lines[1].rfind("127.0.0.1 GET /_API/velmora/getuser.php?uid=player…&service&lang 200 ", 0),
-      0u)
-      << lines[1];
-  EXPECT_EQ(lines[2].rfind("127.0.0.1 POST /_API/velmora/update_coin.php?mode 200 4 ", 0), 0u)
-      << lines[2];
+  // Each line is written as its own reply goes out, so two quick requests may log in either
+  // order: one line each, in any order.
+  for (const char* start : {"127.0.0.1 GET /healthz 200 3 ",
+                            "127.0.0.1 GET /_API/velmora/getuser.php?uid=player…&service&lang 200 ",
+                            "127.0.0.1 POST /_API/velmora/update_coin.php?mode 200 4 "})
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.starts_with(start); }),
+              1)
+        << start;
   for (const auto& line : lines) {
     EXPECT_EQ(line.find("velmora&"), std::string::npos) << line;
     EXPECT_EQ(line.find("123456"), std::string::npos) << line;

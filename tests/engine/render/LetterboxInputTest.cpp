@@ -213,4 +213,43 @@ TEST(LetterboxInput, KeyboardTouchNeedsTheButtonShownOnTop) {
 }
 
 }  // namespace
+TEST(LetterboxInput, ScreenKeysArriveAsInputKeysAndCtrlStaysHeldUntilItsRelease) {
+  harness::Harness h;
+  TouchScreen screen(h.app());
+  SdlInput input;
+  Letterbox box = Letterbox::Fit(720, 1280);
+  h.Step();
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    InputKey expected;
+  };
+  for (const Case& c :
+       {Case{SDLK_F11, 0, InputKey::FullScreen}, Case{SDLK_RETURN, KMOD_LALT, InputKey::FullScreen},
+        Case{SDLK_PAGEUP, 0, InputKey::PageUp}, Case{SDLK_a, 0, InputKey::A},
+        Case{SDLK_s, 0, InputKey::S}, Case{SDLK_3, 0, InputKey::Digit3},
+        Case{SDLK_KP_5, 0, InputKey::Digit5}}) {
+    SDL_Event down = Key(SDL_KEYDOWN, c.key);
+    down.key.keysym.mod = c.mod;
+    input.Handle(down, h.app(), box);
+    h.Step();
+    EXPECT_TRUE(h.app().input().Pressed(c.expected)) << c.key;
+    input.Handle(Key(SDL_KEYUP, c.key), h.app(), box);
+    h.Step();
+  }
+  EXPECT_EQ(screen.touches, 0);  // Alt+Enter is the full-screen key, not a touch
+
+  input.Handle(Key(SDL_KEYDOWN, SDLK_LCTRL), h.app(), box);
+  h.Frames(3);
+  EXPECT_TRUE(h.app().input().Held(InputKey::Ctrl));
+  input.Handle(Key(SDL_KEYUP, SDLK_LCTRL), h.app(), box);
+  h.Step();
+  EXPECT_FALSE(h.app().input().Held(InputKey::Ctrl));
+
+  h.Tap("Screen/Name");  // typing: letters and digits are text, not keys
+  input.Handle(Key(SDL_KEYDOWN, SDLK_a), h.app(), box);
+  h.Step();
+  EXPECT_FALSE(h.app().input().Pressed(InputKey::A));
+}
+
 }  // namespace engine

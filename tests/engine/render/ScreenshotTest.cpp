@@ -189,6 +189,52 @@ TEST(TextWrap, NoGlyphOfAWrappedTextLandsOutsideItsBox) {
   }
 }
 
+// A text that shrinks to fit keeps every glyph inside its box's height too, at each of the
+// story text's sizes; the same text without it runs out of the box.
+TEST(TextWrap, AShrinkToFitTextKeepsItsGlyphsInsideTheBoxHeight) {
+  auto renderer = SdlRenderer::Create({.offscreen = true});
+  ASSERT_TRUE(renderer);
+  ASSERT_TRUE(renderer->HasFont());
+  const std::string line =
+      "아가씨, 오늘 밤에는 저택의 모든 시계가 열두 번을 울릴 겁니다. 놀라지 마세요. 변호사는 "
+      "편지를 내밀며 천천히 말을 이었다. 고인께서는 이 편지를 꼭 아가씨께서 직접 읽으셔야 "
+      "한다고 하셨습니다. 봉투에는 낯선 문장이 찍혀 있었고, 종이는 오래되어 누렇게 바래 있었다.";
+  struct Case {
+    int size;
+    float spacing;
+    bool fit;
+  };
+  const Rect box{40, 300, 640, 220};
+  for (const Case& c :
+       {Case{34, 1.15f, false}, Case{24, 1, true}, Case{28, 1, true}, Case{34, 1.15f, true}}) {
+    SCOPED_TRACE(std::to_string(c.size) + (c.fit ? " shrinking" : " as set"));
+    harness::Harness h;
+    h.app().SetRenderer(renderer.get());
+    Object* root = h.app().CreateObject("Canvas");
+    root->AddComponent<RectTransform>().Stretch();
+    root->AddComponent<Image>().color = Color::White();
+    auto& t = Widget(root, "Text", box)->AddComponent<Text>();
+    t.text = line;
+    t.fontSize = c.size;
+    t.lineSpacing = c.spacing;
+    t.shrinkToFit = c.fit;
+    t.color = Color::Black();
+    h.Step();
+    auto shot = renderer->Capture(h.app());
+    ASSERT_TRUE(shot);
+    auto inked = [](Pixel p) { return p.r < 200 || p.g < 200 || p.b < 200; };
+    Found all = Scan(*shot, {0, 0, float(shot->width), float(shot->height)}, inked);
+    ASSERT_GT(all.count, 200);
+    EXPECT_GE(all.minX, box.x);
+    EXPECT_LT(all.maxX, box.x + box.width);
+    EXPECT_GE(all.minY, box.y);
+    if (c.fit)
+      EXPECT_LT(all.maxY, box.y + box.height);
+    else
+      EXPECT_GT(all.maxY, box.y + box.height);  // the case is one that needs the shrinking
+  }
+}
+
 TEST_F(Screenshot, WrapsAlignsAndColoursRichText) {
   const Rect box{100, 300, 300, 400};
   auto& t =

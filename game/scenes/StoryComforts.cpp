@@ -1,0 +1,113 @@
+#include "game/scenes/StoryComforts.h"
+
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/media/Picture.h"
+#include "engine/media/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
+#include "game/scenes/SceneKit.h"
+#include "game/story/GetScript.h"
+#include "game/story/HistoryPanel.h"
+#include "game/story/LineSkipper.h"
+#include "game/story/StoryKeys.h"
+#include "game/story/StoryTextSize.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Object;
+
+namespace {
+
+std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 4; ++i) {
+    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
+    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
+  }
+  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
+}
+
+}  // namespace
+
+HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
+  Object* panel = kit::Fill(front, "HistoryPanel", kit::kDim);  // takes every touch under it
+  Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {680, 1160}, kit::kPanel);
+  kit::Label(frame, "title", "지난 대사", {0.5f, 0}, {0, 50}, {400, 56}, 30).bold = true;
+  auto& count = kit::Label(frame, "count", "0", {1, 0}, {-70, 50}, {120, 40}, 22,
+                           engine::TextAnchor::MiddleRight);
+  auto& history = managers->AddComponent<HistoryPanel>();
+  history.panel = panel;
+  history.countText = &count;
+  Object* list = kit::Box(frame, "List", kit::kCenter, {0, 0}, {680, 1160}, Color::Clear());
+  list->GetComponent<engine::Image>()->raycastTarget = false;
+  for (int i = 0; i < HistoryPanel::kRows; ++i) {
+    Object* row = kit::Box(list, "Row" + std::to_string(i), {0.5f, 0}, {0, 150.0f + 135.0f * i},
+                           {640, 125}, Color::Rgb(240, 230, 222));
+    row->GetComponent<engine::Image>()->raycastTarget = false;
+    auto& speaker = kit::Label(row, "Speaker", "", {0, 0}, {130, 20}, {240, 34}, 22,
+                               engine::TextAnchor::MiddleLeft);
+    speaker.bold = true;
+    auto& text = kit::Label(row, "Text", "", {0, 0}, {320, 78}, {600, 84}, 22,
+                            engine::TextAnchor::UpperLeft);
+    history.rows.push_back({row, &speaker, &text});
+  }
+  auto& close = kit::PushButton(frame, "CloseBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
+  HistoryPanel* owner = &history;
+  close.onClick.AddListener(owner, [owner] { owner->Close(); });
+  panel->SetActive(false);
+  return history;
+}
+
+void BuildStoryComforts(engine::App& app, Object* front, Object* managers, GetScript& script,
+                        engine::Toggle& autoToggle,
+                        const std::vector<engine::Button*>& answerButtons) {
+  auto skipOn = PlainSprite("skip_on", Color::Rgb(240, 150, 180));
+  auto skipOff = PlainSprite("skip_off", Color::Rgb(120, 110, 120));
+  Object* skipObject = kit::Box(front, "skipBtn", {1, 0}, {-80, 260}, {120, 64}, Color::White());
+  skipObject->GetComponent<engine::Image>()->sprite = skipOff;
+  kit::Label(skipObject, "Text", "SKIP", kit::kCenter, {0, 0}, {120, 64}, 24).color =
+      Color::White();
+  auto& skipToggle = skipObject->AddComponent<engine::Toggle>();
+  auto& historyBtn = kit::PushButton(front, "historyBtn", "LOG", {1, 0}, {-80, 340}, {120, 64});
+
+  HistoryPanel& history = BuildHistoryPanel(front, managers);
+  if (script.ScriptText) ApplyTextSize(*script.ScriptText, StoredTextSize(app));
+
+  auto& skipper = managers->AddComponent<LineSkipper>();
+  skipper.script = &script;
+  skipper.history = &history;
+  skipper.skipBtn = &skipToggle;
+  skipper.touchArea = script.TouchButton ? &script.TouchButton->object() : nullptr;
+  skipper.skip_on = skipOn;
+  skipper.skip_off = skipOff;
+
+  auto& keys = managers->AddComponent<StoryKeys>();
+  for (engine::Button* b : answerButtons) keys.answers.emplace_back(b);
+  keys.autoBtn = &autoToggle;
+  keys.skipBtn = &skipToggle;
+  keys.historyBtn = &historyBtn;
+  keys.history = &history;
+
+  LineSkipper* skip = &skipper;
+  HistoryPanel* panel = &history;
+  GetScript* player = &script;
+  skipToggle.onValueChanged.AddListener(skip, [skip](bool on) { skip->SetSkipping(on); });
+  historyBtn.onClick.AddListener(panel, [panel] { panel->Open(); });
+  for (size_t i = 0; i < answerButtons.size(); ++i) {
+    answerButtons[i]->onClick.AddListener(skip, [skip, player, i] {
+      // Only a press the script will take (its question is up) is a choice.
+      if (!player->SelectBox || !player->SelectBox->activeSelf() || i >= player->Answer.size() ||
+          !player->Answer[i] || i >= player->answerIndex.size())
+        return;
+      skip->NoteChoice(player->Answer[i]->text);
+    });
+  }
+}
+
+}  // namespace game

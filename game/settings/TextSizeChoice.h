@@ -1,0 +1,29 @@
+#pragma once
+// The text size row of the settings panel: three buttons (small, normal, large), the chosen one
+// white; the choice is stored when the panel's save button is pressed, like the text speed.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/story/StoryTextSize.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class TextSizeChoice : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Image> buttons[3];  // small, normal, large
+
+  void Pick(TextSize size);
+  void Save();  // the save button's listener
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void Show();
+  TextSize chosen_ = TextSize::Normal;
+};
+
+}  // namespace game

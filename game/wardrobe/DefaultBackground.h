@@ -1,0 +1,20 @@
+#pragma once
+// The wardrobe's built-in default background "b_0": it ships with the app (a PNG beside the
+// built-in puppet) and is never downloaded. The app provides it as a service.
+#include <memory>
+#include <string_view>
+
+namespace engine {
+class App;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+// Decodes the picture and provides it on the app; false (nothing provided) when the bytes do
+// not decode.
+bool ProvideDefaultBackground(engine::App& app, std::string_view pngBytes);
+// The provided picture, or a plain one when the app carries none.
+std::shared_ptr<engine::Sprite> DefaultBackground(engine::App& app);
+
+}  // namespace game
