@@ -93,6 +93,30 @@ TEST_F(WardrobeDress, TryOnShowsAnItemAndWearKeepsIt) {
             (std::vector<std::string>{"1 A_2_p", "1 A_1_p", "1 A_2_h", "1 nothing"}));
 }
 
+// Outfit 1 is the model's own: "trying it on" wears it at once, and leaving does not undo it.
+TEST_F(WardrobeDress, TryingOnTheOwnOutfitIsAWear) {
+  Boot();
+  // A list where the own outfit is not the free first entry, so it shows as a try-on.
+  g->server().SetOverride("get_myvell.php", "get_info", 200,
+                          R"({"data":[{"item":"A_2_p","price":"0","isStory":"false"},)"
+                          R"({"item":"A_1_p","price":"5","isStory":"false"}]})");
+  OpenWardrobe();
+  ASSERT_TRUE(ClickCell("A_2_p"));  // the free first entry: worn
+  EXPECT_EQ(Pref("clothes_1"), "A_2_p");
+  ASSERT_TRUE(ClickCell("A_1_p"));  // not owned: a try-on, which for outfit 1 is a wear
+  h().Frames(2);
+  EXPECT_EQ(Pref("clothes_1"), "");
+  EXPECT_FALSE(HasPref("clothesTest_1"));
+  EXPECT_EQ(Param(Puppet("A"), "A_2_p"), 0);
+  EXPECT_EQ(Param(Puppet("A"), "A_1_p"), 0);
+  EXPECT_EQ(g->Lines("wear"), (std::vector<std::string>{"1 A_2_p", "1 A_1_p"}));
+  app().QueueInput({engine::InputEvent::Kind::BackPress});
+  h().Step();
+  EXPECT_EQ(app().scenes().Current(), "Main");
+  EXPECT_EQ(Pref("clothes_1"), "");
+  EXPECT_TRUE(HasPref("clothes_1"));
+}
+
 TEST_F(WardrobeDress, WornMarkerFollowsTheWornItem) {
   Boot();
   Own(1, "clothes", "A_2_p", 10);
