@@ -11,7 +11,7 @@
 #include "engine/core/Task.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Object;
 class Text;
 class Toggle;
