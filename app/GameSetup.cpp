@@ -78,10 +78,8 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
   }
   // The wardrobe's default background ships beside the built-in puppet.
   if (!setup.builtInPuppet.empty()) {
-    std::ifstream in(setup.builtInPuppet.parent_path() / "b_0.png", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || !game::ProvideDefaultBackground(app, bytes.str()))
+    auto bytes = engine::ReadFile(setup.builtInPuppet.parent_path() / "b_0.png");
+    if (!bytes || !game::ProvideDefaultBackground(app, std::move(*bytes)))
       engine::Log::Warning("no built-in wardrobe background");
   }
 

@@ -100,10 +100,7 @@ TEST(Picture, UndecodableBytesGiveNothing) {
 }
 
 std::string TestFile(const std::string& name) {
-  std::ifstream in(std::string(VELMORA_MEDIA_TEST_DATA) + "/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return engine::ReadFile(std::string(VELMORA_MEDIA_TEST_DATA) + "/" + name).value_or("");
 }
 
 // A header, an IDAT of length 0, then a good IDAT: the decoder would copy zero bytes to a null

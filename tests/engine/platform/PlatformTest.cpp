@@ -41,9 +41,7 @@ TEST(DesktopDevice, TheIdentifierIsMadeOnceAndKeptPrivate) {
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);  // a later start
   const fs::path kept = dir / "device_id";
-  std::ifstream in(kept);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(text, id + "\n");
+  EXPECT_EQ(engine::ReadFile(kept).value_or(""), id + "\n");
   EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 

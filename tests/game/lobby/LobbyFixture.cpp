@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Prefs.h"
 #include "game/puppet/BuiltInResources.h"
 #include "server/Journal.h"
@@ -17,8 +18,7 @@ namespace {
 const fs::path kBuilt = VELMORA_CONTENT_DIR;
 
 std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return engine::ReadFile(file).value_or("");
 }
 
 void CopyInto(const fs::path& from, const fs::path& to) {

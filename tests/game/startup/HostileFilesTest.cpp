@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -14,10 +15,7 @@ namespace fs = std::filesystem;
 using harness::GameHarness;
 
 std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return engine::ReadFile(file).value_or("");
 }
 
 std::vector<fs::path> SetAside(const fs::path& folder, const std::string& name) {

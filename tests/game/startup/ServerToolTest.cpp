@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDevice.h"
 #include "game/ResetProcessState.h"
@@ -15,10 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return engine::ReadFile(file).value_or("");
 }
 
 // Files the uid file was moved to.

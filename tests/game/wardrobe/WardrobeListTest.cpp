@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Object.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Graphic.h"
@@ -107,11 +108,7 @@ TEST_F(WardrobeList, ThumbnailsAreDownloadedOnceAndOnlyPicturesAreKept) {
   // A_2_p's answer is no picture; A_3_p's name leads out of the cache folder, and the server
   // (a hostile one) answers it with a real picture.
   g->server().SetOverride(thumbs + "A_2_p.png", std::nullopt, 200, "not a picture");
-  std::string png;
-  {
-    std::ifstream in(Content() / "asset/myvell/A_3_p.png", std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string png = engine::ReadFile(Content() / "asset/myvell/A_3_p.png").value_or("");
   server::Override escape;
   escape.path = thumbs + "..%2F..%2Fescape.png";
   escape.body = png;
