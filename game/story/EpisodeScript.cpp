@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/net/Json.h"
+#include "game/story/EpisodeReply.h"
 #include "game/story/ScriptLine.h"
 #include "game/story/TextUnits.h"
 
@@ -12,7 +13,10 @@ std::vector<std::string> SplitScriptLines(std::string_view content) {
   return SplitAt(content, '\n');
 }
 
-std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {
+namespace {
+
+// The reply read into a document: for what the quick reader leaves alone.
+std::optional<EpisodeScript> ParseWithDocument(std::string_view body) {
   auto json = engine::ParseJson(body);
   if (!json || !json->is_object()) return std::nullopt;
   auto data = json->find("data");
@@ -37,9 +41,28 @@ std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {
   script.episode = std::move(*episode);
   script.title = std::move(*title);
   script.content = std::move(*content);
-  script.lines = SplitScriptLines(script.content);
-  for (const std::string& line : script.lines)
-    if (StartsWith(line, "일러스트@")) script.illustrationLine = line;
+  return script;
+}
+
+}  // namespace
+
+std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {
+  if (std::optional<EpisodeScript> script = ReadEpisodeReply(body)) return script;  // cut too
+  std::optional<EpisodeScript> script = ParseWithDocument(body);
+  if (!script) return std::nullopt;
+  // Cut once, into a list sized once.
+  std::string_view content = script->content;
+  script->lines.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  size_t start = 0;
+  for (;;) {
+    size_t cut = content.find('\n', start);
+    std::string_view line =
+        content.substr(start, cut == std::string_view::npos ? cut : cut - start);
+    script->lines.emplace_back(line);
+    if (StartsWith(line, "일러스트@")) script->illustrationLine = std::string(line);
+    if (cut == std::string_view::npos) break;
+    start = cut + 1;
+  }
   return script;
 }
 

@@ -1,6 +1,8 @@
 // The line grammar of episode scripts: kinds, payloads and the name replacement.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "game/story/EpisodeReply.h"
 #include "game/story/EpisodeScript.h"
 #include "game/story/ReplaceName.h"
 #include "game/story/ScriptLine.h"
@@ -129,6 +131,54 @@ TEST(EpisodeScriptTest, RejectsMalformedReplies) {
   for (const char* body : {"fail", "{}", R"({"data":[]})", R"({"data":{}})",
                            R"({"data":[{"content":"x","story":"main"}]})", "[1,2]"})
     EXPECT_FALSE(ParseEpisodeScript(body)) << body;
+}
+
+// The quick reader gives what the document gives, or leaves the reply to the document.
+TEST(EpisodeScriptTest, TheQuickReaderAgreesWithTheDocument) {
+  struct Case {
+    std::string body;
+    bool quick;  // the quick reader reads it
+  };
+  const std::string rest = R"(,"story":"main","character":"1","episode":"2","title":"제목"}]})";
+  const Case cases[] = {
+      {R"({"data":[{"content":"가\n나\t\"\\\/\u00e9\ud83d\ude00 끝")" + rest, true},
+      {R"( {"x":[1,-2.5e3,{"y":null}],"data":[{"n":true,"content":"a\nb")" + rest + " ", true},
+      {R"({"data":[{"content":"first","content":"last")" + rest, true},
+      {R"({"data":[{"content":"a")" + rest.substr(0, rest.size() - 2) + R"(,{"content":7}]})",
+       true},
+      {R"({"data":[{"content":"a")" + rest + " x", false},
+      {"{\"data\":[{\"content\":\"\xC0\x80\"" + rest, false},
+      {"{\"data\":[{\"content\":\"\xED\xA0\x80\"" + rest, false},
+      {"{\"data\":[{\"content\":\"\xF5\x80\x80\x80\"" + rest, false},
+      {R"({"data":[{"content":"\ud800")" + rest, false},
+      {"{\"data\":[{\"content\":\"a\tb\"" + rest, false},
+      {R"({"data":[{"content":"a","character":2,"story":"main","episode":"2","title":""}]})",
+       false},
+      {"\xEF\xBB\xBF"
+       R"({"data":[{"content":"a")" +
+           rest,
+       false},
+      {R"({"data":[{"content":"a")" + rest.substr(0, rest.size() - 1), false},
+  };
+  for (const Case& c : cases) {
+    auto quick = ReadEpisodeReply(c.body);
+    auto whole = ParseEpisodeScript(c.body);
+    EXPECT_EQ(quick.has_value(), c.quick) << c.body;
+    if (!quick) continue;
+    ASSERT_TRUE(whole) << c.body;
+    EXPECT_EQ(quick->content, whole->content) << c.body;
+    EXPECT_EQ(quick->lines, whole->lines) << c.body;
+    EXPECT_EQ(quick->title, whole->title) << c.body;
+    // The document's own reading of the same body.
+    auto json = nlohmann::json::parse(c.body);
+    EXPECT_EQ(quick->content, json["data"][0]["content"].get<std::string>()) << c.body;
+    EXPECT_EQ(quick->story, json["data"][0]["story"].get<std::string>()) << c.body;
+  }
+  // What the quick reader leaves, the document still reads as before.
+  auto numbered = ParseEpisodeScript(
+      R"({"data":[{"content":"a","character":2,"story":"main","episode":"2","title":""}]})");
+  ASSERT_TRUE(numbered);
+  EXPECT_EQ(numbered->character, "2");
 }
 
 }  // namespace
