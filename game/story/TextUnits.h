@@ -19,6 +19,9 @@ size_t UnitCount(std::string_view utf8);
 // The text from unit position `pos` on; "" when pos lies at or past the end.
 std::string UnitsFrom(std::string_view utf8, size_t pos);
 
+// Appends one code point (a valid scalar value) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // The text with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view utf8);
 
