@@ -31,8 +31,9 @@ bool ProvideDefaultBackground(engine::App& app, std::string_view pngBytes) {
 std::shared_ptr<engine::Sprite> DefaultBackground(engine::App& app) {
   if (auto* provided = app.services().Get<WardrobeDefaultBackground>()) return provided->sprite;
   // A soft wall colour, so the screen still has a backdrop.
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {236, 222, 214, 255});
+  constexpr std::uint8_t kWall[4] = {236, 222, 214, 255};
+  std::vector<std::uint8_t> rgba(16);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = kWall[i % 4];
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), "b_0");
 }
 
