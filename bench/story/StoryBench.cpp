@@ -1,7 +1,13 @@
 // The story screen's hot paths against a plain split of the script into lines:
 //   - GetContents on a 10,000-line script (JSON reply parsed, lines cut, illustration lines
-//     noted, the player prepared);
+//     noted, its log line formatted for the log file, the player prepared);
 //   - one touch that carries out 200 command lines before its text line.
+// GetContents figures (release build, CPU time, µs, median of 3 runs of 3 repetitions); the
+// goal is GetContents within twice the split:
+//                              split 10k  GetContents 10k  (log off)  ParseEpisodeScript 10k
+//   document parser               212           -            1986          1594
+//   quick reader                  195          472            467           461
+//   UTF-8 checked up front        191          315            310           304
 #include <filesystem>
 #include <memory>
 #include <string>
