@@ -10,9 +10,11 @@
 // "start" is the moment just before posix_spawn. Log lines reach stderr from the log's writer
 // thread, up to about 2 ms after they are logged, so the log-line figures are upper bounds.
 //   build/release/bench/startup/bench_startup [--runs N] [--velmora PROGRAM] [--mode M]
-// Baseline (main before the start-up work, release build, 20 runs, idle machine):
-//   offscreen first frame     median   ... ms  p90   ... ms
-//   main: scene Main          median   ... ms  p90   ... ms
+// Baseline (main before the start-up work plus only the first-frame log line, release build,
+// 10 runs, a quiet machine):
+//   offscreen  start -> first frame log line   median  47.6 ms  p90  48.0 ms
+//   main       start -> scene Main on stdout   median  57.8 ms  p90  58.1 ms
+//   window     start -> first frame log line   median 151.8 ms  p90 169.7 ms (xvfb-run -a, 5 runs)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
