@@ -24,9 +24,9 @@ constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 std::shared_ptr<engine::Sprite> PlainBackground() {
   // A soft wall colour, so the screen still has a backdrop.
-  const std::uint8_t wall[4] = {236, 222, 214, 255};
-  std::vector<std::uint8_t> rgba(2 * 2 * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = wall[i % 4];
+  constexpr std::uint8_t kWall[4] = {236, 222, 214, 255};
+  std::vector<std::uint8_t> rgba(16);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = kWall[i % 4];
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), "b_0");
 }
 
