@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <unordered_map>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessClock.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/TextPainter.h"
 #include "engine/render/TextureCache.h"
@@ -24,6 +26,9 @@ namespace {
 constexpr float kFieldPadding = 12;  // canvas units between an input field's edge and text
 constexpr float kCaretWidth = 2;     // canvas units
 constexpr std::uint64_t kTextUnusedFrames = 120;
+// Painted texts no frame drew lately are kept up to this many bytes (a screen's worth at the
+// canvas size is about 2 MB).
+constexpr size_t kIdleTextBytes = 6 << 20;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -111,12 +116,15 @@ void FillCircle(SDL_Renderer* r, float cx, float cy, float radius, const Color& 
 }  // namespace
 
 // Rasterised texts by everything that shapes them, so a text that stays the same is laid out
-// and rasterised once.
+// and rasterised once. An entry goes when no frame drew it for a while, when the widget that
+// showed it shows another text instead (a typed line leaves one entry behind per character),
+// or, least recently drawn first, when the entries not drawn in this frame pass a budget.
 class SdlRenderer::TextCache {
  public:
   struct Painted {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels
+    std::uint64_t hash = 0;
   };
 
   Painted Get(SDL_Renderer* renderer, TextPainter& painter, const TextPainter::Request& req) {
@@ -136,9 +144,11 @@ class SdlRenderer::TextCache {
     auto it = entries_.find(hash);
     if (it != entries_.end() && it->second.key == key) {
       it->second.lastUsed = frame_;
+      it->second.replaced = false;
       return it->second.painted;
     }
-    Entry entry{key, {}, frame_};
+    Entry entry{std::move(key), {}, frame_};
+    entry.painted.hash = hash;
     auto painted = painter.Paint(req);
     if (painted.surface) {
       entry.painted.texture = SDL_CreateTextureFromSurface(renderer, painted.surface.get());
@@ -147,7 +157,12 @@ class SdlRenderer::TextCache {
       entry.painted.width = painted.pixelWidth;
       entry.painted.height = painted.pixelHeight;
     }
-    if (it != entries_.end()) {
+    entry.bytes =
+        entry.key.text.size() +
+        (entry.painted.texture ? 4 * static_cast<size_t>(painted.pixelWidth) * painted.pixelHeight
+                               : 0);
+    bytes_ += entry.bytes;
+    if (it != entries_.end()) {  // another text with the same hash
       Drop(it->second);
       it->second = std::move(entry);
       return it->second.painted;
@@ -155,17 +170,50 @@ class SdlRenderer::TextCache {
     return entries_.emplace(hash, std::move(entry)).first->second.painted;
   }
 
+  // The widget `owner` shows `painted` in this frame; the text it showed before goes at the
+  // end of the frame unless something drew it in this frame.
+  void Shown(const void* owner, const Painted& painted) {
+    auto& shown = owners_[owner];
+    if (shown.hash != painted.hash) {
+      if (auto it = entries_.find(shown.hash);
+          it != entries_.end() && it->second.lastUsed != frame_)
+        it->second.replaced = true;
+      shown.hash = painted.hash;
+    }
+    shown.frame = frame_;
+  }
+
   void EndFrame() {
-    ++frame_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;  // (last used, hash)
+    size_t idleBytes = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
-      if (frame_ - it->second.lastUsed > kTextUnusedFrames) {
-        Drop(it->second);
+      Entry& e = it->second;
+      if (e.lastUsed != frame_ && (e.replaced || frame_ - e.lastUsed >= kTextUnusedFrames)) {
+        Drop(e);
         it = entries_.erase(it);
-      } else {
-        ++it;
+        continue;
+      }
+      if (e.lastUsed != frame_) {
+        idle.emplace_back(e.lastUsed, it->first);
+        idleBytes += e.bytes;
+      }
+      ++it;
+    }
+    if (idleBytes > kIdleTextBytes) {
+      std::sort(idle.begin(), idle.end());
+      for (size_t i = 0; i < idle.size() && idleBytes > kIdleTextBytes; ++i) {
+        auto it = entries_.find(idle[i].second);
+        idleBytes -= it->second.bytes;
+        Drop(it->second);
+        entries_.erase(it);
       }
     }
+    for (auto it = owners_.begin(); it != owners_.end();)
+      it = frame_ - it->second.frame >= kTextUnusedFrames ? owners_.erase(it) : std::next(it);
+    ++frame_;
   }
+
+  size_t bytes() const { return bytes_; }
 
   ~TextCache() {
     for (auto& [hash, entry] : entries_) Drop(entry);
@@ -199,14 +247,36 @@ class SdlRenderer::TextCache {
     Key key;
     Painted painted;
     std::uint64_t lastUsed = 0;
+    bool replaced = false;  // its widget shows another text now
+    size_t bytes = 0;
   };
-  static void Drop(Entry& e) {
+  struct Owner {
+    std::uint64_t hash = 0;
+    std::uint64_t frame = 0;
+  };
+  void Drop(Entry& e) {
     if (e.painted.texture) SDL_DestroyTexture(e.painted.texture);
     e.painted.texture = nullptr;
+    bytes_ -= e.bytes;
+    e.bytes = 0;
   }
   std::unordered_map<std::uint64_t, Entry> entries_;
+  std::unordered_map<const void*, Owner> owners_;  // never dereferenced
   std::uint64_t frame_ = 0;
+  size_t bytes_ = 0;
 };
+
+namespace {
+
+// Once per process, the first frame that shows anything: how long the player waited for it.
+void NoteFirstFrame(const FramePlan& plan) {
+  static std::atomic<bool> noted{false};
+  if (plan.entries.empty() || noted.exchange(true)) return;
+  Log::Info(Cat("render: first frame drawn ", std::lround(MillisecondsSinceProcessStart()),
+                " ms after start"));
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
   std::unique_ptr<SdlRenderer> self(new SdlRenderer());
@@ -292,6 +362,7 @@ void SdlRenderer::Render(App& app) {
   if (!dirty_ && hash == lastHash_) return;
   Draw(plan_, box);
   SDL_RenderPresent(renderer_);
+  NoteFirstFrame(plan_);
   lastHash_ = hash;
   dirty_ = false;
   drewLast_ = true;
@@ -308,6 +379,7 @@ std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
   SDL_RenderPresent(renderer_);
+  NoteFirstFrame(plan_);
   dirty_ = true;  // the window shows this frame now; let the next Render settle the hash again
   if (!ok) {
     Log::Error(Cat("render: cannot read the frame: ", SDL_GetError()));
@@ -330,6 +402,10 @@ bool SdlRenderer::SaveScreenshot(App& app, const std::filesystem::path& file) {
   Log::Info(
       Cat("render: screenshot ", file.string(), " (", picture->width, "x", picture->height, ")"));
   return true;
+}
+
+size_t SdlRenderer::TextBytes() const {
+  return textCache_->bytes() + (text_ ? text_->cachedBytes() : 0);
 }
 
 bool SdlRenderer::SetClip(const engine::DrawEntry& entry, const Letterbox& box) {
@@ -458,6 +534,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
            size -= 2)
         painted = paint(text->text, {size, text->color, text->bold}, text->richText, text->wrap,
                         text->alignment, text->lineSpacing, dst.w);
+      textCache_->Shown(text, painted);
       place(painted, text->alignment, dst, text->color.a);
     } else if (auto* slider = dynamic_cast<Slider*>(c)) {
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
@@ -475,6 +552,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       Color color = empty ? field->placeholderColor : field->textColor;
       auto painted = paint(shown, {field->fontSize, color, false}, false, false,
                            TextAnchor::MiddleLeft, 1, inner.w);
+      textCache_->Shown(field, painted);
       // A text longer than the field shows its end while editing, where the caret is.
       bool tail = field->focused() && !empty && painted.width > inner.w;
       SDL_FRect at{inner.x, inner.y, 0, 0};

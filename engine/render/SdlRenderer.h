@@ -2,6 +2,7 @@
 // The SDL2 backend of the renderer: a resizable window (or, offscreen, a software surface)
 // showing the 720 x 1280 design canvas letterboxed, drawn from the UI draw order. It draws
 // only when what the frame shows changed (see FramePlan), so an idle screen costs no drawing.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,6 +45,8 @@ class SdlRenderer final : public Renderer {
   bool DrewLastFrame() const { return drewLast_; }
   std::uint64_t FramesDrawn() const { return framesDrawn_; }
   bool HasFont() const { return text_ != nullptr; }
+  // Memory kept for painted texts: their textures and the painter's rasterised pieces.
+  size_t TextBytes() const;
 
   // Where the canvas lies in window coordinates (those of mouse and touch events).
   Letterbox EventLetterbox(const App& app) const;
