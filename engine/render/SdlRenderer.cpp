@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessClock.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/StretchCache.h"
 #include "engine/render/TextPainter.h"
@@ -266,6 +268,18 @@ class SdlRenderer::TextCache {
   size_t bytes_ = 0;
 };
 
+namespace {
+
+// Once per process, the first frame that shows anything: how long the player waited for it.
+void NoteFirstFrame(const FramePlan& plan) {
+  static std::atomic<bool> noted{false};
+  if (plan.entries.empty() || noted.exchange(true)) return;
+  Log::Info(Cat("render: first frame drawn ", std::lround(MillisecondsSinceProcessStart()),
+                " ms after start"));
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
   std::unique_ptr<SdlRenderer> self(new SdlRenderer());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -355,6 +369,7 @@ void SdlRenderer::Render(App& app) {
   if (!dirty_ && hash == lastHash_) return;
   Draw(plan_, box);
   SDL_RenderPresent(renderer_);
+  NoteFirstFrame(plan_);
   lastHash_ = hash;
   dirty_ = false;
   drewLast_ = true;
@@ -371,6 +386,7 @@ std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
   SDL_RenderPresent(renderer_);
+  NoteFirstFrame(plan_);
   dirty_ = true;  // the window shows this frame now; let the next Render settle the hash again
   if (!ok) {
     Log::Error(Cat("render: cannot read the frame: ", SDL_GetError()));
