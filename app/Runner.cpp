@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/media/NullAudioDevice.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlAudioDevice.h"
 #include "engine/render/SdlClipboard.h"
@@ -38,6 +40,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kNetworkWaitSeconds = 30;    // wall-clock seconds a frozen frame waits for replies
 constexpr double kScriptedRunSeconds = 1800;  // game seconds a scripted run takes at most
+constexpr int kNetworkPollMilliseconds = 20;  // a frozen frame looks at the clock this often
 
 std::atomic<bool> gStopSignal{false};
 
@@ -65,7 +68,13 @@ RunEnd RunScripted(engine::App& app, Autoplay* autoplay, int maxFrames, double m
         Log::Warning("the network did not answer in time; going on");
         break;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // One request: woken by its reply (a loopback reply takes well under a millisecond).
+      // Several: a millisecond lets the replies arrive together and be handled in the order
+      // the frames of a window would handle them, whichever came back first.
+      if (app.http().InFlight() == 1)
+        app.http().Wait(kNetworkPollMilliseconds);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       app.Step(0);
     }
   }
@@ -141,39 +150,20 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   Log::Info(Cat("data folder ", config.dataDir.string()));
 
-  std::unique_ptr<EmbeddedServer> embedded;
-  std::optional<RefusingAddress> refusing;
+  // The embedded server opens its database on a thread of its own while the window, the
+  // renderer and the fonts are made here: neither needs the other before the game is set up.
+  std::optional<fs::path> content;
+  std::future<engine::Result<std::unique_ptr<EmbeddedServer>>> serverStart;
   if (config.apiBase.empty()) {
-    auto content = FindContent(config.contentDir);
+    content = FindContent(config.contentDir);
     if (!content) {
       err << "velmora: no game API base is configured and no built sample content was found "
              "for the embedded server; build the project (scripts/play does) or pass --content "
              "DIR or --api-base URL\n";
       return 1;
     }
-    auto started = EmbeddedServer::Start(*content, config.dataDir);
-    if (started) {
-      embedded = std::move(*started);
-      auto bases = embedded->bases();
-      config.apiBase = bases.api;
-      if (config.assetBase.empty()) config.assetBase = bases.asset;
-      if (config.sisterBase.empty()) config.sisterBase = bases.sister;
-      Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
-                    content->string()));
-    } else {
-      // The game still starts and shows the network popup; its requests fail at once.
-      err << "velmora: the embedded server did not start: " << started.error() << "\n";
-      refusing.emplace();
-      config.apiBase = refusing->root() + "_API/velmora/";
-    }
+    serverStart = std::async(std::launch::async, EmbeddedServer::Start, *content, config.dataDir);
   }
-  if (!embedded) {
-    std::string root = ServerRootOf(config.apiBase);
-    if (config.assetBase.empty()) config.assetBase = root + "starwick/admin/velmora/";
-    if (config.sisterBase.empty()) config.sisterBase = root;
-  }
-  Log::Info(Cat("game API ", config.apiBase, ", assets ", config.assetBase, ", sister ",
-                config.sisterBase));
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -198,6 +188,33 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::shared_ptr<engine::AudioDevice> audio;
   if (windowed) audio = engine::SdlAudioDevice::Open();
   if (!audio) audio = std::make_shared<engine::NullAudioDevice>();
+
+  std::unique_ptr<EmbeddedServer> embedded;
+  std::optional<RefusingAddress> refusing;
+  if (serverStart.valid()) {
+    auto started = serverStart.get();
+    if (started) {
+      embedded = std::move(*started);
+      auto bases = embedded->bases();
+      config.apiBase = bases.api;
+      if (config.assetBase.empty()) config.assetBase = bases.asset;
+      if (config.sisterBase.empty()) config.sisterBase = bases.sister;
+      Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
+                    content->string()));
+    } else {
+      // The game still starts and shows the network popup; its requests fail at once.
+      err << "velmora: the embedded server did not start: " << started.error() << "\n";
+      refusing.emplace();
+      config.apiBase = refusing->root() + "_API/velmora/";
+    }
+  }
+  if (!embedded) {
+    std::string root = ServerRootOf(config.apiBase);
+    if (config.assetBase.empty()) config.assetBase = root + "starwick/admin/velmora/";
+    if (config.sisterBase.empty()) config.sisterBase = root;
+  }
+  Log::Info(Cat("game API ", config.apiBase, ", assets ", config.assetBase, ", sister ",
+                config.sisterBase));
 
   int code = 0;
   {

@@ -29,8 +29,10 @@ std::string Redacted(std::string_view target) {
       out += separator;
       separator = '&';
       out += name;
-      if (name == "uid" && eq != std::string_view::npos)
-        out += "=" + ShortUid(field.substr(eq + 1));
+      if (name == "uid" && eq != std::string_view::npos) {
+        out += '=';
+        out += ShortUid(field.substr(eq + 1));
+      }
     }
     if (amp == std::string_view::npos) break;
     query.remove_prefix(amp + 1);
@@ -44,7 +46,13 @@ std::string AccessLine(std::string_view remote, std::string_view method, std::st
                        int status, size_t bytes, double milliseconds) {
   char tail[64];
   std::snprintf(tail, sizeof tail, " %d %zu %.1fms", status, bytes, milliseconds);
-  return Printable(remote) + " " + Printable(method) + " " + Printable(Redacted(target)) + tail;
+  std::string line = Printable(remote);
+  line += ' ';
+  line += Printable(method);
+  line += ' ';
+  line += Printable(Redacted(target));
+  line += tail;
+  return line;
 }
 
 }  // namespace server

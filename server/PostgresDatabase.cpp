@@ -137,7 +137,8 @@ class PostgresConnection : public Connection {
     key += sql;
     auto it = prepared_.find(key);
     if (it == prepared_.end()) {
-      std::string name = "v" + std::to_string(prepared_.size() + 1);
+      std::string name = "v";
+      name += std::to_string(prepared_.size() + 1);
       PQclear(Check(
           PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()),
           sql));

@@ -2,6 +2,11 @@
 // (median over 600 frames), and the CPU an idle screen takes over 10 s of the real frame loop.
 //   render_bench                       offscreen (software renderer)
 //   xvfb-run -a render_bench           adds the windowed idle measurement
+// Baseline (release build of main before this change, median CPU ms of 3 runs, run one after
+// the other with the change on the same machine): BM_FrameTyping 4.36 (peak RSS +32.8 MB over
+// the run), BM_FrameRedraw 2.88, BM_PaintTypingLine 1.40. With text pieces and widths kept, a
+// typed line's earlier textures freed, stretched pictures kept at their drawn size and frames
+// drawn again only where they changed: 0.25 (+3.0 MB), 1.84, 0.079.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,6 +23,7 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextPainter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -97,6 +103,33 @@ struct Scene {
   Text* line;
 };
 
+// A line typed out a character per frame, then the next line: each line is the same text
+// under its own number, so no frame shows a text an earlier frame showed (a story types new
+// lines; a text seen before would come from the renderer's cache).
+class TypedLines {
+ public:
+  explicit TypedLines(std::string text) : text_(std::move(text)) { Start(); }
+  const std::string& Next() {
+    if (shown_ == line_.size()) {
+      ++number_;
+      Start();
+    }
+    do ++shown_;
+    while (shown_ < line_.size() && (static_cast<unsigned char>(line_[shown_]) & 0xC0) == 0x80);
+    typed_.assign(line_, 0, shown_);
+    return typed_;
+  }
+
+ private:
+  void Start() {
+    line_ = std::to_string(number_) + ". " + text_;
+    shown_ = 0;
+  }
+  std::string text_, line_, typed_;
+  int number_ = 1;
+  size_t shown_ = 0;
+};
+
 double ThreadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -109,14 +142,20 @@ double ProcessCpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+double PeakRssMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
 std::filesystem::path TempData() {
   auto dir = std::filesystem::temp_directory_path() / "velmora-render-bench";
   std::filesystem::create_directories(dir);
   return dir;
 }
 
-// Frames whose content changes each time: the typed-out line grows by a character, so every
-// frame is drawn (one text is laid out and rasterised again, the rest comes from caches).
+// Frames whose content changes each time: the typed-out line grows by a character (TypedLines),
+// so every frame is drawn (one text is laid out and rasterised again, the rest comes from caches).
 // Offscreen: the software renderer on the calling thread. Window: whatever renderer SDL picks
 // for the display (under Xvfb, Mesa's llvmpipe, which draws on worker threads), measured as
 // the whole process's CPU.
@@ -136,13 +175,12 @@ void FrameTyping(benchmark::State& state, bool window) {
   }
   app.SetRenderer(renderer.get());
   Scene scene(app);
-  const std::string full = scene.line->text;
+  TypedLines typing(scene.line->text);
   app.Step(1.0 / 60);
   std::vector<double> frames;
-  size_t shown = 0;
+  const double rssBefore = PeakRssMegabytes();
   for (auto _ : state) {
-    shown = (shown + 3) % full.size();  // Hangul is three bytes a character
-    scene.line->text = full.substr(0, shown - shown % 3);
+    scene.line->text = typing.Next();
     double begin = window ? ProcessCpuSeconds() : ThreadCpuSeconds();
     app.Step(1.0 / 60);
     frames.push_back((window ? ProcessCpuSeconds() : ThreadCpuSeconds()) - begin);
@@ -150,6 +188,7 @@ void FrameTyping(benchmark::State& state, bool window) {
   std::sort(frames.begin(), frames.end());
   state.counters["median_cpu_ms"] = frames[frames.size() / 2] * 1e3;
   state.counters["frames_drawn"] = static_cast<double>(renderer->FramesDrawn());
+  state.counters["peak_rss_growth_mb"] = PeakRssMegabytes() - rssBefore;
 }
 void BM_FrameTyping(benchmark::State& state) {
   FrameTyping(state, false);
@@ -183,6 +222,34 @@ void BM_FrameRedraw(benchmark::State& state) {
   state.counters["median_cpu_ms"] = frames[frames.size() / 2] * 1e3;
 }
 BENCHMARK(BM_FrameRedraw)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The text work of a typing frame alone: the story line, one character longer each time, laid
+// out and rasterised by the painter the renderer uses.
+void BM_PaintTypingLine(benchmark::State& state) {
+  auto painter = TextPainter::Create();
+  if (!painter) {
+    state.SkipWithError("no CJK font");
+    return;
+  }
+  const std::string full =
+      "오늘 밤은 유난히 별이 밝네요. 아가씨, 정원에 잠깐 나가 보지 않으실래요? "
+      "Velmora의 밤은 언제나 조용하지만, 오늘만큼은 특별하니까요.";
+  TypedLines typing(full);
+  TextPainter::Request req;
+  req.base = {30, Color::White(), false};
+  req.boxWidth = 640;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    req.text = typing.Next();
+    double begin = ThreadCpuSeconds();
+    auto painted = painter->Paint(req);
+    frames.push_back(ThreadCpuSeconds() - begin);
+    benchmark::DoNotOptimize(painted.surface);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["median_cpu_ms"] = frames[frames.size() / 2] * 1e3;
+}
+BENCHMARK(BM_PaintTypingLine)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // An idle frame: the same scene, nothing changed, so nothing is drawn.
 void BM_FrameIdle(benchmark::State& state) {

@@ -1,10 +1,18 @@
 // The story screen's hot paths against a plain split of the script into lines:
 //   - GetContents on a 10,000-line script (JSON reply parsed, lines cut, illustration lines
-//     noted, the player prepared);
+//     noted, its log line formatted for the log file, the player prepared);
 //   - one touch that carries out 200 command lines before its text line.
+// GetContents figures (release build, CPU time, µs, median of 3 runs of 3 repetitions); the
+// goal is GetContents within twice the split:
+//                              split 10k  GetContents 10k  (log off)  ParseEpisodeScript 10k
+//   document parser               212           -            1986          1594
+//   quick reader                  195          472            467           461
+//   UTF-8 checked up front        191          315            310           304
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -83,7 +91,24 @@ void BM_SplitLines10k(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines10k)->Unit(benchmark::kMicrosecond);
 
+// GetContents as the game runs it, its log line (the whole script) going to the log file. The
+// file is the null device so the disk stays out of it: this thread formats the line into the
+// log's buffer all the same, and the write is the log writer's, on its own thread.
 void BM_GetContents10k(benchmark::State& state) {
+  Player player;
+  engine::Log::SetFile("/dev/null");
+  std::string reply = Reply(Script(10000));
+  for (auto _ : state) {
+    player.script->GetContents(reply);
+    player.script->StopAllTasks();
+  }
+  engine::Log::SetFile({});
+  state.counters["lines"] = static_cast<double>(player.script->tBuf.size());
+}
+BENCHMARK(BM_GetContents10k)->Unit(benchmark::kMicrosecond);
+
+// The same with the log going nowhere (as this bench measured it until the log file was added).
+void BM_GetContents10kNoLog(benchmark::State& state) {
   Player player;
   std::string reply = Reply(Script(10000));
   for (auto _ : state) {
@@ -92,7 +117,7 @@ void BM_GetContents10k(benchmark::State& state) {
   }
   state.counters["lines"] = static_cast<double>(player.script->tBuf.size());
 }
-BENCHMARK(BM_GetContents10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetContents10kNoLog)->Unit(benchmark::kMicrosecond);
 
 // Where GetContents spends its time: the reply's JSON, then the record cut into lines.
 void BM_ParseEpisodeScript10k(benchmark::State& state) {

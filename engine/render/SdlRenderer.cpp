@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessClock.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/StretchCache.h"
 #include "engine/render/TextPainter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
@@ -24,6 +28,9 @@ namespace {
 constexpr float kFieldPadding = 12;  // canvas units between an input field's edge and text
 constexpr float kCaretWidth = 2;     // canvas units
 constexpr std::uint64_t kTextUnusedFrames = 120;
+// Painted texts no frame drew lately are kept up to this many bytes (a screen's worth at the
+// canvas size is about 2 MB).
+constexpr size_t kIdleTextBytes = 6 << 20;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -111,12 +118,15 @@ void FillCircle(SDL_Renderer* r, float cx, float cy, float radius, const Color& 
 }  // namespace
 
 // Rasterised texts by everything that shapes them, so a text that stays the same is laid out
-// and rasterised once.
+// and rasterised once. An entry goes when no frame drew it for a while, when the widget that
+// showed it shows another text instead (a typed line leaves one entry behind per character),
+// or, least recently drawn first, when the entries not drawn in this frame pass a budget.
 class SdlRenderer::TextCache {
  public:
   struct Painted {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels
+    std::uint64_t hash = 0;
   };
 
   Painted Get(SDL_Renderer* renderer, TextPainter& painter, const TextPainter::Request& req) {
@@ -136,9 +146,11 @@ class SdlRenderer::TextCache {
     auto it = entries_.find(hash);
     if (it != entries_.end() && it->second.key == key) {
       it->second.lastUsed = frame_;
+      it->second.replaced = false;
       return it->second.painted;
     }
-    Entry entry{key, {}, frame_};
+    Entry entry{std::move(key), {}, frame_};
+    entry.painted.hash = hash;
     auto painted = painter.Paint(req);
     if (painted.surface) {
       entry.painted.texture = SDL_CreateTextureFromSurface(renderer, painted.surface.get());
@@ -147,7 +159,12 @@ class SdlRenderer::TextCache {
       entry.painted.width = painted.pixelWidth;
       entry.painted.height = painted.pixelHeight;
     }
-    if (it != entries_.end()) {
+    entry.bytes =
+        entry.key.text.size() +
+        (entry.painted.texture ? 4 * static_cast<size_t>(painted.pixelWidth) * painted.pixelHeight
+                               : 0);
+    bytes_ += entry.bytes;
+    if (it != entries_.end()) {  // another text with the same hash
       Drop(it->second);
       it->second = std::move(entry);
       return it->second.painted;
@@ -155,17 +172,50 @@ class SdlRenderer::TextCache {
     return entries_.emplace(hash, std::move(entry)).first->second.painted;
   }
 
+  // The widget `owner` shows `painted` in this frame; the text it showed before goes at the
+  // end of the frame unless something drew it in this frame.
+  void Shown(const void* owner, const Painted& painted) {
+    auto& shown = owners_[owner];
+    if (shown.hash != painted.hash) {
+      if (auto it = entries_.find(shown.hash);
+          it != entries_.end() && it->second.lastUsed != frame_)
+        it->second.replaced = true;
+      shown.hash = painted.hash;
+    }
+    shown.frame = frame_;
+  }
+
   void EndFrame() {
-    ++frame_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;  // (last used, hash)
+    size_t idleBytes = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
-      if (frame_ - it->second.lastUsed > kTextUnusedFrames) {
-        Drop(it->second);
+      Entry& e = it->second;
+      if (e.lastUsed != frame_ && (e.replaced || frame_ - e.lastUsed >= kTextUnusedFrames)) {
+        Drop(e);
         it = entries_.erase(it);
-      } else {
-        ++it;
+        continue;
+      }
+      if (e.lastUsed != frame_) {
+        idle.emplace_back(e.lastUsed, it->first);
+        idleBytes += e.bytes;
+      }
+      ++it;
+    }
+    if (idleBytes > kIdleTextBytes) {
+      std::sort(idle.begin(), idle.end());
+      for (size_t i = 0; i < idle.size() && idleBytes > kIdleTextBytes; ++i) {
+        auto it = entries_.find(idle[i].second);
+        idleBytes -= it->second.bytes;
+        Drop(it->second);
+        entries_.erase(it);
       }
     }
+    for (auto it = owners_.begin(); it != owners_.end();)
+      it = frame_ - it->second.frame >= kTextUnusedFrames ? owners_.erase(it) : std::next(it);
+    ++frame_;
   }
+
+  size_t bytes() const { return bytes_; }
 
   ~TextCache() {
     for (auto& [hash, entry] : entries_) Drop(entry);
@@ -199,14 +249,36 @@ class SdlRenderer::TextCache {
     Key key;
     Painted painted;
     std::uint64_t lastUsed = 0;
+    bool replaced = false;  // its widget shows another text now
+    size_t bytes = 0;
   };
-  static void Drop(Entry& e) {
+  struct Owner {
+    std::uint64_t hash = 0;
+    std::uint64_t frame = 0;
+  };
+  void Drop(Entry& e) {
     if (e.painted.texture) SDL_DestroyTexture(e.painted.texture);
     e.painted.texture = nullptr;
+    bytes_ -= e.bytes;
+    e.bytes = 0;
   }
   std::unordered_map<std::uint64_t, Entry> entries_;
+  std::unordered_map<const void*, Owner> owners_;  // never dereferenced
   std::uint64_t frame_ = 0;
+  size_t bytes_ = 0;
 };
+
+namespace {
+
+// Once per process, the first frame that shows anything: how long the player waited for it.
+void NoteFirstFrame(const FramePlan& plan) {
+  static std::atomic<bool> noted{false};
+  if (plan.entries.empty() || noted.exchange(true)) return;
+  Log::Info(Cat("render: first frame drawn ", std::lround(MillisecondsSinceProcessStart()),
+                " ms after start"));
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
   std::unique_ptr<SdlRenderer> self(new SdlRenderer());
@@ -257,13 +329,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
   Log::Info(Cat("render: ", options.offscreen ? "offscreen " : "window ", "renderer ",
                 info.name ? info.name : "?"));
   self->textures_ = std::make_unique<TextureCache>(self->renderer_);
+  if (options.offscreen) self->stretches_ = std::make_unique<StretchCache>(self->renderer_);
   self->textCache_ = std::make_unique<TextCache>();
   self->text_ = TextPainter::Create(options.fontFamily);
   return self;
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (framesDrawn_ > 0)
+    Log::Info(Cat("render: ", framesDrawn_, " frames drawn, ", partFrames_,
+                  " of them again only where they changed"));
   textCache_.reset();
+  stretches_.reset();
   textures_.reset();
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -292,6 +369,7 @@ void SdlRenderer::Render(App& app) {
   if (!dirty_ && hash == lastHash_) return;
   Draw(plan_, box);
   SDL_RenderPresent(renderer_);
+  NoteFirstFrame(plan_);
   lastHash_ = hash;
   dirty_ = false;
   drewLast_ = true;
@@ -308,6 +386,7 @@ std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
   SDL_RenderPresent(renderer_);
+  NoteFirstFrame(plan_);
   dirty_ = true;  // the window shows this frame now; let the next Render settle the hash again
   if (!ok) {
     Log::Error(Cat("render: cannot read the frame: ", SDL_GetError()));
@@ -332,11 +411,39 @@ bool SdlRenderer::SaveScreenshot(App& app, const std::filesystem::path& file) {
   return true;
 }
 
+size_t SdlRenderer::TextBytes() const {
+  return textCache_->bytes() + (text_ ? text_->cachedBytes() : 0);
+}
+
+void SdlRenderer::Area::Add(const Area& o) {
+  if (o.Empty()) return;
+  if (Empty()) {
+    *this = o;
+    return;
+  }
+  x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
+
+SdlRenderer::Area SdlRenderer::Area::Within(const Area& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
 bool SdlRenderer::SetClip(const engine::DrawEntry& entry, const Letterbox& box) {
   Rect area = box.Viewport();
   if (entry.clip) {
     Rect clip = box.ToWindow(*entry.clip);
     auto both = Intersect(area, clip);
+    if (!both || both->width <= 0 || both->height <= 0) return false;
+    area = *both;
+  }
+  entryClip_ = {static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                static_cast<int>(std::ceil(area.x + area.width)),
+                static_cast<int>(std::ceil(area.y + area.height))};
+  if (pass_ == Pass::Part) {
+    auto both = Intersect(area, Rect{static_cast<float>(damage_.x0), static_cast<float>(damage_.y0),
+                                     static_cast<float>(damage_.x1 - damage_.x0),
+                                     static_cast<float>(damage_.y1 - damage_.y0)});
     if (!both || both->width <= 0 || both->height <= 0) return false;
     area = *both;
   }
@@ -365,19 +472,180 @@ bool SdlRenderer::ApplyClip(const Rect& area) {
 }
 
 void SdlRenderer::Draw(const FramePlan& plan, const Letterbox& box) {
+  if (auto damage = Damage(plan, box))
+    DrawPart(plan, box, *damage);
+  else
+    DrawWhole(plan, box);
+  pass_ = Pass::Whole;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // What frames drawn in part did not need ages too, though the screen still shows it; if it
+  // goes, the next frame that draws it makes it again.
+  textures_->EndFrame();
+  if (stretches_) stretches_->EndFrame();
+  textCache_->EndFrame();
+}
+
+std::optional<SdlRenderer::Area> SdlRenderer::Damage(const FramePlan& plan, const Letterbox& box) {
+  if (!surface_ || !drawnValid_ || drawn_.size() != plan.entries.size() ||
+      box.windowWidth != drawnBox_.windowWidth || box.windowHeight != drawnBox_.windowHeight ||
+      box.canvasWidth != drawnBox_.canvasWidth || box.canvasHeight != drawnBox_.canvasHeight)
+    return std::nullopt;
+  changed_.clear();
+  Area damage;
+  for (size_t i = 0; i < plan.entries.size(); ++i) {
+    if (drawn_[i].object != plan.entries[i].object) return std::nullopt;
+    if (drawn_[i].hash == plan.entryHashes[i]) continue;
+    DrawEntryObject(plan, i, box, Pass::Measure);
+    changed_.push_back({i, touched_, wholeOnly_});
+    damage.Add(drawn_[i].area);
+    damage.Add(touched_);
+  }
+  damage = damage.Within({0, 0, surface_->w, surface_->h});
+  if (damage.Empty()) return damage;
+  // Past half the output, drawing it whole costs about the same.
+  if (2 * static_cast<long>(damage.x1 - damage.x0) * (damage.y1 - damage.y0) >
+      static_cast<long>(surface_->w) * surface_->h)
+    return std::nullopt;
+  size_t next = 0;
+  for (size_t i = 0; i < plan.entries.size(); ++i) {
+    const bool isChanged = next < changed_.size() && changed_[next].index == i;
+    const Area& area = isChanged ? changed_[next].area : drawn_[i].area;
+    bool wholeOnly = isChanged ? changed_[next].wholeOnly : drawn_[i].wholeOnly;
+    if (isChanged) ++next;
+    if (wholeOnly && area.Meets(damage)) return std::nullopt;
+  }
+  return damage;
+}
+
+void SdlRenderer::DrawWhole(const FramePlan& plan, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  drawn_.resize(plan.entries.size());
   for (size_t i = 0; i < plan.entries.size(); ++i) {
-    const auto& entry = plan.entries[i];
-    if (!SetClip(entry, box)) continue;
-    auto* rt = entry.object->GetComponent<RectTransform>();
-    DrawObject(plan, i, box, rt ? rt->rotation : 0);
+    DrawEntryObject(plan, i, box, Pass::Whole);
+    drawn_[i] = {plan.entries[i].object, plan.entryHashes[i], touched_, wholeOnly_};
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  textures_->EndFrame();
-  textCache_->EndFrame();
+  drawnValid_ = surface_ != nullptr;
+  drawnBox_ = box;
+}
+
+void SdlRenderer::DrawPart(const FramePlan& plan, const Letterbox& box, const Area& damage) {
+  for (const Changed& c : changed_)
+    drawn_[c.index] = {plan.entries[c.index].object, plan.entryHashes[c.index], c.area,
+                       c.wholeOnly};
+  if (damage.Empty()) return;
+  ++partFrames_;
+  damage_ = damage;
+  SDL_Rect r{damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0};
+  SDL_RenderSetClipRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  for (size_t i = 0; i < plan.entries.size(); ++i)
+    if (drawn_[i].area.Meets(damage)) DrawEntryObject(plan, i, box, Pass::Part);
+}
+
+void SdlRenderer::DrawEntryObject(const FramePlan& plan, size_t index, const Letterbox& box,
+                                  Pass pass) {
+  pass_ = pass;
+  touched_ = {};
+  wholeOnly_ = false;
+  const auto& entry = plan.entries[index];
+  if (!SetClip(entry, box)) return;
+  auto* rt = entry.object->GetComponent<RectTransform>();
+  DrawObject(plan, index, box, rt ? rt->rotation : 0);
+  touched_ = touched_.Within(entryClip_);
+}
+
+void SdlRenderer::Touch(float x0, float y0, float x1, float y1) {
+  // A pixel of margin: the renderer rounds positions its own way.
+  touched_.Add({static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1});
+}
+
+namespace {
+void TouchCorners(const std::array<Vec2, 4>& c, float margin,
+                  const std::function<void(float, float, float, float)>& touch) {
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  touch(x0 - margin, y0 - margin, x1 + margin, y1 + margin);
+}
+}  // namespace
+
+void SdlRenderer::DrawCopy(SDL_Texture* texture, const SDL_FRect& to, double angle) {
+  if (angle == 0)
+    Touch(to.x, to.y, to.x + to.w, to.y + to.h);
+  else
+    TouchCorners(RotatedCorners(to, angle), 2,
+                 [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+  if (pass_ != Pass::Measure) Copy(renderer_, texture, nullptr, to, angle);
+}
+
+void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const SDL_Rect& from,
+                            const SDL_FRect& to, double angle) {
+  if (angle != 0) {
+    TouchCorners(RotatedCorners(to, angle), 2,
+                 [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+    if (pass_ != Pass::Measure) Copy(renderer_, texture, &from, to, angle);
+    return;
+  }
+  Touch(to.x, to.y, to.x + to.w, to.y + to.h);
+  // The renderer truncates where a copy goes.
+  SDL_Rect at{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+              static_cast<int>(to.h)};
+  if (!stretches_ || (from.w == at.w && from.h == at.h)) {
+    if (pass_ != Pass::Measure) Copy(renderer_, texture, &from, to, angle);
+    return;
+  }
+  // A copy reaching past the output is stretched whole and then clipped, like a kept one; one
+  // inside it but cut by its own clip is stretched clipped, and only drawing it whole gives
+  // the same pixels again.
+  bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= surface_->w && at.y + at.h <= surface_->h;
+  bool cut = inside && (at.x < entryClip_.x0 || at.y < entryClip_.y0 ||
+                        at.x + at.w > entryClip_.x1 || at.y + at.h > entryClip_.y1);
+  bool keep = stretches_ && !cut && StretchCache::Fits(at.w, at.h);
+  if (!keep) wholeOnly_ = true;
+  if (pass_ == Pass::Measure) return;
+  SDL_Texture* stretched = keep ? stretches_->Get(texture, picture, from, at.w, at.h) : nullptr;
+  if (!stretched) {
+    if (pass_ == Pass::Part) drawnValid_ = false;  // not the same pixels: draw whole next time
+    Copy(renderer_, texture, &from, to, angle);
+    return;
+  }
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureBlendMode(stretched, blend);
+  SDL_SetTextureColorMod(stretched, r, g, b);
+  SDL_SetTextureAlphaMod(stretched, a);
+  SDL_RenderCopy(renderer_, stretched, nullptr, &at);
+}
+
+void SdlRenderer::DrawFill(const SDL_FRect& rect, const Color& color, double angle) {
+  if (angle == 0)
+    Touch(rect.x, rect.y, rect.x + std::max(rect.w, 1.f), rect.y + std::max(rect.h, 1.f));
+  else
+    TouchCorners(RotatedCorners(rect, angle), 2,
+                 [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+  if (pass_ != Pass::Measure) FillRect(renderer_, rect, color, angle);
+}
+
+void SdlRenderer::DrawCircle(float cx, float cy, float radius, const Color& color) {
+  Touch(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
+  if (pass_ != Pass::Measure) FillCircle(renderer_, cx, cy, radius, color);
+}
+
+void SdlRenderer::DrawQuad(const std::array<Vec2, 4>& corners, const Color& tint,
+                           SDL_Texture* texture) {
+  TouchCorners(corners, 1, [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+  if (pass_ != Pass::Measure) FillQuad(renderer_, corners, ToSdl(tint), texture);
 }
 
 void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbox& box,
@@ -412,7 +680,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     SDL_FRect at{std::round(x), std::round(y), w, h};
     if (painted.texture && alpha > 0) {
       SDL_SetTextureAlphaMod(painted.texture, Byte(alpha));
-      Copy(renderer_, painted.texture, nullptr, at, angle);
+      DrawCopy(painted.texture, at, angle);
     }
     return at;
   };
@@ -426,7 +694,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       bool opaque = false;
       SDL_Texture* texture = sprite ? textures_->Get(sprite->picture, &opaque) : nullptr;
       if (!texture) {
-        if (!sprite) FillRect(renderer_, {dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
+        if (!sprite) DrawFill({dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
         continue;
       }
       const Picture& pic = *sprite->picture;
@@ -448,7 +716,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       SDL_SetTextureAlphaMod(texture, tint.a);
       SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 && angle == 0 ? SDL_BLENDMODE_NONE
                                                                              : SDL_BLENDMODE_BLEND);
-      Copy(renderer_, texture, &from, to, angle);
+      DrawImage(texture, pic.serial, from, to, angle);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
       auto painted = paint(text->text, {text->fontSize, text->color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w);
@@ -458,15 +726,16 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
            size -= 2)
         painted = paint(text->text, {size, text->color, text->bold}, text->richText, text->wrap,
                         text->alignment, text->lineSpacing, dst.w);
+      textCache_->Shown(text, painted);
       place(painted, text->alignment, dst, text->color.a);
     } else if (auto* slider = dynamic_cast<Slider*>(c)) {
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
       float trackH = std::max(4.f * box.scale, dst.h * 0.35f);
       SDL_FRect track{dst.x, dst.y + (dst.h - trackH) / 2, dst.w, trackH};
-      FillRect(renderer_, track, slider->trackColor, 0);
-      FillRect(renderer_, {track.x, track.y, track.w * t, track.h}, slider->fillColor, 0);
+      DrawFill(track, slider->trackColor, 0);
+      DrawFill({track.x, track.y, track.w * t, track.h}, slider->fillColor, 0);
       if (slider->showHandle)
-        FillCircle(renderer_, dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, slider->handleColor);
+        DrawCircle(dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, slider->handleColor);
     } else if (auto* field = dynamic_cast<InputField*>(c)) {
       float pad = kFieldPadding * box.scale;
       SDL_FRect inner{dst.x + pad, dst.y, std::max(0.f, dst.w - 2 * pad), dst.h};
@@ -475,6 +744,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       Color color = empty ? field->placeholderColor : field->textColor;
       auto painted = paint(shown, {field->fontSize, color, false}, false, false,
                            TextAnchor::MiddleLeft, 1, inner.w);
+      textCache_->Shown(field, painted);
       // A text longer than the field shows its end while editing, where the caret is.
       bool tail = field->focused() && !empty && painted.width > inner.w;
       SDL_FRect at{inner.x, inner.y, 0, 0};
@@ -484,8 +754,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
         if (field->focused() && plan.caretVisible) {
           float caretX = empty ? inner.x : std::min(at.x + at.w, inner.x + inner.w - 1);
           float caretH = field->fontSize * 1.2f * box.scale;
-          FillRect(renderer_,
-                   {std::round(caretX), dst.y + (dst.h - caretH) / 2,
+          DrawFill({std::round(caretX), dst.y + (dst.h - caretH) / 2,
                     std::max(1.f, kCaretWidth * box.scale), caretH},
                    field->textColor, 0);
         }
@@ -503,7 +772,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
         SDL_SetTextureAlphaMod(texture, 255);
         std::array<Vec2, 4> corners;
         for (int k = 0; k < 4; ++k) corners[k] = box.ToWindow(quad.corners[k].x, quad.corners[k].y);
-        FillQuad(renderer_, corners, ToSdl(quad.tint), texture);
+        DrawQuad(corners, quad.tint, texture);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 
@@ -71,12 +72,15 @@ std::vector<Atom> Atomise(const std::vector<TextRun>& runs) {
   return atoms;
 }
 
-float TextWidth(TTF_Font* font, std::string_view text) {
-  if (!font || text.empty()) return 0;
-  int w = 0, h = 0;
-  std::string copy(text);
-  if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
-  return static_cast<float>(w);
+// Measured widths are forgotten all at once past this (keys and map nodes counted).
+constexpr size_t kWidthCacheBytes = 1 << 20;
+constexpr size_t kMapNodeBytes = 64;
+
+// A cache key: the font's identity, then whatever else tells entries apart.
+constexpr size_t kFontKeyBytes = sizeof(std::uintptr_t);
+void StartKey(std::string& key, TTF_Font* font) {
+  auto id = reinterpret_cast<std::uintptr_t>(font);
+  key.assign(reinterpret_cast<const char*>(&id), kFontKeyBytes);
 }
 
 }  // namespace
@@ -101,19 +105,71 @@ TextPainter::TextPainter(FontFile regular, std::optional<FontFile> bold)
     : regular_(std::move(regular)), bold_(std::move(bold)) {}
 
 TextPainter::~TextPainter() {
+  CloseFonts();
+}
+
+void TextPainter::CloseFonts() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
+  fonts_.clear();
+  // A font opened later may get a closed one's address.
+  widths_.clear();
+  widthBytes_ = 0;
+  pieceIndex_.clear();
+  pieces_.clear();
+  pieceBytes_ = 0;
+}
+
+float TextPainter::Width(TTF_Font* font, std::string_view text) {
+  if (!font || text.empty()) return 0;
+  StartKey(scratchKey_, font);
+  scratchKey_.append(text);
+  if (auto it = widths_.find(scratchKey_); it != widths_.end()) return it->second;
+  int w = 0, h = 0;
+  // The key ends with the text, so its tail is the text as a C string.
+  if (TTF_SizeUTF8(font, scratchKey_.c_str() + kFontKeyBytes, &w, &h) != 0) w = 0;
+  if (widthBytes_ > kWidthCacheBytes) {
+    widths_.clear();
+    widthBytes_ = 0;
+  }
+  widthBytes_ += scratchKey_.size() + kMapNodeBytes;
+  widths_.emplace(scratchKey_, static_cast<float>(w));
+  return static_cast<float>(w);
+}
+
+std::shared_ptr<SDL_Surface> TextPainter::Rasterise(const Piece& piece) {
+  StartKey(scratchKey_, piece.font);
+  scratchKey_.append({static_cast<char>(piece.color.r), static_cast<char>(piece.color.g),
+                      static_cast<char>(piece.color.b), static_cast<char>(piece.color.a)});
+  scratchKey_.append(piece.text);
+  if (auto it = pieceIndex_.find(scratchKey_); it != pieceIndex_.end()) {
+    pieces_.splice(pieces_.begin(), pieces_, it->second);
+    return it->second->surface;
+  }
+  std::shared_ptr<SDL_Surface> glyphs(
+      TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), piece.color), SurfaceDeleter());
+  if (!glyphs) return nullptr;
+  // Glyphs of neighbouring pieces may overlap by a pixel; they are copied, not blended, so
+  // their edges keep straight alpha.
+  SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+  size_t bytes =
+      static_cast<size_t>(glyphs->pitch) * glyphs->h + scratchKey_.size() + 2 * kMapNodeBytes;
+  pieces_.push_front({scratchKey_, glyphs, bytes});
+  pieceIndex_.emplace(pieces_.front().key, pieces_.begin());
+  pieceBytes_ += bytes;
+  while (pieceBytes_ > kPieceCacheBytes && pieces_.size() > 1) {
+    pieceBytes_ -= pieces_.back().bytes;
+    pieceIndex_.erase(pieces_.back().key);
+    pieces_.pop_back();
+  }
+  return glyphs;
 }
 
 TTF_Font* TextPainter::Font(int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   auto key = std::make_pair(pixelSize, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxOpenFonts) {
-    for (auto& [k, font] : fonts_)
-      if (font) TTF_CloseFont(font);
-    fonts_.clear();
-  }
+  if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
   const FontFile& file = bold && bold_ ? *bold_ : regular_;
   TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
   if (!font) {
@@ -162,7 +218,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
       line.pieces.back().text.assign(text);
     }
     Piece& last = line.pieces.back();
-    last.width = TextWidth(last.font, last.text);
+    last.width = Width(last.font, last.text);
     line.width = last.x + last.width;
   };
   using Addition = std::pair<std::string_view, size_t>;
@@ -260,7 +316,7 @@ TextPainter::Painted TextPainter::Paint(const Request& request) {
   // Every piece is rasterised first, and the surface is made as wide as what is drawn, so a
   // glyph is never cut at its edge: what does not fit shows, and the layout is to blame.
   struct Drawn {
-    SurfacePtr glyphs;
+    std::shared_ptr<SDL_Surface> glyphs;
     float x;
     int y;
   };
@@ -272,7 +328,7 @@ TextPainter::Painted TextPainter::Paint(const Request& request) {
     height += line.height;
     for (const Piece& p : line.pieces) {
       if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-      SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
+      auto glyphs = Rasterise(p);
       if (!glyphs) continue;
       width = std::max(width, p.x + static_cast<float>(glyphs->w));
       drawn[i].push_back({std::move(glyphs), p.x, line.ascent - p.ascent});
@@ -293,9 +349,6 @@ TextPainter::Painted TextPainter::Paint(const Request& request) {
     if (top >= h) break;
     float left = column == 0 ? 0 : column == 1 ? (w - line.width) / 2 : w - line.width;
     for (Drawn& piece : drawn[i]) {
-      SDL_SetSurfaceBlendMode(piece.glyphs.get(), SDL_BLENDMODE_NONE);
-      // Glyphs of neighbouring pieces may overlap by a pixel; copy, don't blend, so their
-      // edges keep straight alpha.
       SDL_Rect dst{static_cast<int>(std::lround(left + piece.x)),
                    static_cast<int>(std::lround(top)) + piece.y, piece.glyphs->w, piece.glyphs->h};
       SDL_BlitSurface(piece.glyphs.get(), nullptr, surface.get(), &dst);

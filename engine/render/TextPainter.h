@@ -5,11 +5,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,11 @@ class TextPainter {
 
   const FontFile& regularFile() const { return regular_; }
 
+  // What the painter keeps of earlier texts (rasterised pieces), in bytes; at most
+  // kPieceCacheBytes.
+  size_t cachedBytes() const { return pieceBytes_; }
+  static constexpr size_t kPieceCacheBytes = 2 << 20;
+
  private:
   struct Piece {
     std::string text;
@@ -72,11 +80,31 @@ class TextPainter {
   };
   std::vector<Line> Layout(const Request& request);
   TTF_Font* Font(int pixelSize, bool bold);
+  // The width of a string as drawn in one font, measured once.
+  float Width(TTF_Font* font, std::string_view text);
+  // A piece rasterised once and kept while recently used (null: nothing to draw).
+  std::shared_ptr<SDL_Surface> Rasterise(const Piece& piece);
+  void CloseFonts();
 
   TextPainter(FontFile regular, std::optional<FontFile> bold);
   FontFile regular_;
   std::optional<FontFile> bold_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+
+  // Texts are laid out again whenever they change (a typed line grows by a character each
+  // frame); what did not change is neither measured nor rasterised again. Keys start with the
+  // font (and the colour), so both are dropped whenever the fonts are closed.
+  std::unordered_map<std::string, float> widths_;
+  size_t widthBytes_ = 0;
+  struct CachedPiece {
+    std::string key;
+    std::shared_ptr<SDL_Surface> surface;
+    size_t bytes = 0;
+  };
+  std::list<CachedPiece> pieces_;  // most recently used first
+  std::unordered_map<std::string_view, std::list<CachedPiece>::iterator> pieceIndex_;
+  size_t pieceBytes_ = 0;
+  std::string scratchKey_;
 };
 
 }  // namespace engine

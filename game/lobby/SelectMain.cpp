@@ -93,7 +93,7 @@ engine::Task<> SelectMain::GetContents(std::string story, std::string ch) {
     Log::Info(Cat("episode list of character ", ch, " dropped: a newer one was asked for"));
     co_return;
   }
-  curEpisode = "0";
+  curEpisode.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on it here
   curStroy = story;
   curChar = ch;
   Log::Info(Cat("episode list: ", list->size(), " records"));

@@ -7,11 +7,44 @@
 
 #include "game/story/ScriptLine.h"
 #include "game/story/TextUnits.h"
+#include "game/story/Utf8Check.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace game {
 namespace {
 
 constexpr int kMaxDepth = 64;
+
+// The first quote, backslash or control character from p on, or `end`.
+const char* FindSpecial(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  for (; end - p >= 16; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                     _mm_cmpeq_epi8(_mm_max_epu8(bytes, lastControl), lastControl));
+    if (int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((((word - kOnes * 0x20) & ~word & kHighs) | hasZero(word ^ (kOnes * '"')) |
+         hasZero(word ^ (kOnes * '\\'))) != 0)
+      break;
+  }
+#endif
+  while (p < end && *p != '"' && *p != '\\' && static_cast<std::uint8_t>(*p) >= 0x20) ++p;
+  return p;
+}
 
 // Cuts the content at the line feeds found while it was read.
 void CutLines(EpisodeScript& script, const std::vector<size_t>& breaks);
@@ -168,76 +201,23 @@ class ReplyReader {
     return true;
   }
 
-  // The rest of a string whose '"' is taken, appended to `out` when given. UTF-8 is checked as
-  // strictly as the full parser does; control characters must be escaped.
+  // The rest of a string whose '"' is taken, appended to `out` when given. The body's UTF-8 is
+  // checked before; control characters must be escaped.
   bool String(std::string* out) {
-    const char* p = p_;
-    const char* const end = end_;
-    const char* run = p;
+    const char* run = p_;
     for (;;) {
-      // Eight plain ASCII bytes at a time: none of them a quote, a backslash, a control
-      // character or the start of a longer sequence.
-      while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        auto hasZero = [&](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-        std::uint64_t special = ((word - kOnes * 0x20) & ~word & kHighs) |
-                                hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
-                                (word & kHighs);
-        if (special != 0) break;
-        p += 8;
-      }
-      if (p == end) return false;
-      auto c = static_cast<std::uint8_t>(*p);
-      if (c >= 0x80) {
-        // Three-byte characters (Hangul among them) one after another, the common case.
-        while (end - p >= 3 && (static_cast<std::uint8_t>(c - 0xE1) > 0x0B ||
-                                ((p[1] & 0xC0) ^ 0x80) | ((p[2] & 0xC0) ^ 0x80)) == 0) {
-          p += 3;
-          c = static_cast<std::uint8_t>(p < end ? *p : 0);
-        }
-        if (c < 0x80) continue;
-        int length = Utf8Length(p, end);
-        if (length == 0) return false;
-        p += length;
-      } else if (c == '"') {
-        if (out) out->append(run, static_cast<size_t>(p - run));
-        p_ = p + 1;
-        return true;
-      } else if (c == '\\') {
-        if (out) out->append(run, static_cast<size_t>(p - run));
-        p_ = p;
-        if (!Escape(out)) return false;
-        p = run = p_;
-      } else if (c < 0x20) {
-        return false;
-      } else {
-        ++p;
-      }
+      const char* p = FindSpecial(p_, end_);
+      if (p == end_ || static_cast<std::uint8_t>(*p) < 0x20) return false;
+      if (out) out->append(run, static_cast<size_t>(p - run));
+      p_ = p + 1;
+      if (*p == '"') return true;
+      if (!Escape(out)) return false;  // the backslash
+      run = p_;
     }
   }
 
-  // Length of the well-formed UTF-8 sequence at p, 0 when it is not one.
-  static int Utf8Length(const char* p, const char* end) {
-    auto at = [&](int k) { return static_cast<std::uint8_t>(p[k]); };
-    auto tail = [&](int k, std::uint8_t low = 0x80, std::uint8_t high = 0xBF) {
-      return p + k < end && at(k) >= low && at(k) <= high;
-    };
-    std::uint8_t lead = at(0);
-    if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
-    if (lead == 0xE0) return tail(1, 0xA0) && tail(2) ? 3 : 0;
-    if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
-      return tail(1) && tail(2) ? 3 : 0;
-    if (lead == 0xED) return tail(1, 0x80, 0x9F) && tail(2) ? 3 : 0;
-    if (lead == 0xF0) return tail(1, 0x90) && tail(2) && tail(3) ? 4 : 0;
-    if (lead >= 0xF1 && lead <= 0xF3) return tail(1) && tail(2) && tail(3) ? 4 : 0;
-    if (lead == 0xF4) return tail(1, 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
-    return 0;
-  }
-
+  // The escape whose backslash is taken.
   bool Escape(std::string* out) {
-    ++p_;  // the backslash
     if (p_ == end_) return false;
     char c = *p_++;
     char plain = 0;
@@ -331,6 +311,8 @@ void CutLines(EpisodeScript& script, const std::vector<size_t>& breaks) {
 }  // namespace
 
 std::optional<EpisodeScript> ReadEpisodeReply(std::string_view body) {
+  // Text outside strings is ASCII in any JSON, so the whole body is checked at once.
+  if (!IsWellFormedUtf8(body)) return std::nullopt;
   return ReplyReader(body).Read();
 }
 

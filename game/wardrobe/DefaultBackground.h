@@ -11,10 +11,10 @@ struct Sprite;
 
 namespace game {
 
-// Decodes the picture and provides it on the app; false (nothing provided) when the bytes do
-// not decode.
+// Provides the PNG on the app, decoded when the wardrobe first asks for it; false (nothing
+// provided) when the bytes are not a PNG.
 bool ProvideDefaultBackground(engine::App& app, std::string_view pngBytes);
-// The provided picture, or a plain one when the app carries none.
+// The provided picture, or a plain one when the app carries none or it does not decode.
 std::shared_ptr<engine::Sprite> DefaultBackground(engine::App& app);
 
 }  // namespace game

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -167,6 +169,12 @@ TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
     colours.insert(picture->rgba[i] << 16 | picture->rgba[i + 1] << 8 | picture->rgba[i + 2]);
   EXPECT_GT(colours.size(), 5u);
   EXPECT_EQ(run.out, "");
+  // The log says once how long the player waited for the first frame that shows anything.
+  const std::regex firstFrame("render: first frame drawn [0-9]+ ms after start");
+  EXPECT_EQ(std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), firstFrame),
+                          std::sregex_iterator()),
+            1)
+      << run.err;
 }
 
 TEST(VelmoraProgram, ExplainsItsCommandLine) {

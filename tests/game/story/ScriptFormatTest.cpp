@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/story/EpisodeReply.h"
 #include "game/story/EpisodeScript.h"
 #include "game/story/ReplaceName.h"
@@ -179,6 +184,72 @@ TEST(EpisodeScriptTest, TheQuickReaderAgreesWithTheDocument) {
       R"({"data":[{"content":"a","character":2,"story":"main","episode":"2","title":""}]})");
   ASSERT_TRUE(numbered);
   EXPECT_EQ(numbered->character, "2");
+}
+
+// The record as the document gives it, read here straight from the JSON library.
+std::optional<EpisodeScript> DocumentRecord(const std::string& body) {
+  nlohmann::json json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object() || !json.contains("data") || !json["data"].is_array() ||
+      json["data"].empty() || !json["data"][0].is_object())
+    return std::nullopt;
+  const nlohmann::json& record = json["data"][0];
+  EpisodeScript script;
+  const std::pair<const char*, std::string*> members[] = {{"content", &script.content},
+                                                          {"story", &script.story},
+                                                          {"character", &script.character},
+                                                          {"episode", &script.episode},
+                                                          {"title", &script.title}};
+  for (auto [name, slot] : members) {
+    if (!record.contains(name) || !record[name].is_string()) return std::nullopt;
+    *slot = record[name].get<std::string>();
+  }
+  script.lines = SplitScriptLines(script.content);
+  return script;
+}
+
+// Escapes, quotes, faults and characters that straddle the reader's blocks, at every position
+// the blocks can cut them (contents of ASCII and Hangul): the quick reader reads each well-formed
+// reply as the document does and leaves every other to the document.
+TEST(EpisodeScriptTest, TheQuickReaderAgreesAtEveryPositionInABlock) {
+  struct Piece {
+    std::string text;
+    bool wellFormed;
+  };
+  const Piece pieces[] = {
+      {R"(\n)", true},
+      {R"(\")", true},
+      {R"(\\)", true},
+      {R"(\u00e9)", true},
+      {R"(\ud83d\ude00)", true},
+      {"한", true},
+      {"😀", true},
+      {"\x7F", true},
+      {"\n", false},
+      {"\x01", false},
+      {"\xED\xA0\x80", false},
+      {"\xE0\x80", false},
+      {"\xF0\x9F\x98", false},
+      {"\xC3", false},
+      {"\x80", false},
+      {R"(\x)", false},
+  };
+  const std::string rest = R"(","story":"main","character":"1","episode":"2","title":"제목"}]})";
+  for (size_t before = 0; before < 48; ++before) {
+    std::string lead;
+    for (size_t i = 0; lead.size() + (i % 2 ? 3 : 1) <= before; ++i) lead += i % 2 ? "나" : "a";
+    lead += std::string(before - lead.size(), 'b');
+    for (const Piece& piece : pieces) {
+      std::string body = R"({"data":[{"content":")" + lead + piece.text + "가z\\n끝" + rest;
+      auto quick = ReadEpisodeReply(body);
+      auto document = DocumentRecord(body);
+      EXPECT_EQ(quick.has_value(), piece.wellFormed) << body;
+      EXPECT_EQ(document.has_value(), piece.wellFormed) << body;
+      if (!quick || !document) continue;
+      EXPECT_EQ(quick->content, document->content) << body;
+      EXPECT_EQ(quick->lines, document->lines) << body;
+      EXPECT_EQ(quick->title, document->title) << body;
+    }
+  }
 }
 
 }  // namespace
