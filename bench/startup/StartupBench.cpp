@@ -11,11 +11,15 @@
 // thread, up to about 2 ms after they are logged, so the log-line figures are upper bounds.
 //   build/release/bench/startup/bench_startup [--runs N] [--velmora PROGRAM] [--mode M]
 //                                             [--audio dummy|system|DRIVER]
-// Baseline (main before the start-up work plus only the first-frame log line, release build,
-// 10 runs, a quiet machine):
-//   offscreen  start -> first frame log line   median  47.6 ms  p90  48.0 ms
-//   main       start -> scene Main on stdout   median  57.8 ms  p90  58.1 ms
-//   window     start -> first frame log line   median 151.8 ms  p90 169.7 ms (xvfb-run -a, 5 runs)
+// Figures (release build, 20 runs, the median of three rounds run one after the other; window:
+// 10 runs under xvfb-run -a with Mesa's software GL, two rounds, both shown; the machine lightly
+// loaded). Before: main before the start-up work plus only the first-frame log line.
+//                                           before median / p90       after median / p90
+//   offscreen  start -> first frame log line    49.1 / 49.9 ms            29.1 / 29.6 ms
+//   main       start -> scene Main on stdout    59.7 / 60.9 ms            36.2 / 38.2 ms
+//   window     first frame, dummy audio         132, 147 / 143, 158 ms    121, 126 / 130, 130 ms
+//   window     first frame, --audio system (no sound card: ALSA gives up after about 100 ms)
+//                                               242, 253 / 264, 264 ms    126, 120 / 131, 132 ms
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
