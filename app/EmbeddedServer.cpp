@@ -61,6 +61,8 @@ engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const fs::
   config.host = "127.0.0.1";
   config.port = 0;
   config.journalCapacity = 1000;  // a long play session must not grow it without end
+  // One player asks for each bundle about once; keeping them would double what the game holds.
+  config.staticCacheBytes = 0;
   auto srv = std::make_unique<server::Server>(config);
   if (!srv->Start()) return engine::Error(srv->Error());
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(srv)));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AppConfig.h"
+#include "app/AudioOpenedAside.h"
 #include "app/Autoplay.h"
 #include "app/EmbeddedServer.h"
 #include "app/GameSetup.h"
@@ -19,7 +20,6 @@
 #include "engine/media/NullAudioDevice.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/FrameLoop.h"
-#include "engine/render/SdlAudioDevice.h"
 #include "engine/render/SdlClipboard.h"
 #include "engine/render/SdlDisplay.h"
 #include "engine/render/SdlInput.h"
@@ -186,8 +186,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
   }
   std::shared_ptr<engine::AudioDevice> audio;
-  if (windowed) audio = engine::SdlAudioDevice::Open();
-  if (!audio) audio = std::make_shared<engine::NullAudioDevice>();
+  if (windowed)
+    audio = std::make_shared<AudioOpenedAside>();
+  else
+    audio = std::make_shared<engine::NullAudioDevice>();
 
   std::unique_ptr<EmbeddedServer> embedded;
   std::optional<RefusingAddress> refusing;

@@ -25,6 +25,9 @@ struct Config {
   // for this run (both services live in this process).
   std::string offerwallKey;
   size_t journalCapacity = 0;  // 0 keeps every request
+  // Bytes of served asset files kept in memory (see StaticFileCache); 0 reads every file from
+  // disk when asked for.
+  size_t staticCacheBytes = size_t{256} << 20;
   // How long a request may take to arrive, body included; a slower one is answered 408.
   std::chrono::milliseconds requestTimeLimit{10000};
   // Where the access log goes, one line per request (query values left out); none when empty.

@@ -110,7 +110,8 @@ HttpLimits LimitsFor(const Config& config) {
 }  // namespace
 
 struct Server::Impl {
-  explicit Impl(Config c) : config(std::move(c)), journal(config.journalCapacity) {}
+  explicit Impl(Config c)
+      : config(std::move(c)), journal(config.journalCapacity), files(config.staticCacheBytes) {}
 
   Config config;
   std::string error;

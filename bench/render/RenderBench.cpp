@@ -2,11 +2,11 @@
 // (median over 600 frames), and the CPU an idle screen takes over 10 s of the real frame loop.
 //   render_bench                       offscreen (software renderer)
 //   xvfb-run -a render_bench           adds the windowed idle measurement
-// Baseline (release build of main before texts were cached by piece, median CPU ms, one after
-// the other on the same machine): BM_FrameTyping 4.4 (peak RSS +32 MB over the run),
-// BM_FrameRedraw 2.9, BM_PaintTypingLine 1.4. With pieces and widths kept and a typed line's
-// earlier textures freed: 3.0 (+6.7 MB), 2.9, 0.08. What is left of a frame is not text: the
-// stretched background and the translucent fills.
+// Baseline (release build of main before this change, median CPU ms of 3 runs, run one after
+// the other with the change on the same machine): BM_FrameTyping 4.36 (peak RSS +32.8 MB over
+// the run), BM_FrameRedraw 2.88, BM_PaintTypingLine 1.40. With text pieces and widths kept, a
+// typed line's earlier textures freed, stretched pictures kept at their drawn size and frames
+// drawn again only where they changed: 0.25 (+3.0 MB), 1.84, 0.079.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -10,6 +10,7 @@
 // "start" is the moment just before posix_spawn. Log lines reach stderr from the log's writer
 // thread, up to about 2 ms after they are logged, so the log-line figures are upper bounds.
 //   build/release/bench/startup/bench_startup [--runs N] [--velmora PROGRAM] [--mode M]
+//                                             [--audio dummy|system|DRIVER]
 // Baseline (main before the start-up work plus only the first-frame log line, release build,
 // 10 runs, a quiet machine):
 //   offscreen  start -> first frame log line   median  47.6 ms  p90  48.0 ms
@@ -41,6 +42,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr double kRunTimeoutSeconds = 60;
+// SDL's audio driver for the program: "dummy" unless --audio names another; "system" lets SDL
+// choose as it does for a player (a sound server, else ALSA).
+std::string gAudioDriver = "dummy";
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -64,8 +68,8 @@ Run Launch(const fs::path& program, const std::vector<std::string>& args, const 
            bool withDisplay) {
   std::vector<std::string> env = {
       "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
-      "XDG_DATA_HOME=" + (home / "data").string(), "XDG_STATE_HOME=" + (home / "state").string(),
-      "SDL_AUDIODRIVER=dummy"};
+      "XDG_DATA_HOME=" + (home / "data").string(), "XDG_STATE_HOME=" + (home / "state").string()};
+  if (gAudioDriver != "system") env.push_back("SDL_AUDIODRIVER=" + gAudioDriver);
   for (const char* name : {"PATH", "LANG"})
     if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
   if (withDisplay)
@@ -221,7 +225,7 @@ std::vector<Mode> Modes() {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_startup [--runs N] [--velmora PROGRAM] "
-               "[--mode offscreen|main|window|all]\n");
+               "[--mode offscreen|main|window|all] [--audio dummy|system|DRIVER]\n");
   return 2;
 }
 
@@ -240,10 +244,13 @@ int main(int argc, char** argv) {
       program = argv[++i];
     else if (a == "--mode")
       only = argv[++i];
+    else if (a == "--audio")
+      gAudioDriver = argv[++i];
     else
       return Usage();
   }
-  std::printf("program %s, %d runs per mode\n", program.c_str(), runs);
+  std::printf("program %s, %d runs per mode, audio driver %s\n", program.c_str(), runs,
+              gAudioDriver.c_str());
   const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
   for (const Mode& mode : Modes()) {
     if (only != "all" && only != mode.name) continue;

@@ -190,28 +190,35 @@ std::vector<std::string> Bundle::AssetNames(std::optional<std::string_view> kind
 std::shared_ptr<Sprite> Bundle::LoadSprite(std::string_view name) {
   const Asset* asset = Find(name);
   if (asset == nullptr || asset->info.kind != kKindSprite) return nullptr;
-  if (auto cached = sprites_.find(asset->info.name); cached != sprites_.end()) {
-    return cached->second;
+  std::shared_ptr<Picture> picture;
+  if (auto given = sprites_.find(asset->info.name); given != sprites_.end()) {
+    if (auto alive = given->second.sprite.lock()) return alive;
+    picture = given->second.picture.lock();
   }
-  auto bytes = ReadEntry(*asset);
-  if (!bytes) return nullptr;
-  auto sprite = SpriteFromPicture(DecodeImage(*bytes), asset->info.name);
+  if (!picture) {
+    auto bytes = ReadEntry(*asset);
+    if (!bytes) return nullptr;
+    picture = DecodeImage(*bytes);
+  }
+  auto sprite = SpriteFromPicture(picture, asset->info.name);
   if (!sprite) return nullptr;
   sprite->pivot = asset->info.pivot;
   sprite->pixelsPerUnit = asset->info.pixelsPerUnit;
-  sprites_.emplace(asset->info.name, sprite);
+  sprites_[asset->info.name] = GivenSprite{sprite, picture};
   return sprite;
 }
 
 std::shared_ptr<AudioClip> Bundle::LoadAudio(std::string_view name) {
   const Asset* asset = Find(name);
   if (asset == nullptr || asset->info.kind != kKindAudio) return nullptr;
-  if (auto cached = clips_.find(asset->info.name); cached != clips_.end()) return cached->second;
+  if (auto cached = clips_.find(asset->info.name); cached != clips_.end()) {
+    if (auto alive = cached->second.lock()) return alive;
+  }
   auto bytes = ReadEntry(*asset);
   if (!bytes) return nullptr;
   auto clip = AudioClipFromBytes(asset->info.name, std::move(*bytes));
   if (!clip) return nullptr;
-  clips_.emplace(asset->info.name, clip);
+  clips_[asset->info.name] = clip;
   return clip;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // An asset bundle opened from downloaded bytes (format: BundleFormat.h). Assets are read from
-// the archive when first asked for and kept, so two loads give the same object.
+// the archive when asked for; a sprite or clip is shared while anyone holds it, so two loads
+// give the same object, and is decoded again only after everyone let it go (a bundle kept for
+// the whole run holds its compressed bytes, not every picture it ever gave out).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,8 +70,13 @@ class Bundle {
   std::unique_ptr<Archive> archive_;
   std::map<std::string, Asset, std::less<>> assets_;
   std::map<std::string, std::string, std::less<>> folded_;  // lower-case name -> name
-  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
-  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+  // A sprite's picture may outlive the sprite (a puppet keeps only the pictures).
+  struct GivenSprite {
+    std::weak_ptr<Sprite> sprite;
+    std::weak_ptr<Picture> picture;
+  };
+  std::map<std::string, GivenSprite, std::less<>> sprites_;
+  std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips_;
 };
 
 }  // namespace engine

@@ -347,6 +347,7 @@ void App::RunSceneLoad() {
   it->second(*this);
   EndBuild();
   transcript_.Write("scene", name);
+  Log::Info(Cat("scene ", name));  // also when no transcript is printed (offscreen, windowed)
   scenes_.onSceneLoaded.Invoke(name);
 }
 

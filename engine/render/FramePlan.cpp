@@ -68,6 +68,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(text->wrap);
     h.Add(text->bold);
     h.Add(text->lineSpacing);
+    h.Add(text->shrinkToFit);
   } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
     h.Add(3);
     h.Add(slider->NormalizedValue());
@@ -82,6 +83,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(field->fontSize);
     h.Add(field->textColor);
     h.Add(field->placeholderColor);
+    h.Add(field->focused());  // a long text shows its end while focused
     h.Add(field->focused() && caretVisible);
   } else if (auto* rt = dynamic_cast<RectTransform*>(&c)) {
     h.Add(5);
@@ -95,11 +97,13 @@ void PlanFrame(App& app, FramePlan& plan) {
   plan.entries = CollectDrawOrder(app);
   plan.quads.clear();
   plan.quadRanges.clear();
+  plan.entryHashes.clear();
   plan.caretVisible = std::fmod(app.clock().realTime, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
-  Hasher h;
-  h.Add(app.input().screenWidth);
-  h.Add(app.input().screenHeight);
+  Hasher frame;
+  frame.Add(app.input().screenWidth);
+  frame.Add(app.input().screenHeight);
   for (const DrawEntry& e : plan.entries) {
+    Hasher h;  // the entry's share of the frame's hash
     h.Add(static_cast<const void*>(e.object));
     h.Add(e.rect);
     h.Add(e.clip.has_value());
@@ -124,8 +128,10 @@ void PlanFrame(App& app, FramePlan& plan) {
       }
     }
     plan.quadRanges.emplace_back(begin, plan.quads.size());
+    plan.entryHashes.push_back(h.value());
+    frame.Add(h.value());
   }
-  plan.hash = h.value();
+  plan.hash = frame.value();
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ struct FramePlan {
   std::vector<DrawEntry> entries;
   std::vector<TexturedQuad> quads;
   std::vector<std::pair<size_t, size_t>> quadRanges;  // per entry: [begin, end) in quads
+  std::vector<std::uint64_t> entryHashes;             // per entry: all it shows, as in `hash`
   bool caretVisible = false;                          // focused input fields blink their caret
   std::uint64_t hash = 0;
 };

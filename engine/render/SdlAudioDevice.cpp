@@ -2,16 +2,82 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+// SDL_mixer is loaded when an output is first opened rather than linked: a linked SDL_mixer and
+// the fourteen codec and synthesiser libraries it brings are loaded before main at every start
+// (about 3 ms), also in the headless and offscreen runs, which never open an output.
+struct SdlMixerLibrary {
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_Quit) Quit = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+};
+
 namespace {
+
+// The library's functions, loaded once (and kept for the process); null when it is missing.
+const SdlMixerLibrary* Mixer() {
+  static const SdlMixerLibrary* loaded = []() -> const SdlMixerLibrary* {
+    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* why = dlerror();
+      Log::Warning(Cat("audio: SDL_mixer cannot be loaded: ", why ? why : "?"));
+      return nullptr;
+    }
+    static SdlMixerLibrary mix;
+    bool complete = true;
+    auto bind = [&](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      if (!function) {
+        Log::Warning(Cat("audio: SDL_mixer has no ", name));
+        complete = false;
+      }
+    };
+    bind(mix.Init, "Mix_Init");
+    bind(mix.Quit, "Mix_Quit");
+    bind(mix.OpenAudio, "Mix_OpenAudio");
+    bind(mix.CloseAudio, "Mix_CloseAudio");
+    bind(mix.AllocateChannels, "Mix_AllocateChannels");
+    bind(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+    bind(mix.LoadMUS_RW, "Mix_LoadMUS_RW");
+    bind(mix.FreeChunk, "Mix_FreeChunk");
+    bind(mix.FreeMusic, "Mix_FreeMusic");
+    bind(mix.PlayChannel, "Mix_PlayChannel");
+    bind(mix.PlayMusic, "Mix_PlayMusic");
+    bind(mix.Volume, "Mix_Volume");
+    bind(mix.VolumeMusic, "Mix_VolumeMusic");
+    bind(mix.HaltChannel, "Mix_HaltChannel");
+    bind(mix.HaltMusic, "Mix_HaltMusic");
+    bind(mix.Playing, "Mix_Playing");
+    bind(mix.PlayingMusic, "Mix_PlayingMusic");
+    return complete ? &mix : nullptr;
+  }();
+  return loaded;
+}
 
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
@@ -29,31 +95,33 @@ SDL_RWops* ReadClip(const AudioClip& clip) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+  const SdlMixerLibrary* mix = Mixer();
+  if (!mix) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(Cat("audio: no audio subsystem: ", SDL_GetError()));
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  mix->Init(MIX_INIT_OGG);
+  if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Warning(Cat("audio: no output: ", Mix_GetError()));
-    Mix_Quit();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
-  device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(*mix));
+  device->channels_.resize(static_cast<size_t>(mix->AllocateChannels(kInitialChannels)));
   Log::Info(
       Cat("audio: output on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
   return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  for (auto& [serial, cached] : chunks_) Mix_FreeChunk(cached.chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix_.HaltChannel(-1);
+  mix_.HaltMusic();
+  if (music_) mix_.FreeMusic(music_);
+  for (auto& [serial, cached] : chunks_) mix_.FreeChunk(cached.chunk);
+  mix_.CloseAudio();
+  mix_.Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -61,7 +129,7 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::shared_ptr<AudioClip>& clip) {
   auto it = chunks_.find(clip->serial);
   if (it != chunks_.end()) return it->second.chunk;
   SDL_RWops* rw = ReadClip(*clip);
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
     Log::Warning(Cat("audio: cannot decode \"", clip->name, "\": ", Mix_GetError()));
     return nullptr;
@@ -74,9 +142,9 @@ void SdlAudioDevice::DropUnusedChunks() {
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     bool inUse = false;
     for (size_t ch = 0; ch < channels_.size() && !inUse; ++ch)
-      inUse = channels_[ch].clip == it->first && Mix_Playing(static_cast<int>(ch));
+      inUse = channels_[ch].clip == it->first && mix_.Playing(static_cast<int>(ch));
     if (!inUse && it->second.clip.expired()) {
-      Mix_FreeChunk(it->second.chunk);
+      mix_.FreeChunk(it->second.chunk);
       it = chunks_.erase(it);
     } else {
       ++it;
@@ -88,10 +156,10 @@ int SdlAudioDevice::FreeEffectChannel() {
   for (size_t ch = 0; ch < channels_.size(); ++ch) {
     bool reserved = false;
     for (auto& [hint, mixer] : exclusive_) reserved = reserved || mixer == static_cast<int>(ch);
-    if (!reserved && !Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+    if (!reserved && !mix_.Playing(static_cast<int>(ch))) return static_cast<int>(ch);
   }
   if (channels_.size() >= kMaxChannels) return -1;
-  int grown = Mix_AllocateChannels(static_cast<int>(channels_.size() * 2));
+  int grown = mix_.AllocateChannels(static_cast<int>(channels_.size() * 2));
   int first = static_cast<int>(channels_.size());
   channels_.resize(static_cast<size_t>(grown));
   return grown > first ? first : -1;
@@ -103,17 +171,17 @@ int SdlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop, floa
   DropUnusedChunks();
   if (channelHint == kMusicChannel) {
     SDL_RWops* rw = ReadClip(*clip);
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    Mix_Music* music = rw ? mix_.LoadMUS_RW(rw, 1) : nullptr;
     if (!music) {
       Log::Warning(Cat("audio: cannot decode music \"", clip->name, "\": ", Mix_GetError()));
       return kNoVoice;
     }
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_.HaltMusic();
+    if (music_) mix_.FreeMusic(music_);
     music_ = music;
     musicClip_ = clip;
-    Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+    mix_.VolumeMusic(MixVolume(volume));
+    if (mix_.PlayMusic(music_, loop ? -1 : 0) != 0) {
       Log::Warning(Cat("audio: cannot play music \"", clip->name, "\": ", Mix_GetError()));
       musicVoice_ = kNoVoice;
       return kNoVoice;
@@ -128,7 +196,7 @@ int SdlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop, floa
     auto it = exclusive_.find(channelHint);
     if (it != exclusive_.end()) {
       channel = it->second;
-      Mix_HaltChannel(channel);
+      mix_.HaltChannel(channel);
     } else {
       channel = FreeEffectChannel();
       if (channel >= 0) exclusive_[channelHint] = channel;
@@ -140,8 +208,8 @@ int SdlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop, floa
     Log::Warning("audio: every channel is busy");
     return kNoVoice;
   }
-  Mix_Volume(channel, MixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+  mix_.Volume(channel, MixVolume(volume));
+  if (mix_.PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     Log::Warning(Cat("audio: cannot play \"", clip->name, "\": ", Mix_GetError()));
     return kNoVoice;
   }
@@ -153,13 +221,13 @@ int SdlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop, floa
 void SdlAudioDevice::Stop(int voice) {
   if (voice == kNoVoice) return;
   if (voice == musicVoice_) {
-    Mix_HaltMusic();
+    mix_.HaltMusic();
     musicVoice_ = kNoVoice;
     return;
   }
   for (size_t ch = 0; ch < channels_.size(); ++ch)
     if (channels_[ch].voice == voice) {
-      Mix_HaltChannel(static_cast<int>(ch));
+      mix_.HaltChannel(static_cast<int>(ch));
       channels_[ch].voice = kNoVoice;
     }
 }
@@ -167,18 +235,18 @@ void SdlAudioDevice::Stop(int voice) {
 void SdlAudioDevice::SetVolume(int voice, float volume) {
   if (voice == kNoVoice) return;
   if (voice == musicVoice_) {
-    Mix_VolumeMusic(MixVolume(volume));
+    mix_.VolumeMusic(MixVolume(volume));
     return;
   }
   for (size_t ch = 0; ch < channels_.size(); ++ch)
-    if (channels_[ch].voice == voice) Mix_Volume(static_cast<int>(ch), MixVolume(volume));
+    if (channels_[ch].voice == voice) mix_.Volume(static_cast<int>(ch), MixVolume(volume));
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {
   if (voice == kNoVoice) return false;
-  if (voice == musicVoice_) return Mix_PlayingMusic() != 0;
+  if (voice == musicVoice_) return mix_.PlayingMusic() != 0;
   for (size_t ch = 0; ch < channels_.size(); ++ch)
-    if (channels_[ch].voice == voice) return Mix_Playing(static_cast<int>(ch)) != 0;
+    if (channels_[ch].voice == voice) return mix_.Playing(static_cast<int>(ch)) != 0;
   return false;
 }
 

@@ -15,6 +15,8 @@ typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier): S
 
 namespace engine {
 
+struct SdlMixerLibrary;  // SDL_mixer's functions, loaded when an output is first opened
+
 class SdlAudioDevice final : public AudioDevice {
  public:
   // Opens the output; null (logged) if SDL has no audio device at all.
@@ -28,7 +30,7 @@ class SdlAudioDevice final : public AudioDevice {
   bool IsPlaying(int voice) const override;
 
  private:
-  SdlAudioDevice() = default;
+  explicit SdlAudioDevice(const SdlMixerLibrary& mix) : mix_(mix) {}
   Mix_Chunk* Chunk(const std::shared_ptr<AudioClip>& clip);
   int FreeEffectChannel();
   void DropUnusedChunks();
@@ -41,6 +43,7 @@ class SdlAudioDevice final : public AudioDevice {
     Mix_Chunk* chunk = nullptr;
     std::weak_ptr<AudioClip> clip;
   };
+  const SdlMixerLibrary& mix_;
   // Music: the stream reads the clip's bytes while it plays, so the clip is kept alive.
   Mix_Music* music_ = nullptr;
   std::shared_ptr<AudioClip> musicClip_;

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessClock.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/StretchCache.h"
 #include "engine/render/TextPainter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
@@ -327,13 +329,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
   Log::Info(Cat("render: ", options.offscreen ? "offscreen " : "window ", "renderer ",
                 info.name ? info.name : "?"));
   self->textures_ = std::make_unique<TextureCache>(self->renderer_);
+  if (options.offscreen) self->stretches_ = std::make_unique<StretchCache>(self->renderer_);
   self->textCache_ = std::make_unique<TextCache>();
   self->text_ = TextPainter::Create(options.fontFamily);
   return self;
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (framesDrawn_ > 0)
+    Log::Info(Cat("render: ", framesDrawn_, " frames drawn, ", partFrames_,
+                  " of them again only where they changed"));
   textCache_.reset();
+  stretches_.reset();
   textures_.reset();
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -408,11 +415,35 @@ size_t SdlRenderer::TextBytes() const {
   return textCache_->bytes() + (text_ ? text_->cachedBytes() : 0);
 }
 
+void SdlRenderer::Area::Add(const Area& o) {
+  if (o.Empty()) return;
+  if (Empty()) {
+    *this = o;
+    return;
+  }
+  x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
+
+SdlRenderer::Area SdlRenderer::Area::Within(const Area& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
 bool SdlRenderer::SetClip(const engine::DrawEntry& entry, const Letterbox& box) {
   Rect area = box.Viewport();
   if (entry.clip) {
     Rect clip = box.ToWindow(*entry.clip);
     auto both = Intersect(area, clip);
+    if (!both || both->width <= 0 || both->height <= 0) return false;
+    area = *both;
+  }
+  entryClip_ = {static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                static_cast<int>(std::ceil(area.x + area.width)),
+                static_cast<int>(std::ceil(area.y + area.height))};
+  if (pass_ == Pass::Part) {
+    auto both = Intersect(area, Rect{static_cast<float>(damage_.x0), static_cast<float>(damage_.y0),
+                                     static_cast<float>(damage_.x1 - damage_.x0),
+                                     static_cast<float>(damage_.y1 - damage_.y0)});
     if (!both || both->width <= 0 || both->height <= 0) return false;
     area = *both;
   }
@@ -441,19 +472,182 @@ bool SdlRenderer::ApplyClip(const Rect& area) {
 }
 
 void SdlRenderer::Draw(const FramePlan& plan, const Letterbox& box) {
+  if (auto damage = Damage(plan, box))
+    DrawPart(plan, box, *damage);
+  else
+    DrawWhole(plan, box);
+  pass_ = Pass::Whole;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // What frames drawn in part did not need ages too, though the screen still shows it; if it
+  // goes, the next frame that draws it makes it again.
+  textures_->EndFrame();
+  if (stretches_) stretches_->EndFrame();
+  textCache_->EndFrame();
+}
+
+std::optional<SdlRenderer::Area> SdlRenderer::Damage(const FramePlan& plan, const Letterbox& box) {
+  if (!surface_ || !drawnValid_ || drawn_.size() != plan.entries.size() ||
+      box.windowWidth != drawnBox_.windowWidth || box.windowHeight != drawnBox_.windowHeight ||
+      box.canvasWidth != drawnBox_.canvasWidth || box.canvasHeight != drawnBox_.canvasHeight)
+    return std::nullopt;
+  changed_.clear();
+  Area damage;
+  for (size_t i = 0; i < plan.entries.size(); ++i) {
+    if (drawn_[i].object != plan.entries[i].object) return std::nullopt;
+    if (drawn_[i].hash == plan.entryHashes[i]) continue;
+    DrawEntryObject(plan, i, box, Pass::Measure);
+    changed_.push_back({i, touched_, wholeOnly_});
+    damage.Add(drawn_[i].area);
+    damage.Add(touched_);
+  }
+  damage = damage.Within({0, 0, surface_->w, surface_->h});
+  if (damage.Empty()) return damage;
+  // Past half the output, drawing it whole costs about the same.
+  if (2 * static_cast<long>(damage.x1 - damage.x0) * (damage.y1 - damage.y0) >
+      static_cast<long>(surface_->w) * surface_->h)
+    return std::nullopt;
+  size_t next = 0;
+  for (size_t i = 0; i < plan.entries.size(); ++i) {
+    const bool isChanged = next < changed_.size() && changed_[next].index == i;
+    const Area& area = isChanged ? changed_[next].area : drawn_[i].area;
+    bool wholeOnly = isChanged ? changed_[next].wholeOnly : drawn_[i].wholeOnly;
+    if (isChanged) ++next;
+    if (wholeOnly && area.Meets(damage)) return std::nullopt;
+  }
+  return damage;
+}
+
+void SdlRenderer::DrawWhole(const FramePlan& plan, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  drawn_.resize(plan.entries.size());
   for (size_t i = 0; i < plan.entries.size(); ++i) {
-    const auto& entry = plan.entries[i];
-    if (!SetClip(entry, box)) continue;
-    auto* rt = entry.object->GetComponent<RectTransform>();
-    DrawObject(plan, i, box, rt ? rt->rotation : 0);
+    DrawEntryObject(plan, i, box, Pass::Whole);
+    drawn_[i] = {plan.entries[i].object, plan.entryHashes[i], touched_, wholeOnly_};
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  textures_->EndFrame();
-  textCache_->EndFrame();
+  drawnValid_ = surface_ != nullptr;
+  drawnBox_ = box;
+}
+
+void SdlRenderer::DrawPart(const FramePlan& plan, const Letterbox& box, const Area& damage) {
+  for (const Changed& c : changed_)
+    drawn_[c.index] = {plan.entries[c.index].object, plan.entryHashes[c.index], c.area,
+                       c.wholeOnly};
+  if (damage.Empty()) return;
+  ++partFrames_;
+  damage_ = damage;
+  SDL_Rect r{damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0};
+  SDL_RenderSetClipRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  for (size_t i = 0; i < plan.entries.size(); ++i)
+    if (drawn_[i].area.Meets(damage)) DrawEntryObject(plan, i, box, Pass::Part);
+}
+
+void SdlRenderer::DrawEntryObject(const FramePlan& plan, size_t index, const Letterbox& box,
+                                  Pass pass) {
+  pass_ = pass;
+  touched_ = {};
+  wholeOnly_ = false;
+  const auto& entry = plan.entries[index];
+  if (!SetClip(entry, box)) return;
+  auto* rt = entry.object->GetComponent<RectTransform>();
+  DrawObject(plan, index, box, rt ? rt->rotation : 0);
+  touched_ = touched_.Within(entryClip_);
+}
+
+void SdlRenderer::Touch(float x0, float y0, float x1, float y1) {
+  // A pixel of margin: the renderer rounds positions its own way.
+  touched_.Add({static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1});
+}
+
+namespace {
+void TouchCorners(const std::array<Vec2, 4>& c, float margin,
+                  const std::function<void(float, float, float, float)>& touch) {
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  touch(x0 - margin, y0 - margin, x1 + margin, y1 + margin);
+}
+}  // namespace
+
+void SdlRenderer::DrawCopy(SDL_Texture* texture, const SDL_FRect& to, double angle) {
+  if (angle == 0)
+    Touch(to.x, to.y, to.x + to.w, to.y + to.h);
+  else
+    TouchCorners(RotatedCorners(to, angle), 2,
+                 [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+  if (pass_ != Pass::Measure) Copy(renderer_, texture, nullptr, to, angle);
+}
+
+void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const SDL_Rect& from,
+                            const SDL_FRect& to, double angle) {
+  if (angle != 0) {
+    TouchCorners(RotatedCorners(to, angle), 2,
+                 [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+    if (pass_ != Pass::Measure) Copy(renderer_, texture, &from, to, angle);
+    return;
+  }
+  Touch(to.x, to.y, to.x + to.w, to.y + to.h);
+  // The renderer truncates where a copy goes.
+  SDL_Rect at{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+              static_cast<int>(to.h)};
+  if (!stretches_ || (from.w == at.w && from.h == at.h)) {
+    if (pass_ != Pass::Measure) Copy(renderer_, texture, &from, to, angle);
+    return;
+  }
+  // A copy reaching past the output is stretched whole and then clipped, like a kept one; one
+  // inside it but cut by its own clip is stretched clipped, and only drawing it whole gives
+  // the same pixels again.
+  bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= surface_->w && at.y + at.h <= surface_->h;
+  bool cut = inside && (at.x < entryClip_.x0 || at.y < entryClip_.y0 ||
+                        at.x + at.w > entryClip_.x1 || at.y + at.h > entryClip_.y1);
+  bool keep = stretches_ && !cut && StretchCache::Fits(at.w, at.h);
+  if (!keep) wholeOnly_ = true;
+  if (pass_ == Pass::Measure) return;
+  SDL_Texture* stretched = keep ? stretches_->Get(texture, picture, from, at.w, at.h) : nullptr;
+  if (!stretched) {
+    // A frame drawn in part leaves pictures drawn only whole out of its damage; if a copy could
+    // not be made, this one is not the same pixels, so the next frame is drawn whole.
+    if (keep && pass_ == Pass::Part) drawnValid_ = false;
+    Copy(renderer_, texture, &from, to, angle);
+    return;
+  }
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureBlendMode(stretched, blend);
+  SDL_SetTextureColorMod(stretched, r, g, b);
+  SDL_SetTextureAlphaMod(stretched, a);
+  SDL_RenderCopy(renderer_, stretched, nullptr, &at);
+}
+
+void SdlRenderer::DrawFill(const SDL_FRect& rect, const Color& color, double angle) {
+  if (angle == 0)
+    Touch(rect.x, rect.y, rect.x + std::max(rect.w, 1.f), rect.y + std::max(rect.h, 1.f));
+  else
+    TouchCorners(RotatedCorners(rect, angle), 2,
+                 [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+  if (pass_ != Pass::Measure) FillRect(renderer_, rect, color, angle);
+}
+
+void SdlRenderer::DrawCircle(float cx, float cy, float radius, const Color& color) {
+  Touch(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
+  if (pass_ != Pass::Measure) FillCircle(renderer_, cx, cy, radius, color);
+}
+
+void SdlRenderer::DrawQuad(const std::array<Vec2, 4>& corners, const Color& tint,
+                           SDL_Texture* texture) {
+  TouchCorners(corners, 1, [this](float a, float b, float c, float d) { Touch(a, b, c, d); });
+  if (pass_ != Pass::Measure) FillQuad(renderer_, corners, ToSdl(tint), texture);
 }
 
 void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbox& box,
@@ -488,7 +682,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     SDL_FRect at{std::round(x), std::round(y), w, h};
     if (painted.texture && alpha > 0) {
       SDL_SetTextureAlphaMod(painted.texture, Byte(alpha));
-      Copy(renderer_, painted.texture, nullptr, at, angle);
+      DrawCopy(painted.texture, at, angle);
     }
     return at;
   };
@@ -502,7 +696,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       bool opaque = false;
       SDL_Texture* texture = sprite ? textures_->Get(sprite->picture, &opaque) : nullptr;
       if (!texture) {
-        if (!sprite) FillRect(renderer_, {dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
+        if (!sprite) DrawFill({dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
         continue;
       }
       const Picture& pic = *sprite->picture;
@@ -524,7 +718,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       SDL_SetTextureAlphaMod(texture, tint.a);
       SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 && angle == 0 ? SDL_BLENDMODE_NONE
                                                                              : SDL_BLENDMODE_BLEND);
-      Copy(renderer_, texture, &from, to, angle);
+      DrawImage(texture, pic.serial, from, to, angle);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
       auto painted = paint(text->text, {text->fontSize, text->color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w);
@@ -540,10 +734,10 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
       float trackH = std::max(4.f * box.scale, dst.h * 0.35f);
       SDL_FRect track{dst.x, dst.y + (dst.h - trackH) / 2, dst.w, trackH};
-      FillRect(renderer_, track, slider->trackColor, 0);
-      FillRect(renderer_, {track.x, track.y, track.w * t, track.h}, slider->fillColor, 0);
+      DrawFill(track, slider->trackColor, 0);
+      DrawFill({track.x, track.y, track.w * t, track.h}, slider->fillColor, 0);
       if (slider->showHandle)
-        FillCircle(renderer_, dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, slider->handleColor);
+        DrawCircle(dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, slider->handleColor);
     } else if (auto* field = dynamic_cast<InputField*>(c)) {
       float pad = kFieldPadding * box.scale;
       SDL_FRect inner{dst.x + pad, dst.y, std::max(0.f, dst.w - 2 * pad), dst.h};
@@ -562,8 +756,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
         if (field->focused() && plan.caretVisible) {
           float caretX = empty ? inner.x : std::min(at.x + at.w, inner.x + inner.w - 1);
           float caretH = field->fontSize * 1.2f * box.scale;
-          FillRect(renderer_,
-                   {std::round(caretX), dst.y + (dst.h - caretH) / 2,
+          DrawFill({std::round(caretX), dst.y + (dst.h - caretH) / 2,
                     std::max(1.f, kCaretWidth * box.scale), caretH},
                    field->textColor, 0);
         }
@@ -581,7 +774,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
         SDL_SetTextureAlphaMod(texture, 255);
         std::array<Vec2, 4> corners;
         for (int k = 0; k < 4; ++k) corners[k] = box.ToWindow(quad.corners[k].x, quad.corners[k].y);
-        FillQuad(renderer_, corners, ToSdl(quad.tint), texture);
+        DrawQuad(corners, quad.tint, texture);
       }
     }
   }

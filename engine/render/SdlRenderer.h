@@ -2,25 +2,32 @@
 // The SDL2 backend of the renderer: a resizable window (or, offscreen, a software surface)
 // showing the 720 x 1280 design canvas letterboxed, drawn from the UI draw order. It draws
 // only when what the frame shows changed (see FramePlan), so an idle screen costs no drawing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Renderer.h"
 #include "engine/media/Picture.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Letterbox.h"
+#include "engine/ui/Color.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Texture;
 
 namespace engine {
 
+class StretchCache;
 class TextPainter;
 class TextureCache;
 
@@ -39,11 +46,17 @@ class SdlRenderer final : public Renderer {
   ~SdlRenderer() override;
 
   void Render(App& app) override;
-  // The next Render draws even if nothing changed (the window was exposed or resized).
-  void Invalidate() { dirty_ = true; }
+  // The next Render draws the whole frame even if nothing changed (the window was exposed or
+  // resized).
+  void Invalidate() {
+    dirty_ = true;
+    drawnValid_ = false;
+  }
 
   bool DrewLastFrame() const { return drewLast_; }
   std::uint64_t FramesDrawn() const { return framesDrawn_; }
+  // Frames (drawn or captured) of which only the changed part was drawn again.
+  std::uint64_t PartFramesDrawn() const { return partFrames_; }
   bool HasFont() const { return text_ != nullptr; }
   // Memory kept for painted texts: their textures and the painter's rasterised pieces.
   size_t TextBytes() const;
@@ -58,9 +71,44 @@ class SdlRenderer final : public Renderer {
   SDL_Window* window() const { return window_; }
 
  private:
+  // Pixel rectangles [x0, x1) x [y0, y1) of the output.
+  struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Meets(const Area& o) const {
+      return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    void Add(const Area& o);
+    Area Within(const Area& o) const;
+  };
+  // What an entry drew in the last frame. `wholeOnly`: it cannot be drawn in part with the
+  // same pixels (a scaled picture cut by its own clip, or one too big to keep stretched).
+  struct Drawn {
+    const void* object = nullptr;
+    std::uint64_t hash = 0;
+    Area area;
+    bool wholeOnly = false;
+  };
+  enum class Pass { Whole, Measure, Part };
+
   SdlRenderer() = default;
   void Draw(const FramePlan& plan, const Letterbox& box);
+  // Where this frame differs from the one the output holds, or none when it must be drawn
+  // whole. Measures the changed entries into `changed_`.
+  std::optional<Area> Damage(const FramePlan& plan, const Letterbox& box);
+  void DrawWhole(const FramePlan& plan, const Letterbox& box);
+  void DrawPart(const FramePlan& plan, const Letterbox& box, const Area& damage);
+  // Draws one entry (or, measuring, only finds where it would draw) into `touched_`.
+  void DrawEntryObject(const FramePlan& plan, size_t index, const Letterbox& box, Pass pass);
   void DrawObject(const FramePlan& plan, size_t index, const Letterbox& box, double angle);
+  // The drawing primitives: each notes where it draws, and draws unless measuring.
+  void Touch(float x0, float y0, float x1, float y1);
+  void DrawCopy(SDL_Texture* texture, const SDL_FRect& to, double angle);
+  void DrawImage(SDL_Texture* texture, std::uint64_t picture, const SDL_Rect& from,
+                 const SDL_FRect& to, double angle);
+  void DrawFill(const SDL_FRect& rect, const Color& color, double angle);
+  void DrawCircle(float cx, float cy, float radius, const Color& color);
+  void DrawQuad(const std::array<Vec2, 4>& corners, const Color& tint, SDL_Texture* texture);
   bool SetClip(const DrawEntry& entry, const Letterbox& box);
   // A narrower clip inside the entry's (window pixels), and back to the entry's.
   bool PushClip(const SDL_FRect& area);
@@ -71,11 +119,29 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* surface_ = nullptr;  // offscreen target
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<StretchCache> stretches_;  // offscreen only
   std::unique_ptr<TextPainter> text_;
   class TextCache;
   std::unique_ptr<TextCache> textCache_;
   FramePlan plan_;
   Rect clip_;  // the current entry's clip in window pixels
+  // Offscreen, the output keeps the last frame: a frame that changed in a few places is drawn
+  // again only there (and looks exactly as if it was drawn whole).
+  std::vector<Drawn> drawn_;
+  bool drawnValid_ = false;
+  Letterbox drawnBox_;
+  struct Changed {
+    size_t index;
+    Area area;
+    bool wholeOnly;
+  };
+  std::vector<Changed> changed_;
+  Pass pass_ = Pass::Whole;
+  Area damage_;     // in a Part pass
+  Area entryClip_;  // the entry's own clip as set, in pixels
+  Area touched_;    // where the entry draws
+  bool wholeOnly_ = false;
+  std::uint64_t partFrames_ = 0;
   std::uint64_t lastHash_ = 0;
   bool dirty_ = true;
   bool drewLast_ = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/StaticFiles.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace server::test {
@@ -48,6 +49,22 @@ TEST(StaticFiles, AServedFileIsTheFileAsItIsNowAndStaysInsideTheTree) {
 
   fs::remove(folder / "cached.txt");
   EXPECT_EQ(srv.Get(target).status, 404);
+}
+
+// The in-process server of a single player keeps no copies: the bytes of a reply are gone
+// once the reply is, while a server with room keeps them for the next player.
+TEST(StaticFiles, ACacheWithoutRoomKeepsNoBytes) {
+  TempDir dir;
+  const fs::path file = dir.path() / "bundle";
+  Write(file, std::string(1000, 'b'));
+  for (size_t room : {size_t{0}, size_t{1} << 20}) {
+    StaticFileCache cache(room);
+    std::weak_ptr<const std::string> given = cache.Read(file.string());
+    EXPECT_EQ(given.expired(), room == 0) << room;
+    auto again = cache.Read(file.string());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, std::string(1000, 'b'));
+  }
 }
 
 }  // namespace

@@ -117,6 +117,46 @@ TEST(Bundle, UnloadKeepsTakenAssetsAndEmptiesTheBundle) {
   EXPECT_TRUE(bundle->AssetNames().empty());
 }
 
+TEST(Bundle, HoldsNoPictureOrSoundThatEveryoneLetGo) {
+  BundleWriter writer;
+  ASSERT_TRUE(writer.Add("bg", "sprite", "bg.png", Png(2, 1, 0x10203040),
+                         {.pivot = Vec2{0, 1}, .pixelsPerUnit = 20}));
+  ASSERT_TRUE(writer.Add("bell", "audio", "bell.wav", Wav(0.5)));
+  auto bundle = Open(writer);
+  ASSERT_TRUE(bundle);
+
+  std::weak_ptr<Picture> firstPicture;
+  std::weak_ptr<AudioClip> firstClip;
+  {
+    auto sprite = bundle->LoadSprite("bg");
+    auto clip = bundle->LoadAudio("bell");
+    ASSERT_TRUE(sprite && clip);
+    firstPicture = sprite->picture;
+    firstClip = clip;
+  }
+  EXPECT_TRUE(firstPicture.expired());
+  EXPECT_TRUE(firstClip.expired());
+
+  // Asked for again, they are read anew, the same as before.
+  auto sprite = bundle->LoadSprite("bg");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->picture->rgba,
+            (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0x40, 0x10, 0x20, 0x30, 0x40}));
+  EXPECT_EQ(sprite->pivot.y, 1);
+  EXPECT_EQ(sprite->pixelsPerUnit, 20);
+  auto clip = bundle->LoadAudio("bell");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->bytes, Wav(0.5));
+
+  // A picture someone still holds without its sprite (a puppet's texture) is not decoded twice.
+  std::shared_ptr<Picture> kept = sprite->picture;
+  sprite.reset();
+  auto again = bundle->LoadSprite("bg");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->picture, kept);
+  EXPECT_EQ(again->pixelsPerUnit, 20);
+}
+
 TEST(BundleWriter, RefusesWhatWouldMakeABadBundle) {
   struct Case {
     const char* why;

@@ -1,12 +1,15 @@
-// Texts come from the renderer's caches when they did not change, and a typed line is painted
-// from the pieces it had one character before: none of it may show on screen. A text drawn
-// again, typed out, or put in place of another has exactly the pixels of a first draw.
+// Texts come from the renderer's caches when they did not change, a typed line is painted from
+// the pieces it had one character before, and offscreen a frame is drawn again only where it
+// changed: none of it may show on screen. A text drawn again, typed out, or put in place of
+// another has exactly the pixels of a first draw of the whole screen.
 #include <gtest/gtest.h>
 
+#include "engine/media/Sprite.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextPainter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/harness/Harness.h"
 
 namespace engine {
@@ -28,18 +31,48 @@ size_t DifferentPixels(const Picture& a, const Picture& b) {
   return count;
 }
 
+std::shared_ptr<Sprite> Gradient(int side) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 255 / side),
+                               static_cast<std::uint8_t>(y * 255 / side), 160,
+                               static_cast<std::uint8_t>(x % 3 ? 255 : 128)});
+  return SpriteFromPicture(MakePicture(side, side, std::move(rgba)));
+}
+
+Object* Widget(Object* parent, const char* name, Rect r) {
+  Object* o = parent->CreateChild(name);
+  auto& rt = o->AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+  rt.anchoredPosition = {r.x, r.y};
+  rt.sizeDelta = {r.width, r.height};
+  return o;
+}
+
+// A story screen's layers under and over a text: a stretched picture, a translucent box, a
+// turned picture and a masked stretched picture across the text, and a list whose stretched
+// pictures its mask cuts.
 struct Screen {
   Screen() {
     Object* root = h.app().CreateObject("Canvas");
     root->AddComponent<RectTransform>().Stretch();
-    root->AddComponent<Image>().color = Color::Rgb(240, 230, 220);
-    Object* o = root->CreateChild("Text");
-    auto& rt = o->AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = {60, 300};
-    rt.sizeDelta = {420, 500};
-    text = &o->AddComponent<Text>();
+    root->AddComponent<Image>().sprite = Gradient(61);
+    Widget(root, "Box", {40, 280, 460, 540})->AddComponent<Image>().color =
+        Color::Rgb(250, 240, 230, 0.8f);
+    text = &Widget(root, "Text", {60, 300, 420, 500})->AddComponent<Text>();
     text->color = Color::Rgb(40, 30, 50);
+    Object* seal = Widget(root, "Seal", {300, 380, 90, 60});
+    seal->GetComponent<RectTransform>()->rotation = 20;
+    seal->AddComponent<Image>().sprite = Gradient(17);
+    Object* portrait = Widget(root, "Portrait", {380, 420, 200, 150});  // across the text
+    portrait->AddComponent<Mask>();
+    Widget(portrait, "Picture", {-30, -20, 260, 190})->AddComponent<Image>().sprite = Gradient(29);
+    Object* list = Widget(root, "List", {520, 200, 160, 300});
+    list->AddComponent<Mask>();
+    for (int i = 0; i < 4; ++i)
+      Widget(list, "Row", {10, -40.f + i * 90, 130, 85})->AddComponent<Image>().sprite =
+          Gradient(23 + i);
   }
   harness::Harness h;
   Text* text = nullptr;
@@ -97,6 +130,7 @@ TEST(TextCache, CachedTypedAndReplacedTextsHaveThePixelsOfAFirstDraw) {
       }
       auto typed = cached->Capture(screen.h.app());
       ASSERT_TRUE(typed);
+      EXPECT_GT(cached->PartFramesDrawn(), 0u) << "typing redraws only the line";
       EXPECT_EQ(DifferentPixels(*typed, *first), 0u) << "typed out";
       auto again = cached->Capture(screen.h.app());
       EXPECT_EQ(DifferentPixels(*again, *first), 0u) << "drawn again";
