@@ -10,11 +10,16 @@
 // "start" is the moment just before posix_spawn. Log lines reach stderr from the log's writer
 // thread, up to about 2 ms after they are logged, so the log-line figures are upper bounds.
 //   build/release/bench/startup/bench_startup [--runs N] [--velmora PROGRAM] [--mode M]
-// Baseline (main before the start-up work plus only the first-frame log line, release build,
-// 10 runs, a quiet machine):
-//   offscreen  start -> first frame log line   median  47.6 ms  p90  48.0 ms
-//   main       start -> scene Main on stdout   median  57.8 ms  p90  58.1 ms
-//   window     start -> first frame log line   median 151.8 ms  p90 169.7 ms (xvfb-run -a, 5 runs)
+//                                             [--audio dummy|system|DRIVER]
+// Figures (release build, 20 runs, the median of three rounds run one after the other; window:
+// 10 runs under xvfb-run -a with Mesa's software GL, two rounds, both shown; the machine lightly
+// loaded). Before: main before the start-up work plus only the first-frame log line.
+//                                           before median / p90       after median / p90
+//   offscreen  start -> first frame log line    49.1 / 49.9 ms            29.1 / 29.6 ms
+//   main       start -> scene Main on stdout    59.7 / 60.9 ms            36.2 / 38.2 ms
+//   window     first frame, dummy audio         132, 147 / 143, 158 ms    121, 126 / 130, 130 ms
+//   window     first frame, --audio system (no sound card: ALSA gives up after about 100 ms)
+//                                               242, 253 / 264, 264 ms    126, 120 / 131, 132 ms
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -41,6 +46,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr double kRunTimeoutSeconds = 60;
+// SDL's audio driver for the program: "dummy" unless --audio names another; "system" lets SDL
+// choose as it does for a player (a sound server, else ALSA).
+std::string gAudioDriver = "dummy";
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -64,8 +72,8 @@ Run Launch(const fs::path& program, const std::vector<std::string>& args, const 
            bool withDisplay) {
   std::vector<std::string> env = {
       "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
-      "XDG_DATA_HOME=" + (home / "data").string(), "XDG_STATE_HOME=" + (home / "state").string(),
-      "SDL_AUDIODRIVER=dummy"};
+      "XDG_DATA_HOME=" + (home / "data").string(), "XDG_STATE_HOME=" + (home / "state").string()};
+  if (gAudioDriver != "system") env.push_back("SDL_AUDIODRIVER=" + gAudioDriver);
   for (const char* name : {"PATH", "LANG"})
     if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
   if (withDisplay)
@@ -221,7 +229,7 @@ std::vector<Mode> Modes() {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_startup [--runs N] [--velmora PROGRAM] "
-               "[--mode offscreen|main|window|all]\n");
+               "[--mode offscreen|main|window|all] [--audio dummy|system|DRIVER]\n");
   return 2;
 }
 
@@ -240,10 +248,13 @@ int main(int argc, char** argv) {
       program = argv[++i];
     else if (a == "--mode")
       only = argv[++i];
+    else if (a == "--audio")
+      gAudioDriver = argv[++i];
     else
       return Usage();
   }
-  std::printf("program %s, %d runs per mode\n", program.c_str(), runs);
+  std::printf("program %s, %d runs per mode, audio driver %s\n", program.c_str(), runs,
+              gAudioDriver.c_str());
   const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
   for (const Mode& mode : Modes()) {
     if (only != "all" && only != mode.name) continue;

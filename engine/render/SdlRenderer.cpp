@@ -613,7 +613,9 @@ void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const S
   if (pass_ == Pass::Measure) return;
   SDL_Texture* stretched = keep ? stretches_->Get(texture, picture, from, at.w, at.h) : nullptr;
   if (!stretched) {
-    if (pass_ == Pass::Part) drawnValid_ = false;  // not the same pixels: draw whole next time
+    // A frame drawn in part leaves pictures drawn only whole out of its damage; if a copy could
+    // not be made, this one is not the same pixels, so the next frame is drawn whole.
+    if (keep && pass_ == Pass::Part) drawnValid_ = false;
     Copy(renderer_, texture, &from, to, angle);
     return;
   }

@@ -46,9 +46,6 @@ const char* FindSpecial(const char* p, const char* end) {
   return p;
 }
 
-// Cuts the content at the line feeds found while it was read.
-void CutLines(EpisodeScript& script, const std::vector<size_t>& breaks);
-
 class ReplyReader {
  public:
   explicit ReplyReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -117,7 +114,6 @@ class ReplyReader {
     static constexpr std::string_view kNames[] = {"content", "story", "character", "episode",
                                                   "title"};
     bool found[5] = {};
-    std::vector<size_t> breaks;  // where the content's line feeds are
     bool ok = Members([&](const std::string& key) {
       int index = 0;
       while (index < 5 && kNames[index] != key) ++index;
@@ -128,15 +124,17 @@ class ReplyReader {
       found[index] = true;
       if (index != 0) return String(&slot);
       slot.reserve(static_cast<size_t>(end_ - p_));  // never less than it needs
-      breaks.clear();
-      breaks_ = &breaks;
+      script.lines.clear();
+      script.illustrationLine.reset();
+      script_ = &script;
+      lineStart_ = 0;
       bool read = String(&slot);
-      breaks_ = nullptr;
+      if (read) EndLine(slot.size());
+      script_ = nullptr;
       return read;
     });
     if (!ok) return false;
     if (!(found[0] && found[1] && found[2] && found[3] && found[4])) return true;
-    CutLines(script, breaks);
     record_ = std::move(script);
     return true;
   }
@@ -235,7 +233,7 @@ class ReplyReader {
         break;
       case 'n':
         plain = '\n';
-        if (breaks_) breaks_->push_back(out->size());
+        if (script_) EndLine(out->size());
         break;
       case 'r':
         plain = '\r';
@@ -252,7 +250,7 @@ class ReplyReader {
           if (!Take('\\') || !Take('u') || !Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (breaks_ && cp == '\n') breaks_->push_back(out->size());
+        if (script_ && cp == '\n') EndLine(out->size());
         if (out) AppendUtf8(*out, cp);
         return true;
       }
@@ -277,6 +275,14 @@ class ReplyReader {
     return true;
   }
 
+  // The content read so far ends a line at `end` (a line feed, or the end of the content).
+  void EndLine(size_t end) {
+    std::string_view line(script_->content.data() + lineStart_, end - lineStart_);
+    script_->lines.emplace_back(line);
+    if (StartsWith(line, "일러스트@")) script_->illustrationLine = std::string(line);
+    lineStart_ = end + 1;
+  }
+
   void SkipSpace() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -291,22 +297,10 @@ class ReplyReader {
 
   const char* p_;
   const char* end_;
-  std::vector<size_t>* breaks_ = nullptr;
+  EpisodeScript* script_ = nullptr;  // while its content is read
+  size_t lineStart_ = 0;
   std::optional<EpisodeScript> record_;
 };
-
-void CutLines(EpisodeScript& script, const std::vector<size_t>& breaks) {
-  std::string_view content = script.content;
-  script.lines.reserve(breaks.size() + 1);
-  size_t start = 0;
-  for (size_t i = 0; i <= breaks.size(); ++i) {
-    size_t cut = i < breaks.size() ? breaks[i] : content.size();
-    std::string_view line = content.substr(start, cut - start);
-    script.lines.emplace_back(line);
-    if (StartsWith(line, "일러스트@")) script.illustrationLine = std::string(line);
-    start = cut + 1;
-  }
-}
 
 }  // namespace
 

@@ -124,7 +124,7 @@ VELMORA_AVX2 bool IsWellFormedUtf8Avx2(std::string_view text) {
   }
   // The rest padded with zeros: a sequence cut short at the end meets a zero byte.
   alignas(32) char rest[32] = {};
-  std::memcpy(rest, p, left);
+  if (left > 0) std::memcpy(rest, p, left);
   faults = _mm256_or_si256(faults,
                            Faults(_mm256_load_si256(reinterpret_cast<const __m256i*>(rest)), prev));
   return _mm256_testz_si256(faults, faults) != 0;
@@ -158,7 +158,10 @@ bool IsWellFormedUtf8Scalar(std::string_view text) {
 
 bool IsWellFormedUtf8(std::string_view text) {
 #if VELMORA_UTF8_AVX2
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = [] {
+    __builtin_cpu_init();  // in case this first runs before the runtime's own set-up
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   if (avx2) return IsWellFormedUtf8Avx2(text);
 #endif
   return IsWellFormedUtf8Scalar(text);

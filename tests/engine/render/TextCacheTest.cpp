@@ -51,7 +51,8 @@ Object* Widget(Object* parent, const char* name, Rect r) {
 }
 
 // A story screen's layers under and over a text: a stretched picture, a translucent box, a
-// turned picture across the text, and a list whose stretched pictures its mask cuts.
+// turned picture and a masked stretched picture across the text, and a list whose stretched
+// pictures its mask cuts.
 struct Screen {
   Screen() {
     Object* root = h.app().CreateObject("Canvas");
@@ -64,6 +65,9 @@ struct Screen {
     Object* seal = Widget(root, "Seal", {300, 380, 90, 60});
     seal->GetComponent<RectTransform>()->rotation = 20;
     seal->AddComponent<Image>().sprite = Gradient(17);
+    Object* portrait = Widget(root, "Portrait", {380, 420, 200, 150});  // across the text
+    portrait->AddComponent<Mask>();
+    Widget(portrait, "Picture", {-30, -20, 260, 190})->AddComponent<Image>().sprite = Gradient(29);
     Object* list = Widget(root, "List", {520, 200, 160, 300});
     list->AddComponent<Mask>();
     for (int i = 0; i < 4; ++i)

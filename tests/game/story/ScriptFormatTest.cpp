@@ -216,21 +216,14 @@ TEST(EpisodeScriptTest, TheQuickReaderAgreesAtEveryPositionInABlock) {
     bool wellFormed;
   };
   const Piece pieces[] = {
-      {R"(\n)", true},
-      {R"(\")", true},
-      {R"(\\)", true},
-      {R"(\u00e9)", true},
-      {R"(\ud83d\ude00)", true},
-      {"한", true},
-      {"😀", true},
-      {"\x7F", true},
-      {"\n", false},
-      {"\x01", false},
-      {"\xED\xA0\x80", false},
-      {"\xE0\x80", false},
-      {"\xF0\x9F\x98", false},
-      {"\xC3", false},
-      {"\x80", false},
+      {R"(\n)", true},     {R"(\")", true},
+      {R"(\\)", true},     {R"(\u00e9)", true},
+      {R"(\u000A)", true}, {R"(\ud83d\ude00)", true},
+      {"한", true},        {"😀", true},
+      {"\x7F", true},      {"\n", false},
+      {"\x01", false},     {"\xED\xA0\x80", false},
+      {"\xE0\x80", false}, {"\xF0\x9F\x98", false},
+      {"\xC3", false},     {"\x80", false},
       {R"(\x)", false},
   };
   const std::string rest = R"(","story":"main","character":"1","episode":"2","title":"제목"}]})";

@@ -66,6 +66,7 @@ TEST(Utf8CheckTest, LeadsOfLongerSequences) {
 
 // A text of every length of character, each byte in turn broken or the text cut there.
 TEST(Utf8CheckTest, OneFaultAtEveryPosition) {
+  EXPECT_TRUE(IsWellFormedUtf8(std::string_view()));  // no bytes, not even a place for them
   std::string text;
   for (int i = 0; i < 12; ++i) text += "a한é😀글";
   for (size_t at = 0; at < text.size(); ++at) {
