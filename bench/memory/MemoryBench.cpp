@@ -12,12 +12,13 @@
 //       [--program PATH]...   (several programs: their runs alternate, one column each)
 //
 // Figures are medians over the runs, in MiB. Baseline: main before the release work (b1ad0c4,
-// release build), against the build with pictures let go, no server-side copies of the files
-// and a fixed mmap threshold (median of 3, alternating, on a shared machine):
-//   headless  whole run 125.8 -> 77.4 MiB (goal 100); Story scenes 102-126 -> 65-77,
-//             Main after a route 106 -> 42
-//   offscreen whole run 189.2 -> 138.6 MiB (goal 140; one run each)
-// The base build logs no scene changes, so offscreen it shows only its whole run.
+// release build; offscreen with one line added that logs the scene changes), against the build
+// with an episode's pictures let go, one font face per weight, no server-side copies of the
+// files and a fixed mmap threshold (alternating runs on a shared machine):
+//   headless  whole run 125.7 -> 75.4 MiB (goal 100, median of 3); Story 102-126 -> 64-75,
+//             Main after a route 106 -> 59
+//   offscreen whole run 201.0 -> 101.8 MiB (goal 140, one run each); Story 152-201 -> 91-99
+// A build that logs no scene changes (b1ad0c4 itself) shows only its whole run offscreen.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>

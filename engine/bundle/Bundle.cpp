@@ -205,6 +205,7 @@ std::shared_ptr<Sprite> Bundle::LoadSprite(std::string_view name) {
   sprite->pivot = asset->info.pivot;
   sprite->pixelsPerUnit = asset->info.pixelsPerUnit;
   sprites_[asset->info.name] = GivenSprite{sprite, picture};
+  if (keep_ == Keep::WhileLoaded) kept_.push_back(sprite);
   return sprite;
 }
 
@@ -219,6 +220,7 @@ std::shared_ptr<AudioClip> Bundle::LoadAudio(std::string_view name) {
   auto clip = AudioClipFromBytes(asset->info.name, std::move(*bytes));
   if (!clip) return nullptr;
   clips_[asset->info.name] = clip;
+  if (keep_ == Keep::WhileLoaded) kept_.push_back(clip);
   return clip;
 }
 
@@ -234,7 +236,13 @@ std::optional<std::string> Bundle::LoadBytes(std::string_view name) {
   return ReadEntry(*asset);
 }
 
+void Bundle::SetKeep(Keep keep) {
+  keep_ = keep;
+  if (keep_ == Keep::WhileHeld) kept_.clear();
+}
+
 void Bundle::Unload() {
+  kept_.clear();
   sprites_.clear();
   clips_.clear();
   folded_.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // An asset bundle opened from downloaded bytes (format: BundleFormat.h). Assets are read from
 // the archive when asked for; a sprite or clip is shared while anyone holds it, so two loads
-// give the same object, and is decoded again only after everyone let it go (a bundle kept for
-// the whole run holds its compressed bytes, not every picture it ever gave out).
+// give the same object, and by default is decoded again only after everyone let it go: a
+// bundle kept for the whole run holds its compressed bytes, not every picture it gave out.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +52,11 @@ class Bundle {
   // The file of an asset of any kind, as stored (puppet and motion assets are read this way).
   std::optional<std::string> LoadBytes(std::string_view name);
 
+  // How long the sprites and clips given out are kept: while someone holds them (the default),
+  // or as long as the bundle is loaded (for pictures that every screen shows again).
+  enum class Keep { WhileHeld, WhileLoaded };
+  void SetKeep(Keep keep);
+
   // Closes the archive. Assets already taken stay valid; afterwards the bundle is empty.
   void Unload();
   bool IsLoaded() const { return archive_ != nullptr; }
@@ -77,6 +82,8 @@ class Bundle {
   };
   std::map<std::string, GivenSprite, std::less<>> sprites_;
   std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips_;
+  Keep keep_ = Keep::WhileHeld;
+  std::vector<std::shared_ptr<const void>> kept_;  // what was given out, when kept while loaded
 };
 
 }  // namespace engine

@@ -104,6 +104,8 @@ engine::Task<> Puppet_Down::DownloadBundle(std::string url, std::string name, in
   }
   Tracer(name + " Start");
   Loading(name + " 다운로드 시작...");
+  // Every screen with characters puts all five on again: their pictures stay decoded.
+  if (kind == Kind::Model) reply.bundle->SetKeep(engine::Bundle::Keep::WhileLoaded);
   (kind == Kind::Model ? modelBundles : motionBundles)[slot] = reply.bundle;
   live[name] = reply.bundle;
   AddProgress();

@@ -12,6 +12,7 @@ bool ProvideBuiltInResources(engine::App& app, std::string puppetWBundle) {
     engine::Log::Error(engine::Cat("built-in puppet bundle does not open: ", bundle.error()));
     return false;
   }
+  (*bundle)->SetKeep(engine::Bundle::Keep::WhileLoaded);  // every story screen places "W"
   app.services().Provide(std::make_shared<BuiltInResources>(BuiltInResources{*bundle}));
   return true;
 }

@@ -157,6 +157,23 @@ TEST(Bundle, HoldsNoPictureOrSoundThatEveryoneLetGo) {
   EXPECT_EQ(again->pixelsPerUnit, 20);
 }
 
+TEST(Bundle, AskedToKeepsWhatItGaveOutUntilUnloaded) {
+  BundleWriter writer;
+  ASSERT_TRUE(writer.Add("face", "sprite", "face.png", Png(2, 2)));
+  ASSERT_TRUE(writer.Add("bell", "audio", "bell.wav", Wav(0.5)));
+  auto bundle = Open(writer);
+  ASSERT_TRUE(bundle);
+  bundle->SetKeep(Bundle::Keep::WhileLoaded);
+  std::weak_ptr<Picture> picture = bundle->LoadSprite("face")->picture;
+  std::weak_ptr<AudioClip> clip = bundle->LoadAudio("bell");
+  EXPECT_FALSE(picture.expired());
+  EXPECT_EQ(bundle->LoadSprite("face")->picture, picture.lock());
+  EXPECT_EQ(bundle->LoadAudio("bell"), clip.lock());
+  bundle->Unload();
+  EXPECT_TRUE(picture.expired());
+  EXPECT_TRUE(clip.expired());
+}
+
 TEST(BundleWriter, RefusesWhatWouldMakeABadBundle) {
   struct Case {
     const char* why;

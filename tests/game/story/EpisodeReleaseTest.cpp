@@ -1,6 +1,6 @@
 // What an episode showed is let go once it is over: the next episode's screen (or the main
-// screen) holds none of the last one's pictures, puppet textures or resource bundles, although
-// the puppet bundles themselves stay for the whole run.
+// screen) holds none of the last one's pictures or resource bundles. The characters' puppet
+// pictures stay decoded for the whole run: every screen with characters puts all five on again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,6 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Graphic.h"
-#include "game/assets/Puppet_Down.h"
 #include "game/assets/Resource_Down.h"
 #include "tests/game/story/FlowFixture.h"
 
@@ -22,10 +21,14 @@ class EpisodeReleaseTest : public FlowFixture {
     std::weak_ptr<engine::Picture> background;
     std::vector<std::weak_ptr<engine::Picture>> puppetTextures;
     std::vector<std::weak_ptr<engine::Bundle>> episodeBundles;
-    size_t Alive() const {
+    size_t EpisodeAlive() const {
       size_t alive = background.expired() ? 0 : 1;
-      for (const auto& t : puppetTextures) alive += t.expired() ? 0 : 1;
       for (const auto& b : episodeBundles) alive += b.expired() ? 0 : 1;
+      return alive;
+    }
+    size_t PuppetAlive() const {
+      size_t alive = 0;
+      for (const auto& t : puppetTextures) alive += t.expired() ? 0 : 1;
       return alive;
     }
   };
@@ -57,11 +60,8 @@ TEST_F(EpisodeReleaseTest, TheNextEpisodeHoldsNothingTheLastOneShowed) {
   ASSERT_TRUE(h().Click("NextStoryCanvas/NextBtn"));
   ASSERT_TRUE(RunUntilEpisode("2"));
   h().Frames(2);
-  EXPECT_EQ(held.Alive(), 0u);
-  // The character's bundle is still there for the next time A comes on stage.
-  ASSERT_TRUE(game::Puppet_Down::ins);
-  EXPECT_TRUE(game::Puppet_Down::ins->modelBundles[0] &&
-              game::Puppet_Down::ins->modelBundles[0]->IsLoaded());
+  EXPECT_EQ(held.EpisodeAlive(), 0u);
+  EXPECT_EQ(held.PuppetAlive(), held.puppetTextures.size());
 }
 
 TEST_F(EpisodeReleaseTest, TheMainScreenHoldsNothingTheEpisodeShowed) {
@@ -70,7 +70,8 @@ TEST_F(EpisodeReleaseTest, TheMainScreenHoldsNothingTheEpisodeShowed) {
   game::Resource_Down::ins->LeaveToMain();
   ASSERT_TRUE(g->RunUntilScene("Main"));
   h().Frames(2);
-  EXPECT_EQ(held.Alive(), 0u);
+  EXPECT_EQ(held.EpisodeAlive(), 0u);
+  EXPECT_EQ(held.PuppetAlive(), held.puppetTextures.size());
 }
 
 }  // namespace
