@@ -312,8 +312,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     app.prefs().Save();
   }
-  renderer.reset();
+  // The sound output first: its opening thread may still be starting SDL's audio, which must
+  // be done before SDL's video and events stop.
   audio.reset();
+  renderer.reset();
   embedded.reset();
   Log::Info("bye");
   Log::SetFile({});
