@@ -48,6 +48,22 @@ std::string ServerRootOf(const std::string& apiBase) {
 }
 
 void InstallGame(engine::App& app, const GameSetup& setup) {
+  InstallBuiltInResources(app, setup);
+  InstallServicesAndScenes(app, setup);
+}
+
+void InstallBuiltInResources(engine::App& app, const GameSetup& setup) {
+  if (setup.builtInPuppet.empty()) return;
+  auto bytes = engine::ReadFile(setup.builtInPuppet);
+  if (!bytes || !game::ProvideBuiltInResources(app, std::move(*bytes)))
+    engine::Log::Warning(engine::Cat("no built-in puppet from ", setup.builtInPuppet.string()));
+  // The wardrobe's default background ships beside the built-in puppet.
+  bytes = engine::ReadFile(setup.builtInPuppet.parent_path() / "b_0.png");
+  if (!bytes || !game::ProvideDefaultBackground(app, *bytes))
+    engine::Log::Warning("no built-in wardrobe background");
+}
+
+void InstallServicesAndScenes(engine::App& app, const GameSetup& setup) {
   engine::EventSystem::Install(app);
 
   engine::DesktopDevice::Options device;
@@ -70,18 +86,6 @@ void InstallGame(engine::App& app, const GameSetup& setup) {
       setup.display ? setup.display : std::make_shared<engine::HeadlessDisplay>());
   app.services().Provide<engine::AudioDevice>(
       setup.audio ? setup.audio : std::make_shared<engine::NullAudioDevice>());
-
-  if (!setup.builtInPuppet.empty()) {
-    auto bytes = engine::ReadFile(setup.builtInPuppet);
-    if (!bytes || !game::ProvideBuiltInResources(app, std::move(*bytes)))
-      engine::Log::Warning(engine::Cat("no built-in puppet from ", setup.builtInPuppet.string()));
-  }
-  // The wardrobe's default background ships beside the built-in puppet.
-  if (!setup.builtInPuppet.empty()) {
-    auto bytes = engine::ReadFile(setup.builtInPuppet.parent_path() / "b_0.png");
-    if (!bytes || !game::ProvideDefaultBackground(app, std::move(*bytes)))
-      engine::Log::Warning("no built-in wardrobe background");
-  }
 
   game::Settings settings = game::SettingsForServer(ServerRootOf(setup.apiBase));
   settings.apiBase = setup.apiBase;

@@ -30,6 +30,10 @@ struct GameSetup {
 };
 
 void InstallGame(engine::App& app, const GameSetup& setup);
+// InstallGame in two steps, for a start that reads the built-in resources while the embedded
+// server is still starting: the resources need only setup.builtInPuppet.
+void InstallBuiltInResources(engine::App& app, const GameSetup& setup);
+void InstallServicesAndScenes(engine::App& app, const GameSetup& setup);
 
 // The server root of a game API base: "http://h:1/_API/velmora/" -> "http://h:1/".
 std::string ServerRootOf(const std::string& apiBase);

@@ -123,6 +123,38 @@ bool MakePrivateDataFolder(const fs::path& folder, bool isDefault) {
   return true;
 }
 
+// Settles where the game's servers are: the embedded server once it is up (or, when it did not
+// start, an address that refuses every connection), else the configured ones.
+void UseServer(AppConfig& config,
+               std::future<engine::Result<std::unique_ptr<EmbeddedServer>>>& serverStart,
+               const std::optional<fs::path>& content, std::unique_ptr<EmbeddedServer>& embedded,
+               std::optional<RefusingAddress>& refusing, std::ostream& err) {
+  if (serverStart.valid()) {
+    auto started = serverStart.get();
+    if (started) {
+      embedded = std::move(*started);
+      auto bases = embedded->bases();
+      config.apiBase = bases.api;
+      if (config.assetBase.empty()) config.assetBase = bases.asset;
+      if (config.sisterBase.empty()) config.sisterBase = bases.sister;
+      Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
+                    content->string()));
+    } else {
+      // The game still starts and shows the network popup; its requests fail at once.
+      err << "velmora: the embedded server did not start: " << started.error() << "\n";
+      refusing.emplace();
+      config.apiBase = refusing->root() + "_API/velmora/";
+    }
+  }
+  if (!embedded) {
+    std::string root = ServerRootOf(config.apiBase);
+    if (config.assetBase.empty()) config.assetBase = root + "starwick/admin/velmora/";
+    if (config.sisterBase.empty()) config.sisterBase = root;
+  }
+  Log::Info(Cat("game API ", config.apiBase, ", assets ", config.assetBase, ", sister ",
+                config.sisterBase));
+}
+
 }  // namespace
 
 int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -193,31 +225,6 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   std::unique_ptr<EmbeddedServer> embedded;
   std::optional<RefusingAddress> refusing;
-  if (serverStart.valid()) {
-    auto started = serverStart.get();
-    if (started) {
-      embedded = std::move(*started);
-      auto bases = embedded->bases();
-      config.apiBase = bases.api;
-      if (config.assetBase.empty()) config.assetBase = bases.asset;
-      if (config.sisterBase.empty()) config.sisterBase = bases.sister;
-      Log::Info(Cat("embedded server on 127.0.0.1:", embedded->port(), " with content ",
-                    content->string()));
-    } else {
-      // The game still starts and shows the network popup; its requests fail at once.
-      err << "velmora: the embedded server did not start: " << started.error() << "\n";
-      refusing.emplace();
-      config.apiBase = refusing->root() + "_API/velmora/";
-    }
-  }
-  if (!embedded) {
-    std::string root = ServerRootOf(config.apiBase);
-    if (config.assetBase.empty()) config.assetBase = root + "starwick/admin/velmora/";
-    if (config.sisterBase.empty()) config.sisterBase = root;
-  }
-  Log::Info(Cat("game API ", config.apiBase, ", assets ", config.assetBase, ", sister ",
-                config.sisterBase));
-
   int code = 0;
   {
     engine::App app(engine::App::Options{config.dataDir});
@@ -237,12 +244,16 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (renderer) app.SetRenderer(renderer.get());
 
     GameSetup setup;
+    setup.builtInPuppet = BuiltInPuppetFile(config);
+    InstallBuiltInResources(app, setup);
+
+    // Everything from here on needs to know where the game's server is.
+    UseServer(config, serverStart, content, embedded, refusing, err);
     setup.apiBase = config.apiBase;
     setup.assetBase = config.assetBase;
     setup.sisterBase = config.sisterBase;
     setup.faqLink = config.faqLink;
     setup.lang = config.lang;
-    setup.builtInPuppet = BuiltInPuppetFile(config);
     setup.openLinksInBrowser = windowed;
     setup.audio = audio;
     setup.networkUp = !refusing.has_value();
@@ -255,7 +266,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       display = std::make_shared<engine::HeadlessDisplay>(config.fullScreen);
     }
     setup.display = display;
-    InstallGame(app, setup);
+    InstallServicesAndScenes(app, setup);
 
     if (config.autoplay) autoplay.emplace(config.answers);
     double maxSeconds = config.maxSeconds > 0            ? config.maxSeconds
@@ -301,8 +312,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     app.prefs().Save();
   }
-  renderer.reset();
+  // The sound output first: its opening thread may still be starting SDL's audio, which must
+  // be done before SDL's video and events stop.
   audio.reset();
+  renderer.reset();
   embedded.reset();
   Log::Info("bye");
   Log::SetFile({});

@@ -400,10 +400,11 @@ bool Server::Start() {
     s.http.listen_after_bind();
     s.loopEnded = true;
   });
-  // Stop() only reaches a loop that has started; wait for it, or for its failure.
+  // Stop() only reaches a loop that has started; wait for it, or for its failure. The loop is
+  // up within a few tens of microseconds: a millisecond's sleep would make every start wait it.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!s.http.is_running() && !s.loopEnded && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
   }
   if (!s.http.is_running()) {
     s.http.stop();

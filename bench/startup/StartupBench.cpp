@@ -11,11 +11,15 @@
 // thread, up to about 2 ms after they are logged, so the log-line figures are upper bounds.
 //   build/release/bench/startup/bench_startup [--runs N] [--velmora PROGRAM] [--mode M]
 //                                             [--audio dummy|system|DRIVER]
-// Baseline (main before the start-up work plus only the first-frame log line, release build,
-// 10 runs, a quiet machine):
-//   offscreen  start -> first frame log line   median  47.6 ms  p90  48.0 ms
-//   main       start -> scene Main on stdout   median  57.8 ms  p90  58.1 ms
-//   window     start -> first frame log line   median 151.8 ms  p90 169.7 ms (xvfb-run -a, 5 runs)
+// Figures (release build, 20 runs, the median of three rounds run one after the other; window:
+// 10 runs under xvfb-run -a with Mesa's software GL, two rounds, both shown; the machine lightly
+// loaded). Before: main before the start-up work plus only the first-frame log line.
+//                                           before median / p90       after median / p90
+//   offscreen  start -> first frame log line    47.4 / 49.3 ms            26.7 / 27.4 ms
+//   main       start -> scene Main on stdout    57.9 / 60.1 ms            33.7 / 34.9 ms
+//   window     first frame, dummy audio         127, 136 / 139, 151 ms    110, 128 / 117, 142 ms
+//   window     first frame, --audio system (no sound card: ALSA gives up after about 100 ms)
+//                                               234, 242 / 238, 265 ms    118, 130 / 140, 147 ms
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kMaxPixelSize = 400;
 constexpr int kMaxSurfaceSide = 8192;
-constexpr size_t kMaxOpenFonts = 32;
 
 // Length of the UTF-8 sequence starting at s[i] and its code point (a stray byte counts as one).
 std::pair<size_t, char32_t> NextCodePoint(std::string_view s, size_t i) {
@@ -76,10 +75,10 @@ std::vector<Atom> Atomise(const std::vector<TextRun>& runs) {
 constexpr size_t kWidthCacheBytes = 1 << 20;
 constexpr size_t kMapNodeBytes = 64;
 
-// A cache key: the font's identity, then whatever else tells entries apart.
-constexpr size_t kFontKeyBytes = sizeof(std::uintptr_t);
-void StartKey(std::string& key, TTF_Font* font) {
-  auto id = reinterpret_cast<std::uintptr_t>(font);
+// A cache key: the font's size and weight, then whatever else tells entries apart.
+constexpr size_t kFontKeyBytes = sizeof(std::uint32_t);
+void StartKey(std::string& key, int size, bool bold) {
+  const auto id = static_cast<std::uint32_t>(size) * 2 + (bold ? 1 : 0);
   key.assign(reinterpret_cast<const char*>(&id), kFontKeyBytes);
 }
 
@@ -105,29 +104,19 @@ TextPainter::TextPainter(FontFile regular, std::optional<FontFile> bold)
     : regular_(std::move(regular)), bold_(std::move(bold)) {}
 
 TextPainter::~TextPainter() {
-  CloseFonts();
+  for (Face& face : faces_)
+    if (face.font) TTF_CloseFont(face.font);
 }
 
-void TextPainter::CloseFonts() {
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-  fonts_.clear();
-  // A font opened later may get a closed one's address.
-  widths_.clear();
-  widthBytes_ = 0;
-  pieceIndex_.clear();
-  pieces_.clear();
-  pieceBytes_ = 0;
-}
-
-float TextPainter::Width(TTF_Font* font, std::string_view text) {
+float TextPainter::Width(FontKey font, std::string_view text) {
   if (!font || text.empty()) return 0;
-  StartKey(scratchKey_, font);
+  StartKey(scratchKey_, font.size, font.bold);
   scratchKey_.append(text);
   if (auto it = widths_.find(scratchKey_); it != widths_.end()) return it->second;
   int w = 0, h = 0;
   // The key ends with the text, so its tail is the text as a C string.
-  if (TTF_SizeUTF8(font, scratchKey_.c_str() + kFontKeyBytes, &w, &h) != 0) w = 0;
+  TTF_Font* face = Sized(font);
+  if (!face || TTF_SizeUTF8(face, scratchKey_.c_str() + kFontKeyBytes, &w, &h) != 0) w = 0;
   if (widthBytes_ > kWidthCacheBytes) {
     widths_.clear();
     widthBytes_ = 0;
@@ -138,7 +127,7 @@ float TextPainter::Width(TTF_Font* font, std::string_view text) {
 }
 
 std::shared_ptr<SDL_Surface> TextPainter::Rasterise(const Piece& piece) {
-  StartKey(scratchKey_, piece.font);
+  StartKey(scratchKey_, piece.font.size, piece.font.bold);
   scratchKey_.append({static_cast<char>(piece.color.r), static_cast<char>(piece.color.g),
                       static_cast<char>(piece.color.b), static_cast<char>(piece.color.a)});
   scratchKey_.append(piece.text);
@@ -146,8 +135,10 @@ std::shared_ptr<SDL_Surface> TextPainter::Rasterise(const Piece& piece) {
     pieces_.splice(pieces_.begin(), pieces_, it->second);
     return it->second->surface;
   }
-  std::shared_ptr<SDL_Surface> glyphs(
-      TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), piece.color), SurfaceDeleter());
+  TTF_Font* face = Sized(piece.font);
+  if (!face) return nullptr;
+  std::shared_ptr<SDL_Surface> glyphs(TTF_RenderUTF8_Blended(face, piece.text.c_str(), piece.color),
+                                      SurfaceDeleter());
   if (!glyphs) return nullptr;
   // Glyphs of neighbouring pieces may overlap by a pixel; they are copied, not blended, so
   // their edges keep straight alpha.
@@ -165,20 +156,52 @@ std::shared_ptr<SDL_Surface> TextPainter::Rasterise(const Piece& piece) {
   return glyphs;
 }
 
-TTF_Font* TextPainter::Font(int pixelSize, bool bold) {
+TextPainter::FontKey TextPainter::Font(int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
-  const FontFile& file = bold && bold_ ? *bold_ : regular_;
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
-  if (!font) {
-    Log::Error(Cat("text: cannot open ", file.path.string(), ": ", TTF_GetError()));
-  } else if (bold && !bold_) {
-    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  Face& face = faces_[bold ? 1 : 0];
+  if (!face.font && !face.failed) {
+    const FontFile& file = bold && bold_ ? *bold_ : regular_;
+    face.font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    if (!face.font) {
+      Log::Error(Cat("text: cannot open ", file.path.string(), ": ", TTF_GetError()));
+      face.failed = true;
+    } else {
+      face.size = pixelSize;
+      if (bold && !bold_) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+    }
   }
-  fonts_[key] = font;
-  return font;
+  if (!face.font) return {};
+  return {pixelSize, bold};
+}
+
+int TextPainter::openFaces() const {
+  int open = 0;
+  for (const Face& face : faces_) open += face.font ? 1 : 0;
+  return open;
+}
+
+TTF_Font* TextPainter::Sized(FontKey font) {
+  Face& face = faces_[font.bold ? 1 : 0];
+  if (!font || !face.font) return nullptr;
+  if (face.size != font.size) {
+    // Sets the face's scale and drops SDL_ttf's glyph cache: the caches above keep this rare.
+    if (TTF_SetFontSize(face.font, font.size) != 0) {
+      Log::Error(Cat("text: cannot size the font to ", font.size, ": ", TTF_GetError()));
+      face.size = 0;
+      return nullptr;
+    }
+    face.size = font.size;
+  }
+  return face.font;
+}
+
+const TextPainter::Metrics& TextPainter::MetricsOf(FontKey font) {
+  auto [it, added] = metrics_.try_emplace({font.size, font.bold});
+  if (added) {
+    if (TTF_Font* face = Sized(font))
+      it->second = {TTF_FontAscent(face), -TTF_FontDescent(face), TTF_FontLineSkip(face)};
+  }
+  return it->second;
 }
 
 std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
@@ -188,7 +211,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
   float scale = request.scale > 0 ? request.scale : 1;
   float maxWidth = request.wrap && request.boxWidth > 0 ? request.boxWidth * scale : 0;
 
-  std::vector<TTF_Font*> runFonts;
+  std::vector<FontKey> runFonts;
   std::vector<SDL_Color> runColors;
   for (const auto& run : runs) {
     runFonts.push_back(Font(static_cast<int>(std::lround(run.style.size * scale)), run.style.bold));
@@ -198,7 +221,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
     runColors.push_back({byte(run.style.color.r), byte(run.style.color.g), byte(run.style.color.b),
                          byte(run.style.color.a)});
   }
-  TTF_Font* baseFont =
+  FontKey baseFont =
       Font(static_cast<int>(std::lround(request.base.size * scale)), request.base.bold);
   if (!baseFont) return lines;
 
@@ -233,8 +256,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
   std::vector<Addition> spaces;  // placed only once a word follows them on the line
   std::vector<Atom> atoms = Atomise(runs);
   for (const Atom& atom : atoms) {
-    TTF_Font* font = runFonts[atom.run];
-    if (!font) continue;
+    if (!runFonts[atom.run]) continue;
     if (atom.kind == AtomKind::Newline) {
       lines.emplace_back();
       lineHasWord = false;
@@ -287,15 +309,16 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
 
   for (Line& line : lines) {
     int ascent = 0, descent = 0, skip = 0;
-    auto account = [&](TTF_Font* f) {
-      ascent = std::max(ascent, TTF_FontAscent(f));
-      descent = std::max(descent, -TTF_FontDescent(f));
-      skip = std::max(skip, TTF_FontLineSkip(f));
+    auto account = [&](FontKey f) {
+      const Metrics& m = MetricsOf(f);
+      ascent = std::max(ascent, m.ascent);
+      descent = std::max(descent, m.descent);
+      skip = std::max(skip, m.lineSkip);
     };
     if (line.pieces.empty()) account(baseFont);
     for (Piece& p : line.pieces) {
       account(p.font);
-      p.ascent = TTF_FontAscent(p.font);
+      p.ascent = MetricsOf(p.font).ascent;
     }
     line.ascent = ascent;
     line.descent = descent;

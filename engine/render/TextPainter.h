@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstddef>
 #include <list>
 #include <map>
@@ -63,11 +64,21 @@ class TextPainter {
   // kPieceCacheBytes.
   size_t cachedBytes() const { return pieceBytes_; }
   static constexpr size_t kPieceCacheBytes = 2 << 20;
+  // Font faces held open: one per font file (regular, bold) whatever the sizes drawn.
+  int openFaces() const;
 
  private:
+  // A font as layout and the caches know it. One face per font file serves every size (a
+  // face of the CJK font costs megabytes), so the face pointer does not tell fonts apart.
+  struct FontKey {
+    int size = 0;  // pixels; 0: no font could be opened
+    bool bold = false;
+    bool operator==(const FontKey&) const = default;
+    explicit operator bool() const { return size > 0; }
+  };
   struct Piece {
     std::string text;
-    TTF_Font* font;
+    FontKey font;
     SDL_Color color;
     float x = 0, width = 0;
     int ascent = 0;
@@ -79,21 +90,33 @@ class TextPainter {
     float height = 0;
   };
   std::vector<Line> Layout(const Request& request);
-  TTF_Font* Font(int pixelSize, bool bold);
+  // The font of a size and weight; its face is opened on first use.
+  FontKey Font(int pixelSize, bool bold);
+  // The face set to the key's size (null when it cannot be).
+  TTF_Font* Sized(FontKey font);
+  struct Metrics {
+    int ascent = 0, descent = 0, lineSkip = 0;
+  };
+  const Metrics& MetricsOf(FontKey font);
   // The width of a string as drawn in one font, measured once.
-  float Width(TTF_Font* font, std::string_view text);
+  float Width(FontKey font, std::string_view text);
   // A piece rasterised once and kept while recently used (null: nothing to draw).
   std::shared_ptr<SDL_Surface> Rasterise(const Piece& piece);
-  void CloseFonts();
 
   TextPainter(FontFile regular, std::optional<FontFile> bold);
   FontFile regular_;
   std::optional<FontFile> bold_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;  // what the face is set to now
+    bool failed = false;
+  };
+  std::array<Face, 2> faces_;  // regular, bold
+  std::map<std::pair<int, bool>, Metrics> metrics_;
 
   // Texts are laid out again whenever they change (a typed line grows by a character each
   // frame); what did not change is neither measured nor rasterised again. Keys start with the
-  // font (and the colour), so both are dropped whenever the fonts are closed.
+  // font's size and weight (and the colour).
   std::unordered_map<std::string, float> widths_;
   size_t widthBytes_ = 0;
   struct CachedPiece {
