@@ -69,8 +69,9 @@ RunEnd RunScripted(engine::App& app, Autoplay* autoplay, int maxFrames, double m
         break;
       }
       // One request: woken by its reply (a loopback reply takes well under a millisecond).
-      // Several: a millisecond lets the replies arrive together and be handled in the order
-      // the frames of a window would handle them, whichever came back first.
+      // Several: a millisecond's sleep, so that replies arriving close together are handled in
+      // one frame in the order they were asked for, as a window's frame handles them; waking at
+      // the first reply would handle it alone and could change the order the player sees.
       if (app.http().InFlight() == 1)
         app.http().Wait(kNetworkPollMilliseconds);
       else
@@ -312,8 +313,10 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     app.prefs().Save();
   }
-  renderer.reset();
+  // The sound output first: its opening thread may still be starting SDL's audio, which must
+  // be done before SDL's video and events stop.
   audio.reset();
+  renderer.reset();
   embedded.reset();
   Log::Info("bye");
   Log::SetFile({});

@@ -22,14 +22,15 @@
 namespace {
 
 // What the quick reader reads, the document reads the same; the UTF-8 check judges as the JSON
-// parser does, in both of its forms.
+// parser does, in every way this processor has.
 void CheckAgainstTheDocument(std::string_view text) {
   std::string plain(text);  // the bytes as a JSON string's own characters
   for (char& c : plain)
     if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = 'a';
   const bool wellFormed = nlohmann::json::accept("\"" + plain + "\"");
   if (game::IsWellFormedUtf8(text) != wellFormed) __builtin_trap();
-  if (game::IsWellFormedUtf8Scalar(text) != wellFormed) __builtin_trap();
+  for (game::Utf8Way way : game::Utf8WaysHere())
+    if (game::IsWellFormedUtf8(text, way) != wellFormed) __builtin_trap();
 
   auto quick = game::ReadEpisodeReply(text);
   if (!quick) return;

@@ -15,11 +15,11 @@
 // 10 runs under xvfb-run -a with Mesa's software GL, two rounds, both shown; the machine lightly
 // loaded). Before: main before the start-up work plus only the first-frame log line.
 //                                           before median / p90       after median / p90
-//   offscreen  start -> first frame log line    49.1 / 49.9 ms            29.1 / 29.6 ms
-//   main       start -> scene Main on stdout    59.7 / 60.9 ms            36.2 / 38.2 ms
-//   window     first frame, dummy audio         132, 147 / 143, 158 ms    121, 126 / 130, 130 ms
+//   offscreen  start -> first frame log line    47.4 / 49.3 ms            26.7 / 27.4 ms
+//   main       start -> scene Main on stdout    57.9 / 60.1 ms            33.7 / 34.9 ms
+//   window     first frame, dummy audio         127, 136 / 139, 151 ms    110, 128 / 117, 142 ms
 //   window     first frame, --audio system (no sound card: ALSA gives up after about 100 ms)
-//                                               242, 253 / 264, 264 ms    126, 120 / 131, 132 ms
+//                                               234, 242 / 238, 265 ms    118, 130 / 140, 147 ms
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -6,8 +6,10 @@
 // goal is GetContents within twice the split:
 //                              split 10k  GetContents 10k  (log off)  ParseEpisodeScript 10k
 //   document parser               212           -            1986          1594
-//   quick reader                  195          472            467           461
-//   UTF-8 checked up front        191          315            310           304
+//   quick reader                  201          514            491           487
+//   UTF-8 checked up front (AVX2),
+//   lines cut while read          192          310            304           298
+//   the same, SSSE3 / scalar check             330 / 444
 #include <filesystem>
 #include <memory>
 #include <string>

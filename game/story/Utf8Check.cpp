@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define VELMORA_UTF8_AVX2 1
+#define VELMORA_UTF8_VECTORS 1
 #endif
 
 namespace game {
@@ -29,7 +30,7 @@ int SequenceLength(const char* p, const char* end) {
   return 0;
 }
 
-#if VELMORA_UTF8_AVX2
+#if VELMORA_UTF8_VECTORS
 // Each pair of neighbouring bytes is looked up by three nibbles (the first byte's high and low
 // nibble, the second byte's high nibble); each table gives the faults that nibble allows, and a
 // pair is at fault when all three agree on one. Two continuation bytes in a row are a fault
@@ -129,10 +130,73 @@ VELMORA_AVX2 bool IsWellFormedUtf8Avx2(std::string_view text) {
                            Faults(_mm256_load_si256(reinterpret_cast<const __m256i*>(rest)), prev));
   return _mm256_testz_si256(faults, faults) != 0;
 }
+
+// The same sixteen bytes at a time, for processors without AVX2.
+#define VELMORA_SSSE3 __attribute__((target("ssse3")))
+
+VELMORA_SSSE3 inline __m128i HighNibbles(__m128i v) {
+  return _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
+}
+
+VELMORA_SSSE3 inline __m128i Faults(__m128i in, __m128i prev) {
+  const auto table = [](const std::uint8_t(&t)[16]) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+  };
+  __m128i prev1 = _mm_alignr_epi8(in, prev, 15);
+  __m128i pairs = _mm_and_si128(
+      _mm_and_si128(_mm_shuffle_epi8(table(kFirstHigh), HighNibbles(prev1)),
+                    _mm_shuffle_epi8(table(kFirstLow), _mm_and_si128(prev1, _mm_set1_epi8(0x0F)))),
+      _mm_shuffle_epi8(table(kSecondHigh), HighNibbles(in)));
+  __m128i third = _mm_subs_epu8(_mm_alignr_epi8(in, prev, 14), _mm_set1_epi8(0xE0 - 0x80));
+  __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(in, prev, 13), _mm_set1_epi8(0xF0 - 0x80));
+  __m128i mustContinue =
+      _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+  return _mm_xor_si128(mustContinue, pairs);
+}
+
+VELMORA_SSSE3 bool IsWellFormedUtf8Ssse3(std::string_view text) {
+  const __m128i lastLeads =
+      _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                    static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  const char* p = text.data();
+  size_t left = text.size();
+  __m128i faults = _mm_setzero_si128();
+  __m128i prev = _mm_setzero_si128();
+  __m128i prevGoesOn = _mm_setzero_si128();
+  for (; left >= 16; p += 16, left -= 16) {
+    __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(in) == 0) {
+      faults = _mm_or_si128(faults, prevGoesOn);
+      prevGoesOn = _mm_setzero_si128();
+    } else {
+      faults = _mm_or_si128(faults, Faults(in, prev));
+      prevGoesOn = _mm_subs_epu8(in, lastLeads);
+    }
+    prev = in;
+  }
+  alignas(16) char rest[16] = {};
+  if (left > 0) std::memcpy(rest, p, left);
+  faults =
+      _mm_or_si128(faults, Faults(_mm_load_si128(reinterpret_cast<const __m128i*>(rest)), prev));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The ways this processor has, asked once (after the runtime's own look at the processor).
+struct Processor {
+  bool avx2 = false, ssse3 = false;
+  Processor() {
+    __builtin_cpu_init();
+    avx2 = __builtin_cpu_supports("avx2") != 0;
+    ssse3 = __builtin_cpu_supports("ssse3") != 0;
+  }
+};
+const Processor& ThisProcessor() {
+  static const Processor processor;
+  return processor;
+}
 #endif
 
-}  // namespace
-
+// One character at a time, eight ASCII bytes at a time.
 bool IsWellFormedUtf8Scalar(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -149,6 +213,12 @@ bool IsWellFormedUtf8Scalar(std::string_view text) {
       ++p;
       continue;
     }
+    // Three-byte characters whose second byte needs no range of its own (leads E1 to EC, EE
+    // and EF; Hangul among them) one after another, the common case of a script.
+    while (end - p >= 3 && ((p[0] & 0xF0) == 0xE0) && p[0] != '\xE0' && p[0] != '\xED' &&
+           (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80)
+      p += 3;
+    if (p == end || static_cast<std::uint8_t>(*p) < 0x80) continue;
     int length = SequenceLength(p, end);
     if (length == 0) return false;
     p += length;
@@ -156,15 +226,41 @@ bool IsWellFormedUtf8Scalar(std::string_view text) {
   return true;
 }
 
-bool IsWellFormedUtf8(std::string_view text) {
-#if VELMORA_UTF8_AVX2
-  static const bool avx2 = [] {
-    __builtin_cpu_init();  // in case this first runs before the runtime's own set-up
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  if (avx2) return IsWellFormedUtf8Avx2(text);
+}  // namespace
+
+std::vector<Utf8Way> Utf8WaysHere() {
+  std::vector<Utf8Way> ways;
+#if VELMORA_UTF8_VECTORS
+  if (ThisProcessor().avx2) ways.push_back(Utf8Way::Avx2);
+  if (ThisProcessor().ssse3) ways.push_back(Utf8Way::Ssse3);
 #endif
+  ways.push_back(Utf8Way::Scalar);
+  return ways;
+}
+
+bool IsWellFormedUtf8(std::string_view text, Utf8Way way) {
+  switch (way) {
+#if VELMORA_UTF8_VECTORS
+    case Utf8Way::Avx2:
+      if (ThisProcessor().avx2) return IsWellFormedUtf8Avx2(text);
+      break;
+    case Utf8Way::Ssse3:
+      if (ThisProcessor().ssse3) return IsWellFormedUtf8Ssse3(text);
+      break;
+#endif
+    default:
+      break;
+  }
   return IsWellFormedUtf8Scalar(text);
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+#if VELMORA_UTF8_VECTORS
+  static const Utf8Way fastest = Utf8WaysHere().front();
+  return IsWellFormedUtf8(text, fastest);
+#else
+  return IsWellFormedUtf8Scalar(text);
+#endif
 }
 
 }  // namespace game

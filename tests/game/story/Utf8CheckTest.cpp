@@ -21,6 +21,14 @@ std::string Filler(size_t length) {
   return text + std::string(length - text.size(), 'a');
 }
 
+// Every way this processor has of checking gives the JSON parser's verdict.
+void ExpectEveryWayJudges(const std::string& text, bool wellFormed) {
+  ASSERT_EQ(IsWellFormedUtf8(text), wellFormed) << testing::PrintToString(text);
+  for (Utf8Way way : Utf8WaysHere())
+    ASSERT_EQ(IsWellFormedUtf8(text, way), wellFormed)
+        << static_cast<int>(way) << " " << testing::PrintToString(text);
+}
+
 // Bytes that stand for themselves in a JSON string.
 std::vector<char> PlainBytes() {
   std::vector<char> bytes;
@@ -36,9 +44,7 @@ void ExpectJudgedLikeJson(const std::string& sequence) {
   const bool wellFormed = JsonAcceptsAsString(sequence);
   for (size_t offset : {0, 15, 30, 31, 45}) {
     for (const std::string& after : {std::string(), std::string("가a"), std::string(40, 'a')}) {
-      std::string text = Filler(offset) + sequence + after;
-      ASSERT_EQ(IsWellFormedUtf8(text), wellFormed) << testing::PrintToString(text);
-      ASSERT_EQ(IsWellFormedUtf8Scalar(text), wellFormed) << testing::PrintToString(text);
+      ExpectEveryWayJudges(Filler(offset) + sequence + after, wellFormed);
     }
   }
 }
@@ -66,20 +72,18 @@ TEST(Utf8CheckTest, LeadsOfLongerSequences) {
 
 // A text of every length of character, each byte in turn broken or the text cut there.
 TEST(Utf8CheckTest, OneFaultAtEveryPosition) {
-  EXPECT_TRUE(IsWellFormedUtf8(std::string_view()));  // no bytes, not even a place for them
+  for (Utf8Way way : Utf8WaysHere())  // no bytes, not even a place for them
+    EXPECT_TRUE(IsWellFormedUtf8(std::string_view(), way));
   std::string text;
   for (int i = 0; i < 12; ++i) text += "a한é😀글";
   for (size_t at = 0; at < text.size(); ++at) {
     for (char fault : {'\x80', '\xBF', '\xC1', '\xE0', '\xED', '\xF4', '\xF5', '\xFF', 'z'}) {
       std::string broken = text;
       broken[at] = fault;
-      bool wellFormed = JsonAcceptsAsString(broken);
-      ASSERT_EQ(IsWellFormedUtf8(broken), wellFormed) << at << " " << int(fault);
-      ASSERT_EQ(IsWellFormedUtf8Scalar(broken), wellFormed) << at << " " << int(fault);
+      ExpectEveryWayJudges(broken, JsonAcceptsAsString(broken));
     }
     std::string cut = text.substr(0, at);
-    ASSERT_EQ(IsWellFormedUtf8(cut), JsonAcceptsAsString(cut)) << at;
-    ASSERT_EQ(IsWellFormedUtf8Scalar(cut), JsonAcceptsAsString(cut)) << at;
+    ExpectEveryWayJudges(cut, JsonAcceptsAsString(cut));
   }
 }
 
