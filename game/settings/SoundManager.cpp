@@ -63,6 +63,8 @@ void SoundManager::PlayerStop() {
     d->Stop(effectPlayer.voice);
   }
   bgmPlayer.voice = effectPlayer.voice = engine::kNoVoice;
+  bgmPlayer.clip.reset();
+  effectPlayer.clip.reset();
 }
 
 bool SoundManager::IsPlaying(const Player& player) const {

@@ -38,7 +38,8 @@ class SoundManager : public engine::Behaviour {
   // Plays the clip from the start, unless it is the current clip and still playing.
   void PlayBGM(std::shared_ptr<engine::AudioClip> clip);
   void PlayEffect(std::shared_ptr<engine::AudioClip> clip);
-  // Stops both players; their clips stay current.
+  // Stops both players and lets their clips go (a stopped clip only ever plays again from its
+  // start, so nothing of it is needed: the last episode's music is not held into the next).
   void PlayerStop();
 
   bool IsPlaying(const Player& player) const;

@@ -65,6 +65,19 @@ TEST_F(SoundManagerTest, PlayingMusicIsLeftAloneAndStoppedMusicComesBack) {
             (std::vector<std::string>{"music bgm_road", "music bgm_road", "music bgm_manor"}));
 }
 
+TEST_F(SoundManagerTest, StoppedPlayersHoldNoClip) {
+  SoundManager& sound = Start();
+  sound.PlayBGM(Clip("bgm_night", 2));
+  sound.PlayEffect(Clip("se_door", 0.1));
+  std::weak_ptr<engine::AudioClip> music = sound.bgmPlayer.clip;
+  std::weak_ptr<engine::AudioClip> effect = sound.effectPlayer.clip;
+  EXPECT_FALSE(music.expired());  // the players hold what they play
+  EXPECT_FALSE(effect.expired());
+  sound.PlayerStop();
+  EXPECT_TRUE(music.expired());
+  EXPECT_TRUE(effect.expired());
+}
+
 TEST_F(SoundManagerTest, ARepeatedEffectPlaysTwice) {
   SoundManager& sound = Start();
   auto door = Clip("se_door", 0.1);
