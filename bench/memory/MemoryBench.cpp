@@ -15,9 +15,10 @@
 // release build; offscreen with one line added that logs the scene changes), against the build
 // with an episode's pictures let go, one font face per weight, no server-side copies of the
 // files and a fixed mmap threshold (alternating runs on a shared machine):
-//   headless  whole run 125.7 -> 75.4 MiB (goal 100, median of 3); Story 102-126 -> 64-75,
-//             Main after a route 106 -> 59
-//   offscreen whole run 201.0 -> 101.8 MiB (goal 140, one run each); Story 152-201 -> 91-99
+//   headless  whole run 125.9 -> 75.4 MiB (goal 100); Story 102-126 -> 64-75, Main after a
+//             route 106 -> 59
+//   offscreen whole run 196.5 -> 102.2 MiB (goal 140); Story 154-197 -> 91-100
+// (medians of 3).
 // A build that logs no scene changes (b1ad0c4 itself) shows only its whole run offscreen.
 #include <fcntl.h>
 #include <poll.h>
