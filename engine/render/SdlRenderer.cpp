@@ -608,7 +608,7 @@ void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const S
   bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= surface_->w && at.y + at.h <= surface_->h;
   bool cut = inside && (at.x < entryClip_.x0 || at.y < entryClip_.y0 ||
                         at.x + at.w > entryClip_.x1 || at.y + at.h > entryClip_.y1);
-  bool keep = stretches_ && !cut && StretchCache::Fits(at.w, at.h);
+  bool keep = !cut && StretchCache::Fits(at.w, at.h);
   if (!keep) wholeOnly_ = true;
   if (pass_ == Pass::Measure) return;
   SDL_Texture* stretched = keep ? stretches_->Get(texture, picture, from, at.w, at.h) : nullptr;
@@ -619,14 +619,7 @@ void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const S
     Copy(renderer_, texture, &from, to, angle);
     return;
   }
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureBlendMode(texture, &blend);
-  SDL_GetTextureColorMod(texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(texture, &a);
-  SDL_SetTextureBlendMode(stretched, blend);
-  SDL_SetTextureColorMod(stretched, r, g, b);
-  SDL_SetTextureAlphaMod(stretched, a);
+  TextureModes::Of(texture).ApplyTo(stretched);
   SDL_RenderCopy(renderer_, stretched, nullptr, &at);
 }
 

@@ -9,9 +9,23 @@ namespace {
 constexpr std::uint64_t kUnusedFrames = 120;  // drawn frames a copy may sit unused
 }
 
+TextureModes TextureModes::Of(SDL_Texture* texture) {
+  TextureModes modes;
+  SDL_GetTextureBlendMode(texture, &modes.blend);
+  SDL_GetTextureColorMod(texture, &modes.r, &modes.g, &modes.b);
+  SDL_GetTextureAlphaMod(texture, &modes.a);
+  return modes;
+}
+
+void TextureModes::ApplyTo(SDL_Texture* texture) const {
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+}
+
 size_t StretchCache::KeyHash::operator()(const Key& k) const {
   std::uint64_t h = k.picture * 0x9e3779b97f4a7c15ULL;
-  for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+  for (int v : {k.fromX, k.fromY, k.fromWidth, k.fromHeight, k.width, k.height})
     h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
   return static_cast<size_t>(h ^ (h >> 31));
 }
@@ -37,21 +51,13 @@ SDL_Texture* StretchCache::Get(SDL_Texture* source, std::uint64_t picture, const
   // The renderer's own scaled copy, made without blending or tint into a surface of exactly
   // the drawn size: what it does itself for a copy reaching past the output's edge.
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureBlendMode(source, &blend);
-  SDL_GetTextureColorMod(source, &r, &g, &b);
-  SDL_GetTextureAlphaMod(source, &a);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
+  const TextureModes modes = TextureModes::Of(source);
+  TextureModes{.blend = SDL_BLENDMODE_NONE}.ApplyTo(source);
   bool ok = SDL_SetRenderTarget(renderer_, stretched) == 0;
   SDL_Rect all{0, 0, width, height};
   ok = ok && SDL_RenderCopy(renderer_, source, &from, &all) == 0;
   SDL_SetRenderTarget(renderer_, target);
-  SDL_SetTextureBlendMode(source, blend);
-  SDL_SetTextureColorMod(source, r, g, b);
-  SDL_SetTextureAlphaMod(source, a);
+  modes.ApplyTo(source);
   if (!ok) {
     SDL_DestroyTexture(stretched);
     return nullptr;

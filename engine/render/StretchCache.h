@@ -12,6 +12,14 @@
 
 namespace engine {
 
+// How a texture is drawn: its blend mode and its colour and alpha modulation.
+struct TextureModes {
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  static TextureModes Of(SDL_Texture* texture);
+  void ApplyTo(SDL_Texture* texture) const;
+};
+
 class StretchCache {
  public:
   explicit StretchCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -30,7 +38,6 @@ class StretchCache {
   // Once per drawn frame: drops copies no frame drew for a while, and the least recently
   // drawn past the budget.
   void EndFrame();
-  size_t bytes() const { return bytes_; }
 
   static constexpr size_t kMaxBytes = 8 << 20;
 
@@ -38,7 +45,8 @@ class StretchCache {
   static size_t Bytes(int width, int height) { return static_cast<size_t>(width) * height * 4; }
   struct Key {
     std::uint64_t picture;
-    int x, y, w, h, width, height;
+    int fromX, fromY, fromWidth, fromHeight;  // the part of the picture
+    int width, height;                        // the size it is stretched to
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
