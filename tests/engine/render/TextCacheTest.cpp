@@ -4,12 +4,19 @@
 // another has exactly the pixels of a first draw of the whole screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "engine/media/Sprite.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextPainter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "tests/harness/Harness.h"
 
 namespace engine {
@@ -144,6 +151,64 @@ TEST(TextCache, CachedTypedAndReplacedTextsHaveThePixelsOfAFirstDraw) {
       auto replaced = cached->Capture(screen.h.app());
       EXPECT_EQ(DifferentPixels(*replaced, *first), 0u) << "back in place of the other";
     }
+  }
+}
+
+// Whatever else changes on a screen, one thing at a time, is drawn again only where it was and
+// is now, and the screen has exactly the pixels of a first draw of it; also letterboxed.
+TEST(PartialRedraw, EveryKindOfChangeLeavesThePixelsOfAFirstDraw) {
+  for (auto [width, height] : {std::pair{720, 1280}, std::pair{600, 900}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    harness::Harness h;
+    Object* root = h.app().CreateObject("Canvas");
+    root->AddComponent<RectTransform>().Stretch();
+    root->AddComponent<Image>().sprite = Gradient(61);
+    auto* moved = Widget(root, "Moved", {30, 100, 77, 53})->GetComponent<RectTransform>();
+    moved->object().AddComponent<Image>().sprite = Gradient(19);
+    auto* turned = Widget(root, "Turned", {300, 700, 90, 60})->GetComponent<RectTransform>();
+    turned->object().AddComponent<Image>().sprite = Gradient(17);
+    auto& filled = Widget(root, "Filled", {50, 900, 300, 40})->AddComponent<Image>();
+    filled.sprite = Gradient(23);
+    filled.type = Image::Type::Filled;
+    auto& box = Widget(root, "Box", {420, 900, 200, 40})->AddComponent<Image>();
+    box.color = Color::Rgb(200, 30, 30, 0.5f);
+    auto& slider = Widget(root, "Slider", {60, 1000, 500, 40})->AddComponent<Slider>();
+    auto& field = Widget(root, "Field", {60, 1100, 400, 60})->AddComponent<InputField>();
+    field.Focus();
+    Object* portrait = Widget(root, "Portrait", {380, 200, 200, 150});
+    portrait->AddComponent<Mask>();
+    auto* masked = Widget(portrait, "Picture", {-30, -20, 260, 190})->GetComponent<RectTransform>();
+    masked->object().AddComponent<Image>().sprite = Gradient(29);
+
+    const std::function<void(int)> changes[] = {
+        [&](int i) {
+          moved->anchoredPosition = {30 + i * 3.7f, 100 + i * 1.3f};
+        },
+        [&](int i) { turned->rotation = i * 7.f; },
+        [&](int i) { filled.fillAmount = static_cast<float>(i % 17) / 16; },
+        [&](int i) { box.color.a = static_cast<float>(i % 5) / 4; },
+        [&](int i) { slider.SetValue(static_cast<float>(i % 11) / 10); },
+        [&](int) { field.Type("가나다라마바사아자차카타파하"); },  // past the field's end
+        [&](int) { field.Backspace(); },
+        [&](int i) {
+          masked->anchoredPosition = {-30.f + i, -20 + i * 0.5f};
+        },
+    };
+    auto cached = SdlRenderer::Create({.offscreen = true, .width = width, .height = height});
+    ASSERT_TRUE(cached);
+    h.app().SetRenderer(cached.get());
+    for (int i = 0; i < 48; ++i) {
+      changes[i % std::size(changes)](i);
+      h.Step(0.26);  // the caret blinks now and then
+      if (i % 3 != 2) continue;
+      auto shown = cached->Capture(h.app());
+      auto fresh = SdlRenderer::Create({.offscreen = true, .width = width, .height = height});
+      auto first = fresh->Capture(h.app());
+      ASSERT_TRUE(shown && first);
+      EXPECT_EQ(DifferentPixels(*shown, *first), 0u) << "after change " << i;
+      h.app().SetRenderer(cached.get());
+    }
+    EXPECT_GT(cached->PartFramesDrawn(), 24u);
   }
 }
 
