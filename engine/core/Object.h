@@ -127,4 +127,18 @@ Object* Instantiate(const Object& original, Object* parent);
 // Destroys the object and its subtree at the end of the frame.
 void Destroy(Object* object);
 
+// For a Ref that may be null (never set, or its object destroyed): shows or hides the object,
+// and tells whether it is active itself or in the hierarchy (a null Ref is neither).
+inline void Show(const Ref<Object>& object, bool shown) {
+  if (Object* o = object.get()) o->SetActive(shown);
+}
+inline bool ActiveSelf(const Ref<Object>& object) {
+  const Object* o = object.get();
+  return o && o->activeSelf();
+}
+inline bool ActiveInHierarchy(const Ref<Object>& object) {
+  const Object* o = object.get();
+  return o && o->ActiveInHierarchy();
+}
+
 }  // namespace engine

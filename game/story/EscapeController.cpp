@@ -11,12 +11,9 @@
 
 namespace game {
 
-namespace {
+using engine::ActiveInHierarchy;
 
-bool Shown(const engine::Ref<engine::Object>& object) {
-  engine::Object* o = object.get();
-  return o && o->ActiveInHierarchy();
-}
+namespace {
 
 void Hide(const engine::Ref<engine::Object>& object) {
   if (engine::Object* o = object.get()) o->SetActive(false);
@@ -36,13 +33,14 @@ void EscapeController::HandleBackKey() {
   Menu* menu = Menu::ins.get();
   if (HistoryPanel* history = HistoryPanel::ins.get(); history && history->IsOpen())
     return history->Close();
-  if (Shown(loadPopup1)) return Hide(loadPopup1);
-  if (Shown(loadPopup2)) return Hide(loadPopup2);
-  if (manager && Shown(manager->SavePopup)) return manager->CancelStory("save");
-  if (Shown(buyPopup)) return Hide(buyPopup);
-  if (manager && Shown(manager->PopupCanvas)) return manager->x();
-  if (menu && (Shown(savePanel) || Shown(menu->SettingUI))) return menu->ClickBack();
-  if (Shown(loadPanel)) {
+  if (ActiveInHierarchy(loadPopup1)) return Hide(loadPopup1);
+  if (ActiveInHierarchy(loadPopup2)) return Hide(loadPopup2);
+  if (manager && ActiveInHierarchy(manager->SavePopup)) return manager->CancelStory("save");
+  if (ActiveInHierarchy(buyPopup)) return Hide(buyPopup);
+  if (manager && ActiveInHierarchy(manager->PopupCanvas)) return manager->x();
+  if (menu && (ActiveInHierarchy(savePanel) || ActiveInHierarchy(menu->SettingUI)))
+    return menu->ClickBack();
+  if (ActiveInHierarchy(loadPanel)) {
     Hide(loadPanel);
     if (menu) {
       Hide(menu->Menulist);
@@ -50,7 +48,7 @@ void EscapeController::HandleBackKey() {
     }
     return;
   }
-  if (Shown(preview)) {
+  if (ActiveInHierarchy(preview)) {
     if (Menu_InPreview* previewMenu = Menu_InPreview::ins.get()) previewMenu->ClickMenu("Home");
     return;
   }

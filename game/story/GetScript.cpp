@@ -28,21 +28,9 @@
 
 namespace game {
 
+using engine::ActiveSelf;
 using engine::Cat;
 using engine::Log;
-
-namespace {
-
-void Show(const engine::Ref<engine::Object>& object, bool shown) {
-  if (engine::Object* o = object.get()) o->SetActive(shown);
-}
-
-bool Shown(const engine::Ref<engine::Object>& object) {
-  engine::Object* o = object.get();
-  return o && o->activeSelf();
-}
-
-}  // namespace
 
 void GetScript::ResetStatics() {
   ins = nullptr;
@@ -194,10 +182,10 @@ StageView GetScript::StageNow() const {
   StageView view;
   view.background = shownBackground_;
   view.illustration = backgroundIsIllustration_;
-  if (Shown(subImg)) view.image = shownImage_;
-  if (Shown(PuppetBox)) {
+  if (ActiveSelf(subImg)) view.image = shownImage_;
+  if (ActiveSelf(PuppetBox)) {
     for (const auto& puppet : PuppetBundle) {
-      if (!Shown(puppet)) continue;
+      if (!ActiveSelf(puppet)) continue;
       view.puppet = puppet->name();
       view.motion = puppetMotion_;
       break;
@@ -448,7 +436,7 @@ void GetScript::CloseQuestion() {
 }
 
 void GetScript::SelectedBtn(int n) {
-  if (n < 0 || n >= static_cast<int>(answerIndex.size()) || !Shown(SelectBox)) return;
+  if (n < 0 || n >= static_cast<int>(answerIndex.size()) || !ActiveSelf(SelectBox)) return;
   if (StoryManager::story == "prologue") StoryManager::Choice_Ch_Prologue = std::to_string(n + 1);
   curLine = answerIndex[n] + 1;
   selectOn = true;

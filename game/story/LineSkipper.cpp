@@ -16,14 +16,10 @@
 
 namespace game {
 
+using engine::ActiveInHierarchy;
 using engine::InputKey;
 
 namespace {
-
-bool Shown(const engine::Ref<engine::Object>& object) {
-  const engine::Object* o = object.get();
-  return o && o->ActiveInHierarchy();
-}
 
 // Whether a text or a question is still to come from `from` on; once none is, the line on screen
 // is the episode's last (what follows it ends the episode or leaves the story). Inside an
@@ -115,7 +111,8 @@ void LineSkipper::SkipStep() {
   if (!s || (!skipping_ && !held) || s->tBuf.empty()) return;
   const bool atLastLine =
       !s->isPrintText && !TextAhead(s->tBuf, s->curLine, s->selectOn ? s->endAnswerPoint + 1 : -1);
-  if (Shown(s->SelectBox) || Shown(s->nextBtnArea) || atLastLine) return Stop();
+  if (ActiveInHierarchy(s->SelectBox) || ActiveInHierarchy(s->nextBtnArea) || atLastLine)
+    return Stop();
   // Whatever covers the story (menu, history, popup) holds the skip until it is gone.
   if (!touchArea || !s->TouchButton || !s->TouchButton->IsInteractable() ||
       !Reachable(app(), *touchArea))

@@ -16,14 +16,6 @@ namespace game {
 using engine::Cat;
 using engine::Log;
 
-namespace {
-
-void Show(const engine::Ref<engine::Object>& object, bool shown) {
-  if (engine::Object* o = object.get()) o->SetActive(shown);
-}
-
-}  // namespace
-
 void Menu::Awake() {
   if (!ins) ins = this;
 }

@@ -6,14 +6,6 @@
 
 namespace game {
 
-namespace {
-
-void Show(const engine::Ref<engine::Object>& object, bool shown) {
-  if (engine::Object* o = object.get()) o->SetActive(shown);
-}
-
-}  // namespace
-
 void Menu_InPreview::Awake() {
   if (!ins) ins = this;
 }

@@ -33,10 +33,6 @@ using engine::Log;
 
 namespace {
 
-void Show(const engine::Ref<engine::Object>& object, bool shown) {
-  if (engine::Object* o = object.get()) o->SetActive(shown);
-}
-
 // Route names by route number; index 0 is any other route (the prologue).
 constexpr const char* kKoreanNames[] = {"프롤로그", "지석", "하늘", "코윈", "토비아스", "태민"};
 constexpr const char* kEnglishNames[] = {"prologue", "JiSeok", "Haneul",

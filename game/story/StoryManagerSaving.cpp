@@ -17,19 +17,11 @@
 
 namespace game {
 
+using engine::ActiveInHierarchy;
 using engine::Cat;
 using engine::Log;
 
 namespace {
-
-void Show(const engine::Ref<engine::Object>& object, bool shown) {
-  if (engine::Object* o = object.get()) o->SetActive(shown);
-}
-
-bool Shown(const engine::Ref<engine::Object>& object) {
-  engine::Object* o = object.get();
-  return o && o->ActiveInHierarchy();
-}
 
 void SetChildText(engine::Object* entry, const char* child, const std::string& text) {
   if (!entry) return;
@@ -134,7 +126,7 @@ engine::Task<> StoryManager::Save(int index) {
   saving_ = true;
   GetScript* script = GetScript::ins.get();
   // A question waiting for its answer saves the question's first answer line.
-  if (script && Shown(script->SelectBox)) {
+  if (script && ActiveInHierarchy(script->SelectBox)) {
     GetScript::curLine = GetScript::SelectBoxCount + 1;
     Log::Info("!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
   }

@@ -46,10 +46,6 @@ MasterSetting* Model(int index) {
   return down->character[index].get();
 }
 
-void ShowObject(const engine::Ref<engine::Object>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 }  // namespace
 
 void SelectVell::Awake() {
@@ -79,10 +75,10 @@ void SelectVell::Work() {
   int selected = GameManager::ins ? GameManager::ins->mainSelChar : 1;
   if (selected < 1 || selected > kPuppetTypeCount) selected = 1;
   LoadList(selected, "clothes");
-  ShowObject(Cover, true);
-  ShowObject(popup, false);
-  ShowObject(popup2, false);
-  ShowObject(loadingText, true);
+  engine::Show(Cover, true);
+  engine::Show(popup, false);
+  engine::Show(popup2, false);
+  engine::Show(loadingText, true);
   HideSideStory();
   ShowCoinState();
   SelectCharacter(selected);
@@ -127,9 +123,9 @@ void SelectVell::SelectCharacter(int num) {
   int i = num - 1;
   for (int c = 0; c < kPuppetTypeCount; ++c)
     if (charSelImg[c]) charSelImg[c]->color = c == i ? engine::Color::White() : kGray;
-  for (int c = 0; c < kPuppetTypeCount; ++c) ShowObject(Loading[c], false);
+  for (int c = 0; c < kPuppetTypeCount; ++c) engine::Show(Loading[c], false);
   LoadingImg = Loading[i].get();
-  ShowObject(LoadingImg, true);
+  engine::Show(LoadingImg, true);
   if (MasterSetting* before = Model(beforeNum)) before->object().SetActive(false);
   if (MasterSetting* model = Model(i)) {
     model->object().SetActive(true);
@@ -187,7 +183,7 @@ void SelectVell::ClickArrowBtn() {
   if (!open) return;
   if (Arrow)
     if (auto* rect = Arrow->GetComponent<engine::RectTransform>()) rect->rotation = 0;
-  ShowObject(Cover, false);
+  engine::Show(Cover, false);
   if (CenterTarget)
     if (auto* rect = CenterTarget->GetComponent<engine::RectTransform>())
       rect->anchoredPosition = {0, 0};
@@ -242,7 +238,7 @@ void SelectVell::ClickWearButton(const std::string& param, engine::Object* press
   const std::string& c = curCh;
   engine::Object* marker = pressedCell ? pressedCell->Find("Wearing") : nullptr;
   auto move = [marker](engine::Ref<engine::Object>& before) {
-    ShowObject(before, false);
+    engine::Show(before, false);
     if (marker) marker->SetActive(true);
     before = marker;
   };
@@ -290,7 +286,7 @@ void SelectVell::UpdateSideStory(const std::string& param, const std::string& pr
     prefs.SetString("sideStory_" + curCh, param);
     curSideStoryId = param;
     sideStoryPrice_ = price;
-    ShowObject(SideStoryBtn, true);
+    engine::Show(SideStoryBtn, true);
     app().transcript().Write("sidestory", param);
   } else {
     Log::Info("SideStoryId 에 해당하는 param이 없음");
@@ -301,7 +297,7 @@ void SelectVell::UpdateSideStory(const std::string& param, const std::string& pr
 }
 
 void SelectVell::HideSideStory() {
-  ShowObject(SideStoryBtn, false);
+  engine::Show(SideStoryBtn, false);
 }
 
 std::string SelectVell::PriceOfSideStory(const std::string& id) const {
@@ -322,7 +318,7 @@ void SelectVell::Acc_off() {
   DeleteTryOn();
   HideSideStory();
   // The background stays worn (its key is kept), so its marker stays too.
-  for (auto* marker : {&beforeObj, &beforeObj_h, &beforeObj_f}) ShowObject(*marker, false);
+  for (auto* marker : {&beforeObj, &beforeObj_h, &beforeObj_f}) engine::Show(*marker, false);
   if (MasterInitCostume* applier = Applier()) {
     applier->init_hair = ihair;
     applier->init_face = iface;
@@ -393,7 +389,7 @@ void SelectVell::OnOffUI() {
 engine::Task<> SelectVell::HideUiUntilTouch() {
   std::vector<bool> shown;
   for (const auto& o : hideOBJs) shown.push_back(o && o->activeSelf());
-  for (const auto& o : hideOBJs) ShowObject(o, false);
+  for (const auto& o : hideOBJs) engine::Show(o, false);
   uiHidden_ = true;
   if (GameManager* game = GameManager::ins.get(); game && game->mainMenu)
     game->mainMenu->object().SetActive(false);
@@ -401,7 +397,7 @@ engine::Task<> SelectVell::HideUiUntilTouch() {
   // The press that brought the view mode on must be over first.
   co_await engine::NextFrame();
   co_await engine::Until([this] { return app().input().pointerDown; });
-  for (size_t i = 0; i < hideOBJs.size(); ++i) ShowObject(hideOBJs[i], shown[i]);
+  for (size_t i = 0; i < hideOBJs.size(); ++i) engine::Show(hideOBJs[i], shown[i]);
   uiHidden_ = false;
   app().transcript().Write("view", "on");
   int selected = GameManager::ins ? GameManager::ins->mainSelChar : std::stoi(curCh);

@@ -16,6 +16,7 @@
 
 namespace game {
 
+using engine::ActiveSelf;
 using engine::Cat;
 using engine::Log;
 
@@ -24,10 +25,6 @@ namespace {
 // An element of a JSON array as its text (a string as it is, a number as decimal text).
 std::optional<std::string> ElementText(const nlohmann::json& element) {
   return engine::MemberText(nlohmann::json{{"v", element}}, "v");
-}
-
-bool Shown(const engine::Ref<engine::Object>& o) {
-  return o && o->activeSelf();
 }
 
 }  // namespace
@@ -217,9 +214,9 @@ void SelectVell::WriteItemLines() {
   for (size_t i = 0; i < shown_.size() && i < slots.size(); ++i) {
     ItemSlot* slot = slots[i].get();
     if (!slot) continue;
-    std::string state = Shown(slot->wearingObj) ? "worn"
-                        : Shown(slot->lockobj)  ? shown_[i].price
-                                                : "owned";
+    std::string state = ActiveSelf(slot->wearingObj) ? "worn"
+                        : ActiveSelf(slot->lockobj)  ? shown_[i].price
+                                                     : "owned";
     app().transcript().Write("item", Cat(i + 1, " | ", shown_[i].item, " | ", state));
   }
 }
