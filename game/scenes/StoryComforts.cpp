@@ -20,21 +20,6 @@ namespace game {
 using engine::Color;
 using engine::Object;
 
-namespace {
-
-std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < 4; ++i) {
-    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
-  }
-  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
-}
-
-}  // namespace
-
 HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
   Object* panel = kit::Fill(front, "HistoryPanel", kit::kDim);  // takes every touch under it
   Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {680, 1160}, kit::kPanel);
@@ -67,8 +52,8 @@ HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
 void BuildStoryComforts(engine::App& app, Object* front, Object* managers, GetScript& script,
                         engine::Toggle& autoToggle,
                         const std::vector<engine::Button*>& answerButtons) {
-  auto skipOn = PlainSprite("skip_on", Color::Rgb(240, 150, 180));
-  auto skipOff = PlainSprite("skip_off", Color::Rgb(120, 110, 120));
+  auto skipOn = kit::PlainSprite("skip_on", Color::Rgb(240, 150, 180));
+  auto skipOff = kit::PlainSprite("skip_off", Color::Rgb(120, 110, 120));
   Object* skipObject = kit::Box(front, "skipBtn", {1, 0}, {-80, 260}, {120, 64}, Color::White());
   skipObject->GetComponent<engine::Image>()->sprite = skipOff;
   kit::Label(skipObject, "Text", "SKIP", kit::kCenter, {0, 0}, {120, 64}, 24).color =

@@ -25,17 +25,6 @@ using engine::Object;
 
 namespace {
 
-std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < 4; ++i) {
-    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
-  }
-  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
-}
-
 engine::Text* TextOf(engine::Button& button) {
   return button.object().Find("Text")->GetComponent<engine::Text>();
 }
@@ -117,8 +106,8 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
                     BuySlot& buy) {
   Object* panel = kit::Fill(layer, "SavePanel", kit::kPanel);
   kit::Label(panel, "title", "저장하기", {0.5f, 0}, {0, 50}, {400, 60}, 34);
-  story.slotOn = PlainSprite("slotOn", Color::White());
-  story.slotLock = PlainSprite("slotLock", Color::Rgb(170, 160, 170));
+  story.slotOn = kit::PlainSprite("slotOn", Color::White());
+  story.slotLock = kit::PlainSprite("slotLock", Color::Rgb(170, 160, 170));
 
   auto entry = [&](std::string name, engine::Vec2 at, engine::Vec2 size) {
     Object* o = kit::Box(panel, std::move(name), {0.5f, 0}, at, size, Color::White());

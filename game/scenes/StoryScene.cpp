@@ -28,22 +28,6 @@ namespace game {
 using engine::Color;
 using engine::Object;
 
-namespace {
-
-// A small plain picture for the auto toggle's two looks.
-std::shared_ptr<engine::Sprite> PlainSprite(const char* name, Color color) {
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < 4; ++i) {
-    rgba.push_back(static_cast<std::uint8_t>(color.r * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.g * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.b * 255));
-    rgba.push_back(static_cast<std::uint8_t>(color.a * 255));
-  }
-  return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), name);
-}
-
-}  // namespace
-
 void BuildStoryScene(engine::App& app, const Settings&) {
   EnsureGameManager(app);
   EnsureKeepGoingObject(app);
@@ -88,8 +72,8 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   progressBox->GetComponent<engine::Image>()->raycastTarget = false;
   auto& progress = kit::Bar(progressBox, "Progressbar", kit::kCenter, {0, 0}, {680, 10});
 
-  auto autoOn = PlainSprite("auto_on", Color::Rgb(240, 150, 180));
-  auto autoOff = PlainSprite("auto_off", Color::Rgb(120, 110, 120));
+  auto autoOn = kit::PlainSprite("auto_on", Color::Rgb(240, 150, 180));
+  auto autoOff = kit::PlainSprite("auto_off", Color::Rgb(120, 110, 120));
   Object* autoObject = kit::Box(front, "autoBtn", {1, 0}, {-80, 100}, {120, 64}, Color::White());
   autoObject->GetComponent<engine::Image>()->sprite = autoOff;
   kit::Label(autoObject, "Text", "AUTO", kit::kCenter, {0, 0}, {120, 64}, 24).color =
