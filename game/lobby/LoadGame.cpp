@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/TableSlot.h"
-#include "game/shop/SlotPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
@@ -46,14 +45,11 @@ void LoadGame::CheckStateStory() {
 }
 
 engine::Task<> LoadGame::CheckStoryData() {
-  auto records = co_await RequestSlotList(app());
-  if (!records) co_return;  // logged; the rows keep what they showed
-  ShowSlots(app(), *records, slotObj, auto_save_slot.get(), GameManager::CurrentLang());
+  return FillSlotRows(app(), slotObj, auto_save_slot);
 }
 
 engine::Task<> LoadGame::CheckUserSlotCount() {
-  auto owned = co_await RequestSlotCount(app());
-  if (owned) LockSlots(*owned, slotObj, slotLock);
+  return LockUnownedSlots(app(), slotObj, slotLock);
 }
 
 void LoadGame::Ask(int index) {

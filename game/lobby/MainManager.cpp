@@ -12,7 +12,6 @@
 #include "game/lobby/MainMenu.h"
 #include "game/lobby/TableSlot.h"
 #include "game/settings/SoundManager.h"
-#include "game/shop/SlotPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Platform.h"
 #include "game/startup/ServerRequest.h"
@@ -287,15 +286,11 @@ void MainManager::CheckStateStory() {
 }
 
 engine::Task<> MainManager::CheckStoryData() {
-  auto records = co_await RequestSlotList(app());
-  if (!records) co_return;  // logged; the rows keep what they showed
-  ShowSlots(app(), *records, slotObj, auto_save_slot.get(), GameManager::CurrentLang());
+  return FillSlotRows(app(), slotObj, auto_save_slot);
 }
 
 engine::Task<> MainManager::CheckUserSlotCount() {
-  auto owned = co_await RequestSlotCount(app());
-  if (!owned) co_return;  // logged; nothing is locked by this opening
-  LockSlots(*owned, slotObj, slotLock);
+  return LockUnownedSlots(app(), slotObj, slotLock);
 }
 
 void MainManager::AskToLoad(int index) {

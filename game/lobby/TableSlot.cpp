@@ -6,7 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/shop/SlotPurchase.h"
+#include "game/startup/GameManager.h"
 #include "game/story/GetScript.h"
+#include "game/story/SaveSlots.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
@@ -54,6 +57,20 @@ void LockSlots(int owned, const std::vector<engine::Ref<TableSlot>>& rows,
     if (row->image) row->image->sprite = slotLock;
     if (row->button) row->button->interactable = false;
   }
+}
+
+engine::Task<> FillSlotRows(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
+                            const engine::Ref<TableSlot>& autoRow) {
+  auto records = co_await RequestSlotList(app);
+  if (!records) co_return;  // logged; the rows keep what they showed
+  ShowSlots(app, *records, rows, autoRow.get(), GameManager::CurrentLang());
+}
+
+engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
+                                const std::shared_ptr<engine::Sprite>& slotLock) {
+  auto owned = co_await RequestSlotCount(app);
+  if (!owned) co_return;  // logged; nothing is locked by this opening
+  LockSlots(*owned, rows, slotLock);
 }
 
 void ApplySavedGame(const SaveRecord& record) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "game/story/SaveRecord.h"
 
 namespace engine {
@@ -35,6 +36,12 @@ void ShowSlots(engine::App& app, const std::vector<SaveRecord>& records,
 // Locks the rows the player does not own: two are always owned.
 void LockSlots(int owned, const std::vector<engine::Ref<TableSlot>>& rows,
                const std::shared_ptr<engine::Sprite>& slotLock);
+// A load panel's two requests: the slot list fills the rows (a failed request leaves them as
+// they were) and the owned count locks the rest. The rows belong to the task's behaviour.
+engine::Task<> FillSlotRows(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
+                            const engine::Ref<TableSlot>& autoRow);
+engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
+                                const std::shared_ptr<engine::Sprite>& slotLock);
 // The launch parameters and the stage state of a saved game: the story opens at the line
 // after the saved one and rebuilds the stage.
 void ApplySavedGame(const SaveRecord& record);
