@@ -14,19 +14,6 @@ namespace game {
 using engine::Color;
 using engine::Object;
 
-namespace {
-
-Object* DialogPanel(Object* parent, std::string name, std::string title, std::string content) {
-  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
-  kit::Box(panel, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
-  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -140}, {540, 60}, 34);
-  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -30}, {540, 150}, 26);
-  panel->SetActive(false);
-  return panel;
-}
-
-}  // namespace
-
 engine::Object* EnsureKeepGoingObject(engine::App& app) {
   if (Object* existing = app.FindObject("KeepGoingObject")) return existing;
   Object* root = kit::CanvasRoot(app, "KeepGoingObject", 100);
@@ -34,7 +21,7 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   auto& popups = root->AddComponent<PopupManager>();
   Object* layer = kit::Fill(root, "PopUp");
 
-  Object* keep = DialogPanel(layer, "popup", "", "");
+  Object* keep = kit::Dialog(layer, "popup", "", "");
   popups.keepPopup = keep;
   popups.keepTitleTxt = keep->Find("title")->GetComponent<engine::Text>();
   popups.keepContentTxt = keep->Find("content")->GetComponent<engine::Text>();
@@ -71,7 +58,7 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   BuildSettingPanel(layer);
   BuildOfferwall(root);
 
-  Object* end = DialogPanel(layer, "GameEnd", "앱 종료", "아가씨 이만 저택을 소등할까요?");
+  Object* end = kit::Dialog(layer, "GameEnd", "앱 종료", "아가씨 이만 저택을 소등할까요?");
   popups.gameEndPopup = end;
   auto& quit = kit::PushButton(end, "confirm", "종료", kit::kCenter, {-130, 140}, {220, 80});
   quit.onClick.AddListener(&popups, [&popups] { popups.GameEnd(); });

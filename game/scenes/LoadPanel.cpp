@@ -69,15 +69,6 @@ LoadPanelWidgets BuildLoadPanel(Object* parent, std::string name) {
 
 namespace {
 
-Object* Dialog(Object* parent, std::string name) {
-  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
-  kit::Box(panel, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
-  kit::Label(panel, "title", "", kit::kCenter, {0, -140}, {540, 60}, 34);
-  kit::Label(panel, "content", "", kit::kCenter, {0, -30}, {540, 150}, 26);
-  panel->SetActive(false);
-  return panel;
-}
-
 engine::Text* TextOf(Object* o, const char* child) {
   Object* c = o->Find(child);
   return c ? c->GetComponent<engine::Text>() : nullptr;
@@ -100,7 +91,7 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
   for (int i = 0; i < static_cast<int>(w.rows.size()); ++i)
     w.rows[static_cast<size_t>(i)]->button->onClick.AddListener(l, [l, i] { l->ShowLoadPopup(i); });
 
-  Object* popup2 = Dialog(w.panel, "popup2");
+  Object* popup2 = kit::Dialog(w.panel, "popup2", "", "");
   load.popup2 = popup2;
   load.popup2TitleText = TextOf(popup2, "title");
   load.popup2ContentText = TextOf(popup2, "content");
@@ -111,7 +102,7 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
   yes.onClick.AddListener(l, [l] { l->ClickPopup2Yes(); });
   no.onClick.AddListener(l, [popup2] { popup2->SetActive(false); });
 
-  Object* popup = Dialog(w.panel, "popup");
+  Object* popup = kit::Dialog(w.panel, "popup", "", "");
   load.popup = popup;
   load.popupTitleText = TextOf(popup, "title");
   load.popupContentText = TextOf(popup, "content");

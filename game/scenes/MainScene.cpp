@@ -31,17 +31,6 @@ namespace {
 constexpr const char* kCharacterNames[] = {"지석", "하늘", "코윈", "토비아스", "태민"};
 
 // A dimmed, hidden dialog with a frame, a title and a message.
-Object* Dialog(Object* parent, std::string name, std::string title, std::string content,
-               engine::Vec2 frame = {600, 420}) {
-  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
-  kit::Box(panel, "frame", kit::kCenter, {0, 0}, frame, kit::kPanel);
-  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -frame.y / 2 + 70},
-             {frame.x - 60, 60}, 34);
-  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -30}, {frame.x - 60, 150}, 26);
-  panel->SetActive(false);
-  return panel;
-}
-
 engine::Text* LabelOf(engine::Button& button) {
   Object* label = button.object().Find("Text");
   return label ? label->GetComponent<engine::Text>() : nullptr;
@@ -84,14 +73,14 @@ void BuildNews(Object* layer, MainManager& main) {
 
 void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
   MainManager* m = &main;
-  Object* popup = Dialog(layer, "popup", "", "");
+  Object* popup = kit::Dialog(layer, "popup", "", "");
   main.popup = popup;
   main.popupTitleText = popup->Find("title")->GetComponent<engine::Text>();
   main.popupContentText = popup->Find("content")->GetComponent<engine::Text>();
   auto& ok = kit::PushButton(popup, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
   ok.onClick.AddListener(m, [m] { m->HideMessage(); });
 
-  Object* popup2 = Dialog(layer, "popup2", "이어하기", "이어서 보시겠습니까?");
+  Object* popup2 = kit::Dialog(layer, "popup2", "이어하기", "이어서 보시겠습니까?");
   main.popup2 = popup2;
   main.popup2TitleText = popup2->Find("title")->GetComponent<engine::Text>();
   main.popup2ContentText = popup2->Find("content")->GetComponent<engine::Text>();
@@ -102,8 +91,8 @@ void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
   yes.onClick.AddListener(m, [m] { m->ClickPopup2Yes(); });
   no.onClick.AddListener(m, [m] { m->CancelStory(); });
 
-  Object* network = Dialog(layer, "NetworkPopup", "네트워크 연결 없음",
-                           "인터넷 연결을 확인한 뒤 다시 시도해 주세요.");
+  Object* network = kit::Dialog(layer, "NetworkPopup", "네트워크 연결 없음",
+                                "인터넷 연결을 확인한 뒤 다시 시도해 주세요.");
   auto& retry =
       kit::PushButton(network, "Retry", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
   auto& quit = kit::PushButton(network, "Quit", "종료", kit::kCenter, {130, 140}, {220, 80});
@@ -112,8 +101,8 @@ void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
   main.NetworkPopup = network;
 
   // The sister app's box: its picture and a link to the sister service's page.
-  Object* box = Dialog(layer, "QuenwickAppBox", "퀜윅의 새 이야기",
-                       "벨모라를 만든 퀜윅의 다른 게임도 만나 보세요.", {600, 640});
+  Object* box = kit::Dialog(layer, "QuenwickAppBox", "퀜윅의 새 이야기",
+                            "벨모라를 만든 퀜윅의 다른 게임도 만나 보세요.", {600, 640});
   kit::Box(box, "picture", kit::kCenter, {0, 80}, {360, 200}, Color::Rgb(120, 150, 200));
   auto& visit = kit::PushButton(box, "Visit", "바로가기", kit::kCenter, {-130, 250}, {220, 80});
   auto& closeBox = kit::PushButton(box, "Close", "닫기", kit::kCenter, {130, 250}, {220, 80});
@@ -199,7 +188,7 @@ void BuildSelection(Object* root, MainManager& main) {
   cover->SetActive(false);
   select.loadingObj = cover;
 
-  Object* last = Dialog(panel, "lastEpisodePop", "", "");
+  Object* last = kit::Dialog(panel, "lastEpisodePop", "", "");
   select.lastEpisodePop = last;
   select.popupText = last->Find("content")->GetComponent<engine::Text>();
   auto& lastOk = kit::PushButton(last, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});

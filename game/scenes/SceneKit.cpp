@@ -103,6 +103,16 @@ std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color colo
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), std::move(name));
 }
 
+engine::Object* Dialog(engine::Object* parent, std::string name, std::string title,
+                       std::string content, engine::Vec2 frame) {
+  engine::Object* panel = Fill(parent, std::move(name), kDim);
+  Box(panel, "frame", kCenter, {0, 0}, frame, kPanel);
+  Label(panel, "title", std::move(title), kCenter, {0, -frame.y / 2 + 70}, {frame.x - 60, 60}, 34);
+  Label(panel, "content", std::move(content), kCenter, {0, -30}, {frame.x - 60, 150}, 26);
+  panel->SetActive(false);
+  return panel;
+}
+
 std::string TextOfChild(const engine::Object& panel, std::string_view child) {
   Object* o = panel.Find(child);
   if (!o) return {};

@@ -43,6 +43,11 @@ engine::InputField& Field(engine::Object* parent, std::string name, std::string 
 // A small picture of one colour (a widget's look that is only a colour, such as a tab's).
 std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color);
 
+// A dimmed panel taking every touch under it, with a frame, a title and a message (children
+// "title" and "content"); hidden until shown.
+engine::Object* Dialog(engine::Object* parent, std::string name, std::string title,
+                       std::string content, engine::Vec2 frame = {600, 420});
+
 // A panel's text child by name ("" when missing), for the transcript.
 std::string TextOfChild(const engine::Object& panel, std::string_view child);
 

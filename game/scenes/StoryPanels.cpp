@@ -29,16 +29,6 @@ engine::Text* TextOf(engine::Button& button) {
   return button.object().Find("Text")->GetComponent<engine::Text>();
 }
 
-// A dimmed panel with a frame, a title and a message (children "title" and "content").
-Object* Dialog(Object* parent, std::string name, std::string title, std::string content) {
-  Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
-  kit::Box(panel, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
-  kit::Label(panel, "title", std::move(title), kit::kCenter, {0, -140}, {540, 60}, 34);
-  kit::Label(panel, "content", std::move(content), kit::kCenter, {0, -30}, {540, 150}, 26);
-  panel->SetActive(false);
-  return panel;
-}
-
 struct MenuEntry {
   const char* name;  // what ClickMenu gets
   const char* label;
@@ -143,7 +133,7 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
   menu.SavePanel = panel;
 
   // The save question: what is saved, OK saves, cancel closes.
-  Object* savePopup = Dialog(layer, "SavePopup", "저장하시겠습니까?", "");
+  Object* savePopup = kit::Dialog(layer, "SavePopup", "저장하시겠습니까?", "");
   story.SaveName = &kit::Label(savePopup, "SaveName", "", kit::kCenter, {0, -70}, {540, 44}, 28);
   story.SaveScript =
       &kit::Label(savePopup, "SaveScript", "", kit::kCenter, {0, 10}, {540, 100}, 22);
@@ -155,7 +145,8 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
   story.SavePopup = savePopup;
 
   // The slot purchase question.
-  Object* buyPopup = Dialog(layer, "buyPopup", "슬롯 구매", "슬롯을 추가하시겠습니까?\n(12코인)");
+  Object* buyPopup =
+      kit::Dialog(layer, "buyPopup", "슬롯 구매", "슬롯을 추가하시겠습니까?\n(12코인)");
   auto& yes = kit::PushButton(buyPopup, "ok", "구매", kit::kCenter, {-130, 140}, {220, 80});
   yes.onClick.AddListener(&buy, [&buy] { buy.SlotBuy(); });
   auto& no = kit::PushButton(buyPopup, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
@@ -166,7 +157,7 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
 
 void BuildPopups(engine::App& app, StoryManager& story, Menu& menu) {
   Object* canvas = kit::CanvasRoot(app, "PopupCanvas", 6);
-  Object* popup2 = Dialog(canvas, "Popup2", "", "");
+  Object* popup2 = kit::Dialog(canvas, "Popup2", "", "");
   story.popup2Title = popup2->Find("title")->GetComponent<engine::Text>();
   story.popup2Content = popup2->Find("content")->GetComponent<engine::Text>();
   StoryManager* manager = &story;
@@ -179,7 +170,7 @@ void BuildPopups(engine::App& app, StoryManager& story, Menu& menu) {
   menu.Ok = story.popup2OkText;
   menu.Cancel = story.popup2CancelText;
 
-  Object* saved = Dialog(canvas, "Popup", "저장 완료", "저장되었습니다.");
+  Object* saved = kit::Dialog(canvas, "Popup", "저장 완료", "저장되었습니다.");
   auto& savedOk = kit::PushButton(saved, "ok", "메인으로", kit::kCenter, {0, 140}, {220, 80});
   savedOk.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
   story.PopupCanvas = canvas;
