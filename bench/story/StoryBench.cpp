@@ -93,31 +93,28 @@ void BM_SplitLines10k(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines10k)->Unit(benchmark::kMicrosecond);
 
-// GetContents as the game runs it, its log line (the whole script) going to the log file. The
-// file is the null device so the disk stays out of it: this thread formats the line into the
-// log's buffer all the same, and the write is the log writer's, on its own thread.
-void BM_GetContents10k(benchmark::State& state) {
+// GetContents on a 10,000-line script. Logged, its log line (the whole script) goes to a log
+// file as in the game; the file is the null device so the disk stays out of it: this thread
+// formats the line into the log's buffer all the same, and the write is the log writer's, on
+// its own thread.
+void GetContents10k(benchmark::State& state, bool logged) {
   Player player;
-  engine::Log::SetFile("/dev/null");
+  if (logged) engine::Log::SetFile("/dev/null");
   std::string reply = Reply(Script(10000));
   for (auto _ : state) {
     player.script->GetContents(reply);
     player.script->StopAllTasks();
   }
-  engine::Log::SetFile({});
+  if (logged) engine::Log::SetFile({});
   state.counters["lines"] = static_cast<double>(player.script->tBuf.size());
 }
+void BM_GetContents10k(benchmark::State& state) {
+  GetContents10k(state, true);
+}
 BENCHMARK(BM_GetContents10k)->Unit(benchmark::kMicrosecond);
-
-// The same with the log going nowhere (as this bench measured it until the log file was added).
+// The log going nowhere, as this bench measured it until the log file was added.
 void BM_GetContents10kNoLog(benchmark::State& state) {
-  Player player;
-  std::string reply = Reply(Script(10000));
-  for (auto _ : state) {
-    player.script->GetContents(reply);
-    player.script->StopAllTasks();
-  }
-  state.counters["lines"] = static_cast<double>(player.script->tBuf.size());
+  GetContents10k(state, false);
 }
 BENCHMARK(BM_GetContents10kNoLog)->Unit(benchmark::kMicrosecond);
 
@@ -148,34 +145,31 @@ void BM_SplitLines201(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines201)->Unit(benchmark::kMicrosecond);
 
-void BM_TouchAcross200Commands(benchmark::State& state) {
+// One touch that runs 200 command lines to the text after them; logged, with the log going to
+// a file, as the game's log does.
+void TouchAcross200Commands(benchmark::State& state, bool logged) {
   Player player;
+  const std::filesystem::path logFile = player.dataDir / "bench.log";
+  if (logged) engine::Log::SetFile(logFile);
   player.script->GetContents(Reply(CommandsThenText(200)));
   player.script->StopAllTasks();
   for (auto _ : state) {
     game::GetScript::curLine = 0;
     player.script->TouchScript();
     player.app.transcript().Clear();
+  }
+  if (logged) {
+    engine::Log::SetFile({});
+    std::filesystem::remove(logFile);
   }
   state.counters["curLine"] = game::GetScript::curLine;
 }
+void BM_TouchAcross200Commands(benchmark::State& state) {
+  TouchAcross200Commands(state, false);
+}
 BENCHMARK(BM_TouchAcross200Commands)->Unit(benchmark::kMicrosecond);
-
-// The same touch with the log going to a file, as the game's log does.
 void BM_TouchAcross200CommandsLogged(benchmark::State& state) {
-  Player player;
-  std::filesystem::path logFile = player.dataDir / "bench.log";
-  engine::Log::SetFile(logFile);
-  player.script->GetContents(Reply(CommandsThenText(200)));
-  player.script->StopAllTasks();
-  for (auto _ : state) {
-    game::GetScript::curLine = 0;
-    player.script->TouchScript();
-    player.app.transcript().Clear();
-  }
-  engine::Log::SetFile({});
-  std::filesystem::remove(logFile);
-  state.counters["curLine"] = game::GetScript::curLine;
+  TouchAcross200Commands(state, true);
 }
 BENCHMARK(BM_TouchAcross200CommandsLogged)->Unit(benchmark::kMicrosecond);
 
