@@ -10,6 +10,7 @@
 
 #include "server/ConfigFile.h"
 #include "server/Limits.h"
+#include "server/PlayFiles.h"
 #include "server/Printable.h"
 #include "server/Server.h"
 #include "server/Validate.h"
@@ -27,7 +28,8 @@ void OnSignal(int) {
 const char* kUsage =
     "usage:\n"
     "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--update VERSION] [--quiet] [--config FILE]\n"
+    "                 [--asset-url URL] [--update VERSION] [--play DIR] [--quiet]\n"
+    "                 [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
@@ -36,11 +38,12 @@ const char* kUsage =
     "  velmora-server show-player [--db FILE] UID\n"
     "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
     "(e.g. postgresql:///velmora?host=/run/postgresql) puts it on PostgreSQL, shared by any\n"
-    "number of server processes. serve writes one access log line per request on stderr\n"
-    "(--quiet: none) and on SIGTERM or SIGINT stops taking connections, finishes the\n"
+    "number of server processes. --play DIR serves the game for the browser (scripts/web\n"
+    "builds it in build/web/play) under /play/. serve writes one access log line per request\n"
+    "on stderr (--quiet: none) and on SIGTERM or SIGINT stops taking connections, finishes the\n"
     "requests under way and exits. Every command also takes --config FILE: lines of\n"
     "\"name = value\" with the option names (content, db, port, host, asset-url, update,\n"
-    "quiet = true); options on the command line win.\n";
+    "play, quiet = true); options on the command line win.\n";
 
 struct Parsed {
   std::string command = "serve";
@@ -55,8 +58,8 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content",   "--db",     "--port",  "--host",
-                                 "--asset-url", "--update", "--config"};
+  static const char* valued[] = {"--content",   "--db",     "--port", "--host",
+                                 "--asset-url", "--update", "--play", "--config"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--quiet" || a == "--log") {  // --log: the access log, now on by default
@@ -81,8 +84,8 @@ Parsed Parse(const std::vector<std::string>& args) {
   if (auto config = p.options.find("--config"); config != p.options.end()) {
     // name -> whether it takes a value
     static const std::map<std::string, bool> known = {
-        {"content", true},   {"db", true},     {"port", true},  {"host", true},
-        {"asset-url", true}, {"update", true}, {"quiet", false}};
+        {"content", true},   {"db", true},     {"port", true}, {"host", true},
+        {"asset-url", true}, {"update", true}, {"play", true}, {"quiet", false}};
     ConfigFile file = ReadConfigFile(config->second, known);
     if (!file.error.empty()) {
       p.error = file.error;
@@ -118,6 +121,7 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   config.host = Option(p, "--host", "127.0.0.1");
   config.assetUrl = Option(p, "--asset-url", "");
   config.update = Option(p, "--update", "");
+  config.playDir = Option(p, "--play", "");
   if (!p.quiet) {
     config.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   }
@@ -137,6 +141,7 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
       << "  game API:    " << srv.ApiUrl() << "\n"
       << "  assets:      " << srv.AssetUrl() << "\n"
       << "  sister API:  " << srv.SisterUrl() << "quenwick/api/get_freecoin.php\n";
+  if (!config.playDir.empty()) out << "  play:        " << srv.BaseUrl() << kPlayPath << "\n";
   out.flush();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

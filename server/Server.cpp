@@ -21,6 +21,7 @@
 #include "server/HttpServer.h"
 #include "server/Offerwall.h"
 #include "server/Paths.h"
+#include "server/PlayFiles.h"
 #include "server/StaticFiles.h"
 #include "server/Validate.h"
 #include "server/WorkerPool.h"
@@ -171,6 +172,7 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
     res.set_content(o->body, o->contentType.c_str());
     return;
   }
+  if (ServePlay(config.playDir, req, res, files)) return;
   Reply reply;
   try {
     reply = Route(req, rawPath, params);
