@@ -19,6 +19,7 @@
 #include "engine/render/SdlDisplay.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TouchButton.h"
 #include "engine/render/WebFrameLoop.h"
 
 namespace {
@@ -51,6 +52,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_key() {
   if (!gGame) return;
   gGame->app->QueueInput({engine::InputEvent::Kind::BackPress});
   gGame->app->QueueInput({engine::InputEvent::Kind::BackRelease});
+}
+
+// Where a touch lands on the control that reads `label`, in page pixels (CSS), for a player
+// scripted from outside (the browser test): 1 and the point in xy[0..1], or 0 when no such
+// control is on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int velmora_control_point(const char* label, float* xy) {
+  if (!gGame || !label || !xy) return 0;
+  auto target = engine::FindLabelledControl(*gGame->app, label);
+  if (!target) return 0;
+  engine::Vec2 point =
+      gGame->renderer->EventLetterbox(*gGame->app).ToWindow(target->point.x, target->point.y);
+  xy[0] = point.x;
+  xy[1] = point.y;
+  return 1;
 }
 
 int main() {
