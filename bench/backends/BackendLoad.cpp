@@ -1,5 +1,5 @@
-// A load client for the balance read, the spend and the save, as players behind a load balancer make
-// them: N clients, each a player of its own on one kept-alive connection, sending one request
+// A load client for the balance read, the spend and the save, as players behind a load balancer
+// make them: N clients, each a player of its own on one kept-alive connection, sending one request
 // after another for a fixed time; the clients are spread over the given server ports in turn.
 // Prints one line: requests per second and latency percentiles.
 //
@@ -140,7 +140,8 @@ std::string Request(const std::string& op, const std::string& uid) {
            "&story=main&ch=1&ep=1&location=12&slotIndex=0&chName=JiSeok&curPlace=hall"
            "&curScript=line&curBg=bg_hall&curSound=bgm_manor&curSub=&curCh=A_2&curClothes=";
   }
-  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+  return "POST " + path +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
