@@ -338,6 +338,25 @@ TEST(HttpLayer, RequestsRefusedBeforeTheyAreReadAreLoggedWithTheirSource) {
   for (const auto& line : lines) EXPECT_EQ(line.find("123456"), std::string::npos) << line;
 }
 
+TEST(HttpLayer, RepliesNameTheConfiguredAddressWhateverTheHostHeaderSays) {
+  const std::string request =
+      "GET /_API/velmora/get_config.php HTTP/1.1\r\nHost: evil.example:9\r\n"
+      "Connection: close\r\n\r\n";
+  for (std::string publicUrl : {"", "http://game.example.org:8080"}) {
+    SCOPED_TRACE(publicUrl);
+    TestServer ts(Backend::Sqlite, [&](Config& c) { c.publicUrl = publicUrl; });
+    std::string base = publicUrl.empty() ? ts.server().BaseUrl() : publicUrl;
+    RawConnection conn(ts.server().Port());
+    ASSERT_TRUE(conn.connected());
+    conn.Send(request);
+    std::string reply = conn.Receive();
+    EXPECT_EQ(StatusOf(reply), 200) << reply;
+    EXPECT_NE(reply.find(R"("asset_url":")" + base + "/starwick/admin/velmora/"), std::string::npos)
+        << reply;
+    EXPECT_EQ(reply.find("evil"), std::string::npos) << reply;
+  }
+}
+
 TEST(HttpLayer, APortInUseIsAStartFailureWithItsReason) {
   TestServer first;
   TempDir dir;
