@@ -71,8 +71,9 @@ TEST_F(WardrobeAutoplay, LeavesAWardrobeWhoseCatalogueFailsByTheBackKeyAndPlaysO
   EXPECT_LT(left - entered, velmora::kStuckSeconds + 2);
   EXPECT_EQ(autoplay.stuckScreens(), std::vector<std::string>{"MyVell"});
   EXPECT_FALSE(autoplay.stuckForGood());
-  EXPECT_TRUE(g->LogContains("autoplay: nothing has changed on MyVell for 6 s; leaving it by the "
-                             "back key"));
+  EXPECT_TRUE(
+      g->LogContains("autoplay: nothing has changed on MyVell for 6 s; leaving it by the "
+                     "back key"));
   EXPECT_GE(Count("get_myvell.php", "get_info"), 1);
   EXPECT_TRUE(g->Lines("item").empty());
 }
