@@ -16,6 +16,9 @@ struct Config {
   // What get_config.php reports as the asset server base (ending in '/'). Empty: the
   // content's settings.json, else this server's own asset base.
   std::string assetUrl;
+  // The base clients reach this server at ("http://host:port"), for the URLs replies carry.
+  // Empty: the listening address and port.
+  std::string publicUrl;
   // The newest app version init.php reports. Empty: the content's settings.json.
   std::string update;
   // The offerwall service's own SQLite file; empty: beside dbPath ("<dbPath>.offerwall"), or

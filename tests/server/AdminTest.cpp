@@ -145,6 +145,25 @@ TEST_P(AdminTest, ConfigFileNamesTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, kBothBackends, BackendName);
 
+TEST(AdminDatabase, AMistypedDatabaseIsRefusedUnlessACreationIsAskedFor) {
+  TempDir dir;
+  const std::string missing = (dir.path() / "velmora-typo.db").string();
+  for (std::vector<std::string> args : {std::vector<std::string>{"block", "--db", missing, "u1"},
+                                        {"grant-coins", "--db", missing, "u1", "5"},
+                                        {"show-player", "--db", missing, "u1"}}) {
+    CliRun r = Cli(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_NE(r.err.find("no database at " + missing), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(missing)) << args[0];
+  }
+  CliRun created = Cli({"block", "--db", missing, "--create", "u1"});
+  EXPECT_EQ(created.code, 0) << created.err;
+  EXPECT_EQ(created.out, "u1 added to the blocked list\n");
+  EXPECT_EQ(Store::Open(missing).value()->ListUids(UidList::Blocked),
+            std::vector<std::string>{"u1"});
+}
+
 TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   std::string db = (dir.path() / "admin.db").string();
