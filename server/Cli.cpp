@@ -29,8 +29,8 @@ void OnSignal(int) {
 const char* kUsage =
     "usage:\n"
     "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--public-url URL] [--update VERSION] [--quiet]\n"
-    "                 [--config FILE]\n"
+    "                 [--asset-url URL] [--public-url URL] [--update VERSION]\n"
+    "                 [--refund-after SECONDS] [--quiet] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
@@ -42,12 +42,13 @@ const char* kUsage =
     "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
     "(e.g. postgresql:///velmora?host=/run/postgresql) puts it on PostgreSQL, shared by any\n"
     "number of server processes. serve writes one access log line per request on stderr\n"
-    "(--quiet: none) and on SIGTERM or SIGINT stops taking connections, finishes the\n"
+    "(--quiet: none), gives back a spend that no purchase claimed within --refund-after\n"
+    "seconds (600), and on SIGTERM or SIGINT stops taking connections, finishes the\n"
     "requests under way and exits. Every command also takes --config FILE: lines of\n"
     "\"name = value\" with the option names (content, db, port, host, asset-url, public-url,\n"
-    "update, quiet = true); options on the command line win. --public-url is the base the\n"
-    "clients reach this server at (http://HOST:PORT), used for the URLs replies carry;\n"
-    "by default the listening address.\n";
+    "update, refund-after, quiet = true); options on the command line win. --public-url is\n"
+    "the base the clients reach this server at (http://HOST:PORT), used for the URLs replies\n"
+    "carry; by default the listening address.\n";
 
 struct Parsed {
   std::string command = "serve";
@@ -63,8 +64,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content",   "--db",         "--port",   "--host",
-                                 "--asset-url", "--public-url", "--update", "--config"};
+  static const char* valued[] = {"--content", "--db",        "--port",
+                                 "--host",    "--asset-url", "--public-url",
+                                 "--update",  "--config",    "--refund-after"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--create") {
@@ -93,8 +95,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   if (auto config = p.options.find("--config"); config != p.options.end()) {
     // name -> whether it takes a value
     static const std::map<std::string, bool> known = {
-        {"content", true},   {"db", true},         {"port", true},   {"host", true},
-        {"asset-url", true}, {"public-url", true}, {"update", true}, {"quiet", false}};
+        {"content", true}, {"db", true},           {"port", true},
+        {"host", true},    {"asset-url", true},    {"public-url", true},
+        {"update", true},  {"refund-after", true}, {"quiet", false}};
     ConfigFile file = ReadConfigFile(config->second, known);
     if (!file.error.empty()) {
       p.error = file.error;
@@ -135,8 +138,10 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
     config.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   }
   config.journalCapacity = 1000;  // a long run keeps only the newest requests
+  auto refund = ParseInt(Option(p, "--refund-after", "600"), 0, 86400 * 30);
+  if (refund) config.unclaimedSpendRefund = std::chrono::seconds(*refund);
   auto port = ParseInt(Option(p, "--port", "8080"), 0, 65535);
-  if (config.contentDir.empty() || !port || !p.positional.empty()) {
+  if (config.contentDir.empty() || !port || !refund || !p.positional.empty()) {
     err << kUsage;
     return 2;
   }

@@ -27,6 +27,10 @@ struct Config {
   // The key the offerwall's postback to the game API carries; empty: a fresh random key
   // for this run (both services live in this process).
   std::string offerwallKey;
+  // How long the offerwall waits for the game API's answer to a postback.
+  std::chrono::milliseconds offerwallPostbackTimeout{10000};
+  // A spend that no purchase claims within this time goes back to the player.
+  std::chrono::seconds unclaimedSpendRefund{600};
   size_t journalCapacity = 0;  // 0 keeps every request
   // Bytes of served asset files kept in memory (see StaticFileCache); 0 reads every file from
   // disk when asked for.

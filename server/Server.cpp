@@ -354,6 +354,7 @@ bool Server::Start() {
     }
     s.store = std::move(*store);
   }
+  s.store->SetRefundAfter(s.config.unclaimedSpendRefund);
   try {
     s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
     s.store->SeedList(UidList::Testers, s.content->seedTesters);
@@ -403,6 +404,7 @@ bool Server::Start() {
   wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
   s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
   wall.key = s.offerwallKey;
+  wall.postbackTimeout = s.config.offerwallPostbackTimeout;
   auto offerwall = Offerwall::Open(std::move(wall));
   if (!offerwall) {
     s.error = offerwall.error();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "server/Cli.h"
+#include "server/Schema.h"
 #include "server/Store.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -166,7 +167,8 @@ TEST(AdminDatabase, AMistypedDatabaseIsRefusedUnlessACreationIsAskedFor) {
 TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   std::string db = (dir.path() / "admin.db").string();
-  EXPECT_EQ((*Store::Open(db))->SchemaVersion(), 1);
+  EXPECT_EQ((*Store::Open(db))->SchemaVersion(),
+            static_cast<int>(SchemaMigrations(Backend::Sqlite).size()));
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
   sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
@@ -180,7 +182,8 @@ TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
 TEST(AdminSchema, PostgresSchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   TestDatabase db(Backend::Postgres, dir);
-  EXPECT_EQ((*Store::Open(db.location()))->SchemaVersion(), 1);
+  EXPECT_EQ((*Store::Open(db.location()))->SchemaVersion(),
+            static_cast<int>(SchemaMigrations(Backend::Postgres).size()));
   {
     auto store = Store::Open(db.location());
     ASSERT_TRUE(store) << store.error();  // opening again migrates nothing

@@ -434,6 +434,11 @@ TEST(HttpLayer, SigtermFinishesTheRequestUnderWayThenExits) {
                             "application/x-www-form-urlencoded");
   ASSERT_TRUE(signup);
   ASSERT_EQ(signup->status, 200);
+  auto spend = client.Post(
+      "/_API/velmora/update_coin.php",
+      EncodeForm({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "12"}}),
+      "application/x-www-form-urlencoded");
+  ASSERT_TRUE(spend && spend->body == "ok");  // the slot below is paid for
 
   const std::string form = "mode=set_slot&uid=p1&service=velmora";
   RawConnection conn(port);
