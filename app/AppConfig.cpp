@@ -97,7 +97,7 @@ Options (each also read from config.json in the XDG config folder and from the e
   --frames N           frames to run before the screenshot (default 120)
   --contact-sheet DIR  play offscreen by itself and keep one PNG of every screen, panel and
                        popup once settled, with DIR/index.html; checks that no text leaves its
-                       box or runs into another, prints each fault and exits 5 if any
+                       box or runs into another, prints each fault and exits 6 if any
   --help               this text
 
 Flags override the environment, which overrides the config file. Diagnostics go to stderr and

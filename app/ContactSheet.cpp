@@ -182,7 +182,7 @@ bool ContactSheet::Run(engine::App& app, Autoplay& autoplay, engine::SdlRenderer
   std::string pending;
   int waited = 0, still = 0;
   std::uint64_t lastHash = 0;
-  auto done = [&] { return autoplay.finished() || autoplay.gaveUp(); };
+  auto done = [&] { return autoplay.finished() || autoplay.gaveUp() || autoplay.stuckForGood(); };
   while (!app.QuitRequested() && !done() && app.clock().time < maxSeconds) {
     // The player waits while a screen is being kept.
     if (pending.empty()) autoplay.BeforeFrame(app);

@@ -317,7 +317,7 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
         code = 1;
       } else if (contact.faults() > 0) {
         err << "velmora: " << contact.faults() << " texts leave their box or meet another\n";
-        code = 5;
+        code = 6;
       }
     } else if (offscreen) {
       end = RunScripted(app, autoplay ? &*autoplay : nullptr, config.frames, maxSeconds, done);
