@@ -138,8 +138,8 @@ class SaveRoundTrip : public FlowFixture {
     g->Launch();
     h().Click("Init/SocialLogin/SignInBtn");  // a later launch may sign in by itself
     ASSERT_TRUE(g->RunUntilScene("Main", 30));
-    ASSERT_TRUE(game::ProvideBuiltInResources(
-        app(), engine::ReadFile(VELMORA_W_BUNDLE).value_or("")));
+    ASSERT_TRUE(
+        game::ProvideBuiltInResources(app(), engine::ReadFile(VELMORA_W_BUNDLE).value_or("")));
     h().WaitForNetwork();
     for (const char* cover : {"MainPopups/QuenwickAppBox/Close", "MainPopups/NewsBox/Close"})
       if (Shown(cover)) h().Click(cover);
