@@ -154,6 +154,20 @@ TEST(VelmoraProgram, AutoplayGivesUpAfterThreeRetriesInARow) {
   EXPECT_NE(run.err.find("the retry button was pressed 3 times in a row"), std::string::npos);
 }
 
+// A play cut short by the time limit is a failure only when the run asks for strictness.
+TEST(VelmoraProgram, StrictAutoplayFailsARunWhoseTimeRanOutBeforeThePlayWasOver) {
+  for (bool strict : {false, true}) {
+    harness::Harness h;
+    std::vector<std::string> args = {"--headless", "--autoplay", "--max-seconds", "15"};
+    if (strict) args.push_back("--autoplay-strict");
+    ProgramRun run = RunVelmora(h.dataDir(), args);
+    EXPECT_EQ(run.code, strict ? 5 : 0) << run.err;
+    EXPECT_NE(run.err.find("velmora: autoplay did not finish within 15 game seconds"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
 TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
   harness::Harness h;
   auto file = h.dataDir() / "init.png";
@@ -183,7 +197,7 @@ TEST(VelmoraProgram, ExplainsItsCommandLine) {
   EXPECT_EQ(help.code, 0);
   for (const char* flag :
        {"--api-base", "--asset-base", "--sister-base", "--data-dir", "--lang", "--headless",
-        "--screenshot", "--frames", "--autoplay", "--exit-on-scene"})
+        "--screenshot", "--frames", "--autoplay", "--autoplay-strict", "--exit-on-scene"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   ProgramRun bad = RunVelmora(h.dataDir(), {"--frames", "none"});
   EXPECT_EQ(bad.code, 2);

@@ -40,3 +40,43 @@ TEST_F(WardrobeAutoplay, TriesBuysWearsAndPlaysTheSideStoryBackToTheWardrobe) {
 
 }  // namespace
 }  // namespace wardrobetest
+
+namespace wardrobetest {
+namespace {
+
+// A wardrobe whose catalogue does not load does nothing: the player presses back after a
+// few seconds and plays on from the main screen; the run reports the screen it left.
+TEST_F(WardrobeAutoplay, LeavesAWardrobeWhoseCatalogueFailsByTheBackKeyAndPlaysOn) {
+  Boot();
+  g->server().SetOverride("get_myvell.php", "get_info", 200, "fail");
+  h().Frames(3);
+  Settle();
+  ASSERT_TRUE(h().Click("MenuBar/Bar/MyVell"));
+  ASSERT_TRUE(g->RunUntilScene("MyVell", 10));
+  const double entered = app().clock().time;
+  velmora::Autoplay autoplay;
+  double left = 0;
+  bool loadPanel = false;
+  for (int frame = 0; frame < 60 * 60 && !loadPanel; ++frame) {
+    autoplay.BeforeFrame(app());
+    h().Step();
+    if (app().HasPendingWork()) h().WaitForNetwork();
+    if (left == 0 && app().scenes().Current() == "Main") left = app().clock().time;
+    const auto& lines = app().transcript().Lines();
+    loadPanel = left > 0 && !lines.empty() && lines.back() == "panel load";
+  }
+  ASSERT_GT(left, 0) << "the wardrobe was never left";
+  EXPECT_TRUE(loadPanel) << "the play did not go on from the main screen";
+  EXPECT_GE(left - entered, velmora::kStuckSeconds);
+  EXPECT_LT(left - entered, velmora::kStuckSeconds + 2);
+  EXPECT_EQ(autoplay.stuckScreens(), std::vector<std::string>{"MyVell"});
+  EXPECT_FALSE(autoplay.stuckForGood());
+  EXPECT_TRUE(
+      g->LogContains("autoplay: nothing has changed on MyVell for 6 s; leaving it by the "
+                     "back key"));
+  EXPECT_GE(Count("get_myvell.php", "get_info"), 1);
+  EXPECT_TRUE(g->Lines("item").empty());
+}
+
+}  // namespace
+}  // namespace wardrobetest
