@@ -100,7 +100,7 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& start, 
 }
 
 // A player with a save continues the newest one through the load panel before anything else,
-// and the story opens at the line after the saved one.
+// and the story opens at the line it was saved on.
 TEST_F(WardrobeAutoplay, ALaunchWithASaveContinuesTheNewestOneFirstAtItsLine) {
   Boot();
   server::SaveRecord save;
@@ -137,9 +137,8 @@ TEST_F(WardrobeAutoplay, ALaunchWithASaveContinuesTheNewestOneFirstAtItsLine) {
   auto asked = g->Requests("set_proceed.php", "getStoryInfo");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].query, "mode=getStoryInfo&uid=" + g->uid() + "&slotIndex=0");
-  EXPECT_TRUE(lines[IndexOf(lines, "say ", story)].ends_with(
-      " | 하아... 지석 씨, 혹시 매일 이 시간에 일어나요?"))
-      << lines[IndexOf(lines, "say ", story)];
+  EXPECT_EQ(lines[IndexOf(lines, "say ", story)],
+            "say 지석 | 1분 40초 남기고 도착하셨군요. 합격입니다, 레나 아가씨.");
 }
 
 }  // namespace
