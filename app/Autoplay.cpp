@@ -101,7 +101,15 @@ LobbyRound::Round GalleryRound() {
 Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
   lobby_.AddRound("Gallery", GalleryRound());
   lobby_.AddRound("MyVell", [this](engine::App& app) {
-    if (engine::Object* control = wardrobe_.Next(app)) PressControl(app, *control);
+    WardrobeRound::Action action = wardrobe_.Next(app);
+    if (action.press) {
+      PressControl(app, *action.press);
+    } else if (action.backKey) {
+      PressBackKey();
+      return true;  // the back key leaves; the menu bar only if it did not
+    } else if (action.touchScreen) {
+      if (engine::Object* stage = app.FindObject("MyVell")) Tap(CentreOf(*stage));
+    }
     return !wardrobe_.Done();
   });
   lobby_.AddRound("Shop",

@@ -122,8 +122,8 @@ class StoryManager : public engine::Behaviour {
   engine::Task<> PreviewChain();
   void StartOpening();
   void OpeningEnded(const PurchaseResult& result);
-  engine::Task<> FinishOpening();
   engine::Task<bool> WriteAutoSlot();
+  engine::Task<> AutoSlotThenStart();
   engine::Task<> AutoGuide();
   engine::Task<> FillSlotList();
   engine::Task<> FillSlotCount();
@@ -136,6 +136,7 @@ class StoryManager : public engine::Behaviour {
   std::string PaidKey() const;
 
   bool previewRunning_ = false;
+  bool autoSlotOwed_ = false;  // the next episode is open but its automatic slot not written
   bool saving_ = false;
 };
 

@@ -1,5 +1,6 @@
-// The wardrobe as --autoplay plays it: a try-on, a purchase it can afford, wearing it, and the
-// character's side story played back to the wardrobe, all through real touches.
+// The wardrobe as --autoplay plays it, all through real touches: on each tab a try-on and a
+// purchase it can afford, worn; the clothes' side story played back to the wardrobe; the view
+// mode once; out by the back key.
 #include <algorithm>
 
 #include "app/Autoplay.h"
@@ -11,31 +12,38 @@ namespace {
 
 using WardrobeAutoplay = WardrobeFixture;
 
-TEST_F(WardrobeAutoplay, TriesBuysWearsAndPlaysTheSideStoryBackToTheWardrobe) {
+TEST_F(WardrobeAutoplay, OnEveryTabTriesBuysAndWearsThenViewsAndLeavesByTheBackKey) {
   Boot();
   OpenWardrobe();
   velmora::Autoplay autoplay;
-  for (int frame = 0; frame < 60 * 600 && !autoplay.wardrobeRoundDone(); ++frame) {
+  for (int frame = 0; frame < 60 * 600 && app().scenes().Current() != "Main"; ++frame) {
     autoplay.BeforeFrame(app());
     h().Step();
     if (app().HasPendingWork()) h().WaitForNetwork();
   }
   ASSERT_TRUE(autoplay.wardrobeRoundDone());
-  EXPECT_EQ(app().scenes().Current(), "MyVell");
+  EXPECT_EQ(app().scenes().Current(), "Main");
   const auto lines = app().transcript().Lines();
-  // Each line after the one before it.
-  const std::vector<std::string> inOrder = {"try 1 A_2_p",  "try 1 A_3_p",  "sidestory A_3_p",
-                                            "bought A_3_p", "wear 1 A_3_p", "scene Story",
-                                            "scene MyVell"};
+  // Each line after the one before it: 30 coins pay for the side story's outfit (15), the
+  // cheapest accessory (4) and the cheapest background (8).
+  const std::vector<std::string> inOrder = {
+      "try 1 A_2_p",  "try 1 A_3_p",    "sidestory A_3_p", "bought A_3_p", "wear 1 A_3_p",
+      "scene Story",  "scene MyVell",   "tab accessory",   "try 1 A_1_f",  "bought A_1_f",
+      "wear 1 A_1_f", "tab background", "try 1 b_1",       "bought b_1",   "wear 1 b_1",
+      "view off",     "view on",        "scene Main"};
   auto from = lines.begin();
   for (const std::string& line : inOrder) {
     from = std::find(from, lines.end(), line);
     ASSERT_NE(from, lines.end()) << line << " never came in its turn";
   }
   EXPECT_NE(std::find(lines.begin(), lines.end(), "coins 15"), lines.end());
-  EXPECT_EQ(Balance(), 15);
+  EXPECT_EQ(Balance(), 3);
   EXPECT_EQ(Pref("clothes_1"), "A_3_p");
-  EXPECT_EQ(Count("update_coin.php", "consume_coin"), 1);
+  EXPECT_EQ(Pref("face_1"), "A_1_f");
+  EXPECT_EQ(Pref("background_1"), "b_1");
+  EXPECT_EQ(Count("update_coin.php", "consume_coin"), 3);
+  EXPECT_TRUE(autoplay.stuckScreens().empty());
+  EXPECT_TRUE(g->LogContains("autoplay: the wardrobe round is over; leaving by the back key"));
 }
 
 }  // namespace
