@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopEntries.h"
 

@@ -16,6 +16,7 @@
 #include "game/lobby/PopupManager.h"
 #include "game/settings/SoundManager.h"
 #include "game/shop/CoinRequests.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/story/EpisodeRequests.h"
@@ -53,6 +54,11 @@ constexpr const char* kCoinText = "코인이 부족합니다.\n코인을 구매�
 constexpr const char* kOpenNext = "스토리 진행";
 constexpr const char* kOpenNextForCoins = "스토리 진행\n4coin";
 constexpr const char* kRetry = "다시 시도";
+constexpr const char* kAutoSaveTitle = "자동저장";
+constexpr const char* kAutoSaveFailed = "자동저장을 하지 못했습니다.\n다시 시도하시겠습니까?";
+constexpr const char* kWithoutAutoSave = "그냥 진행";
+constexpr const char* kSaveAnswer = "저장 Save";
+constexpr const char* kNoAnswer = "아니 No";
 
 }  // namespace
 
@@ -68,7 +74,6 @@ void StoryManager::ResetStatics() {
   isEnd = false;
   isLoad = false;
   Choice_Ch_Prologue = std::string("1");
-  paidNotOpened.clear();
 }
 
 std::string StoryManager::EpisodeFolder(const std::string& story, const std::string& ch,
@@ -233,53 +238,76 @@ std::string StoryManager::PaidKey() const {
 
 void StoryManager::ClickNextBtn() {
   if (NextBtn && !NextBtn->interactable) return;
+  if (haveNextStory && autoSlotOwed_) {
+    StartTask(AutoSlotThenStart());  // the episode is open; its automatic slot is still owed
+    return;
+  }
   if (haveNextStory) {
     GoNextStory();
     return;
   }
-  StartTask(OpeningChain());
+  StartOpening();
 }
 
-engine::Task<> StoryManager::OpeningChain() {
-  SetNextInteractable(false);
+void StoryManager::StartOpening() {
+  PurchaseOrder order;
+  order.key = Cat("episode ", PaidKey());
+  order.price = kEpisodePrice;
+  order.record.path = "update_coin.php";
+  order.record.fields = OpenEpisodeForm(NextTempStory, NextTempCh, std::to_string(NextTempEp));
+  order.afterSpend = [] { Menu::Refresh(); };
+  // The purchase runs on the popup layer: leaving the preview mid-purchase does not cut it,
+  // and the coins are spent once whatever the player does meanwhile.
+  if (PurchaseRunner::Start(std::move(order), this,
+                            [this](const PurchaseResult& result) { OpeningEnded(result); }))
+    SetNextInteractable(false);
+}
+
+void StoryManager::OpeningEnded(const PurchaseResult& result) {
   auto retryLater = [this](const char* why) {
     Log::Info(why);
     if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
     PopupManager::Keep("스토리 진행", "다시 시도해 주세요.");
     SetNextInteractable(true);
   };
-  const std::string key = PaidKey();
-  if (!paidNotOpened.contains(key)) {
-    BalanceReply balance = co_await ReadBalance(app());
-    if (!balance.coins) co_return retryLater("coin read failed");
-    Log::Info(Cat("coin 몇개? ", balance.reply.text));
-    if (*balance.coins < kEpisodePrice) {
-      Log::Info("코인 부족");
+  switch (result.outcome) {
+    case PurchaseOutcome::ShortOfCoins:
       AskPopup2("coin", kCoinTitle, kCoinText, "확인", "취소");
       SetNextInteractable(true);
-      co_return;
-    }
-    Log::Info("코인 충분");
-    if (co_await SpendCoins(app(), kEpisodePrice) != SpendResult::Spent)
-      co_return retryLater("spend failed");
-    paidNotOpened.insert(key);
-    Menu::Refresh();
+      return;
+    case PurchaseOutcome::BalanceFailed:
+      return retryLater("coin read failed");
+    case PurchaseOutcome::SpendRefused:
+      return retryLater("spend failed");
+    case PurchaseOutcome::Recorded:
+      break;
+    default:
+      // Told by the purchase message; the next press sends the opening alone.
+      if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
+      SetNextInteractable(true);
+      return;
   }
-  if (!co_await RequestOpenEpisode(app(), NextTempStory, NextTempCh, std::to_string(NextTempEp)))
-    co_return retryLater("story open failed");
   Log::Info("story open ok");
-  paidNotOpened.erase(key);
   haveNextStory = true;  // a later press never pays again
+  autoSlotOwed_ = true;
   if (NextButtonText) NextButtonText->text = kOpenNext;
-  if (!co_await WriteAutoSlot()) {
-    SetNextInteractable(true);
+  StartTask(AutoSlotThenStart());
+}
+
+// The new episode starts once its automatic slot is written. When the save does not go
+// through the player is told and chooses: try again, or go on without it.
+engine::Task<> StoryManager::AutoSlotThenStart() {
+  const bool saved = co_await WriteAutoSlot();
+  SetNextInteractable(true);
+  if (!saved) {
+    AskPopup2("auto_save_fail", kAutoSaveTitle, kAutoSaveFailed, kRetry, kWithoutAutoSave);
     co_return;
   }
-  SetNextInteractable(true);
+  autoSlotOwed_ = false;
   GoNextStory();
 }
 
-// The automatic slot at line 0 of the new episode; false when a request did not come back.
+// The automatic slot at line 0 of the new episode; true when the server took it.
 engine::Task<bool> StoryManager::WriteAutoSlot() {
   SetNextInteractable(false);
   std::optional<bool> inUse = co_await RequestSlotInUse(app(), kAutoSlot);
@@ -296,7 +324,7 @@ engine::Task<bool> StoryManager::WriteAutoSlot() {
   record.curScript = "Click!";
   auto saved =
       co_await PostSave(app(), *inUse ? SaveKind::AutoUpdate : SaveKind::AutoInsert, record);
-  co_return saved.has_value();  // a refused automatic save still starts the episode
+  co_return saved&&* saved;
 }
 
 void StoryManager::GoNextStory() {
@@ -330,11 +358,12 @@ void StoryManager::AskPopup2(const std::string& name, const std::string& title,
   app().transcript().Write("popup", oneLine);
 }
 
+// Both questions carry their own answers: the popup before them may have left others.
 void StoryManager::ShowPopup2() {
   if (popup_name == "save_out")
-    AskPopup2("save_out", "저장하고 나가기", "저장하시겠습니까?", "", "");
+    AskPopup2("save_out", "저장하고 나가기", "저장하시겠습니까?", kSaveAnswer, kNoAnswer);
   else if (popup_name == "out")
-    AskPopup2("out", "업무 종료", "지금까지의 이야기를 저장하시겠습니까?", "", "");
+    AskPopup2("out", "업무 종료", "지금까지의 이야기를 저장하시겠습니까?", kSaveAnswer, kNoAnswer);
 }
 
 void StoryManager::ScriptFailed() {
@@ -356,6 +385,10 @@ void StoryManager::ClickedOk() {
     endEpisode();
   } else if (popup_name == "script_fail") {
     app().scenes().Load("Story");  // a new story screen asks for the script again
+  } else if (popup_name == "auto_save_fail") {
+    x();
+    SetNextInteractable(false);
+    StartTask(AutoSlotThenStart());
   }
 }
 
@@ -372,6 +405,10 @@ void StoryManager::HidePopup() {
     app().scenes().Load("Main");
   } else if (popup_name == "route_end") {
     x();  // the menu stays for the way back
+  } else if (popup_name == "auto_save_fail") {
+    x();  // the player goes on without the automatic slot
+    autoSlotOwed_ = false;
+    GoNextStory();
   }
 }
 
