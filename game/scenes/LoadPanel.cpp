@@ -31,7 +31,7 @@ std::shared_ptr<engine::Sprite> PadlockPicture() {
   constexpr int kW = 12, kH = 14;
   std::vector<std::uint8_t> rgba(kW * kH * 4, 0);
   auto ink = [&](int x, int y) {
-    std::uint8_t* p = &rgba[static_cast<size_t>((y * kW + x) * 4)];
+    std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
     p[0] = 70, p[1] = 60, p[2] = 72, p[3] = 255;
   };
   for (int x = 4; x <= 7; ++x) ink(x, 1);
