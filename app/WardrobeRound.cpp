@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "game/settings/UiText.h"
 
 namespace velmora {
 
@@ -61,7 +62,7 @@ void WardrobeRound::ReadTranscript(engine::App& app) {
     } else if (line.starts_with("wear ")) {
       size_t space = line.find(' ', 5);
       worn_ = worn_ || (space != std::string_view::npos && line.substr(space + 1) == target_);
-    } else if (line.starts_with("popup 구매 실패")) {
+    } else if (line.starts_with("popup " + game::Tr("wardrobe.buy.failed"))) {
       failed_ = true;
     } else if (line.starts_with("scene ") && (step_ == Step::SideStory || step_ == Step::InStory)) {
       // Only the story the round opened counts, not one played before.

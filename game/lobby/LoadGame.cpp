@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/TableSlot.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
@@ -18,6 +19,11 @@ namespace {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (text) text->text = value;
+}
+
+// Interface words stay in the language in force while they are shown.
+void SetText(const engine::Ref<engine::Text>& text, UiText words) {
+  ShowText(text.get(), std::move(words));
 }
 
 }  // namespace
@@ -54,13 +60,13 @@ engine::Task<> LoadGame::CheckUserSlotCount() {
 
 void LoadGame::Ask(int index) {
   loadIndex = index;
-  SetText(popup2TitleText, "이어하기");
+  SetText(popup2TitleText, Ui("load.title"));
   SetText(popup2ContentText, LoadQuestion(index));
-  SetText(popup2Yes, "네");
-  SetText(popup2No, "아니오");
+  SetText(popup2Yes, Ui("common.yes"));
+  SetText(popup2No, Ui("common.no"));
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", "이어하기 | " + LoadQuestion(index));
+  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", Tr(LoadQuestion(index))));
 }
 
 void LoadGame::ShowLoadPopup(int index) {
@@ -87,10 +93,10 @@ engine::Task<> LoadGame::GetStoryInfo() {
   Log::Info("InfoParse Start");
   if (reply.Empty()) {
     // The question stays open behind the message.
-    SetText(popupTitleText, "이어하기");
-    SetText(popupContentText, "해당 슬롯에 스토리가 없습니다.");
+    SetText(popupTitleText, Ui("load.title"));
+    SetText(popupContentText, Ui("load.empty"));
     if (popup) popup->SetActive(true);
-    app().transcript().Write("popup", "이어하기 | 해당 슬롯에 스토리가 없습니다.");
+    app().transcript().Write("popup", Cat(Tr("load.title"), " | ", Tr("load.empty")));
     co_return;
   }
   GetScript::isLoadStory = true;

@@ -36,8 +36,7 @@ void ShowSlots(engine::App& app, const std::vector<SaveRecord>& records,
   SetRow(autoRow, "", "", "");
   for (const SaveRecord& r : records) {
     if (r.slotIndex == kAutoSlot) {
-      std::string episode =
-          r.chName + " - " + r.ep + (lang == "ko" ? "화 (자동저장)" : "ep (auto save)");
+      std::string episode = TrIn(lang, "load.autoSlotEpisode", {r.chName, r.ep});
       SetRow(autoRow, episode, r.save_time, "");
       app.transcript().Write("slot", Cat(r.slotIndex, " | ", episode, " | ", r.save_time));
     } else if (r.slotIndex >= 0 && r.slotIndex < static_cast<int>(rows.size())) {
@@ -92,9 +91,8 @@ void ApplySavedGame(const SaveRecord& record) {
   NewStart() = false;
 }
 
-std::string LoadQuestion(int slotIndex) {
-  return slotIndex == kAutoSlot ? "자동저장된 회차부터\n이어서 보시겠습니까?"
-                                : "이어서 보시겠습니까?";
+UiText LoadQuestion(int slotIndex) {
+  return Ui(slotIndex == kAutoSlot ? "load.questionAuto" : "load.question");
 }
 
 }  // namespace game

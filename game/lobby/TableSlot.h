@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/settings/UiText.h"
 #include "game/story/SaveRecord.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<
 // The launch parameters and the stage state of a saved game: the story opens at the line
 // after the saved one and rebuilds the stage.
 void ApplySavedGame(const SaveRecord& record);
-// "이어하기" questions for a manual and for the automatic slot.
-std::string LoadQuestion(int slotIndex);
+// The load panel's questions for a manual and for the automatic slot.
+UiText LoadQuestion(int slotIndex);
 
 }  // namespace game

@@ -30,7 +30,7 @@ LoadPanelWidgets BuildLoadPanel(engine::Object* parent, std::string name);
 
 class LoadGame;
 // The story screen's load panel "LoadUI" under the layer, with its message popup
-// "LoadUI/popup" and question "LoadUI/popup2", opened by an entry "LoadGame" ("이어하기")
+// "LoadUI/popup" and question "LoadUI/popup2", opened by an entry "LoadGame"
 // added at the end of the menu list.
 LoadGame& BuildStoryLoadPanel(engine::Object* layer, engine::Object* menuList);
 

@@ -41,27 +41,30 @@ engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 ancho
   return o;
 }
 
-engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
+engine::Text& Label(engine::Object* parent, std::string name, Caption text, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, int fontSize,
                     engine::TextAnchor alignment) {
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
   auto& label = o->AddComponent<engine::Text>();
-  label.text = std::move(text);
+  if (text.words)
+    ShowText(&label, std::move(*text.words));
+  else
+    label.text = std::move(text.plain);
   label.fontSize = fontSize;
   label.alignment = alignment;
   label.color = kInk;
   return label;
 }
 
-engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
+engine::Button& PushButton(engine::Object* parent, std::string name, Caption label,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   Object* o = Box(parent, std::move(name), anchor, position, size, kButton);
   Label(o, "Text", std::move(label), kCenter, {0, 0}, size, 28).color = engine::Color::White();
   return o->AddComponent<engine::Button>();
 }
 
-engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
+engine::Toggle& CheckBox(engine::Object* parent, std::string name, Caption label,
                          engine::Vec2 anchor, engine::Vec2 position) {
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, {520, 56});
@@ -84,11 +87,14 @@ engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 ancho
   return slider;
 }
 
-engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
+engine::InputField& Field(engine::Object* parent, std::string name, Caption placeholder,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   Object* o = Box(parent, std::move(name), anchor, position, size, engine::Color::White());
   auto& field = o->AddComponent<engine::InputField>();
-  field.placeholder = std::move(placeholder);
+  if (placeholder.words)
+    ShowPlaceholder(&field, std::move(*placeholder.words));
+  else
+    field.placeholder = std::move(placeholder.plain);
   return field;
 }
 
@@ -103,8 +109,8 @@ std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color colo
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), std::move(name));
 }
 
-engine::Object* Dialog(engine::Object* parent, std::string name, std::string title,
-                       std::string content, engine::Vec2 frame) {
+engine::Object* Dialog(engine::Object* parent, std::string name, Caption title, Caption content,
+                       engine::Vec2 frame) {
   engine::Object* panel = Fill(parent, std::move(name), kDim);
   Box(panel, "frame", kCenter, {0, 0}, frame, kPanel);
   Label(panel, "title", std::move(title), kCenter, {0, -frame.y / 2 + 70}, {frame.x - 60, 60}, 34);

@@ -1,12 +1,14 @@
 #pragma once
 // Small helpers the scene builders lay widgets out with (canvas 720 x 1280, y down).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Object.h"
 #include "engine/media/Geometry.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Graphic.h"
+#include "game/settings/UiText.h"
 
 namespace engine {
 class App;
@@ -19,6 +21,16 @@ struct Sprite;
 
 namespace game::kit {
 
+// A widget's words: an interface text by key (Ui("...")), which stays in the language in force,
+// or plain text shown as it is (a name, a number, a text the server sent).
+struct Caption {
+  Caption(const char* text) : plain(text) {}
+  Caption(std::string text) : plain(std::move(text)) {}
+  Caption(UiText text) : words(std::move(text)) {}
+  std::string plain;
+  std::optional<UiText> words;
+};
+
 // A root that fills the canvas, drawn at the given sorting order.
 engine::Object* CanvasRoot(engine::App& app, std::string name, int sortingOrder = 0);
 // An object filling its parent; with a colour it draws (and takes touches) as a plain image.
@@ -27,17 +39,17 @@ engine::Object* Fill(engine::Object* parent, std::string name, engine::Color col
 // A rectangle of the given size around a point of the parent (anchor fraction + offset).
 engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, engine::Color color);
-engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
+engine::Text& Label(engine::Object* parent, std::string name, Caption text, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, int fontSize = 28,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A button with a background and a centred label child "Text".
-engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
+engine::Button& PushButton(engine::Object* parent, std::string name, Caption label,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
-engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
+engine::Toggle& CheckBox(engine::Object* parent, std::string name, Caption label,
                          engine::Vec2 anchor, engine::Vec2 position);
 engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size);
-engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
+engine::InputField& Field(engine::Object* parent, std::string name, Caption placeholder,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
 // A small picture of one colour (a widget's look that is only a colour, such as a tab's).
@@ -45,8 +57,8 @@ std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color colo
 
 // A dimmed panel taking every touch under it, with a frame, a title and a message (children
 // "title" and "content"); hidden until shown.
-engine::Object* Dialog(engine::Object* parent, std::string name, std::string title,
-                       std::string content, engine::Vec2 frame = {600, 420});
+engine::Object* Dialog(engine::Object* parent, std::string name, Caption title, Caption content,
+                       engine::Vec2 frame = {600, 420});
 
 // A panel's text child by name ("" when missing), for the transcript.
 std::string TextOfChild(const engine::Object& panel, std::string_view child);

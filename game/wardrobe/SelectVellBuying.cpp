@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/startup/ServerRequest.h"
@@ -23,11 +24,9 @@ namespace {
 // coins are spent by then.
 constexpr int kRecordAttempts = 3;
 
-std::string KindWord(const std::string& category) {
-  if (category == "clothes") return "의상";
-  if (category == "background") return "배경";
-  if (category == "accessory") return "장식";
-  return "";
+// The wardrobe's words for a category: "clothes", "accessory" or "background".
+std::string KindKey(const std::string& prefix, const std::string& category) {
+  return Cat(prefix, category == "background" || category == "accessory" ? category : "clothes");
 }
 
 }  // namespace
@@ -43,26 +42,24 @@ void SelectVell::AskPurchase(const std::string& item, const std::string& price,
                              engine::Object* question) {
   if (!question) return;
   asked_ = {item, price, curCategory, curCh};
-  std::string title, content;
+  UiText title, content;
   if (question == popup2.get()) {
-    std::string word = KindWord(curCategory);
-    title = word + " 구매";
-    content = "아가씨\n 해당 " + word + "을 구매하시겠습니까?";
-    if (popup2_title) popup2_title->text = title;
-    if (popup2_content) popup2_content->text = content;
-    if (popup2_okText) popup2_okText->text = "응, 살래";
-    if (popup2_noText) popup2_noText->text = "아니";
+    title = Ui(KindKey("wardrobe.buy.title.", curCategory));
+    content = Ui(KindKey("wardrobe.buy.question.", curCategory));
+    ShowText(popup2_title.get(), title);
+    ShowText(popup2_content.get(), content);
+    ShowText(popup2_okText.get(), Ui("wardrobe.buy.yes"));
+    ShowText(popup2_noText.get(), Ui("wardrobe.buy.no"));
   } else {
-    title = "사이드 스토리";
-    content = Cat("아가씨\n 이 ", KindWord(curCategory), "을 사면 사이드 스토리를 볼 수 있어요.\n ",
-                  price, "코인에 구매하시겠습니까?");
+    title = Ui("wardrobe.sideStory");
+    content = Ui(KindKey("wardrobe.sideStory.question.", curCategory), {price});
     if (engine::Object* t = question->Find("title"))
-      if (auto* text = t->GetComponent<engine::Text>()) text->text = title;
+      ShowText(t->GetComponent<engine::Text>(), title);
     if (engine::Object* c = question->Find("content"))
-      if (auto* text = c->GetComponent<engine::Text>()) text->text = content;
+      ShowText(c->GetComponent<engine::Text>(), content);
   }
   question->SetActive(true);
-  app().transcript().Write("popup", title + " | " + content);
+  app().transcript().Write("popup", Tr(title) + " | " + Tr(content));
 }
 
 void SelectVell::ClickPurchaseOk() {
@@ -108,13 +105,13 @@ void SelectVell::EndPurchase(const std::string& title, const std::string& conten
 engine::Task<> SelectVell::CheckCoinInfo(Purchase purchase) {
   BalanceReply balance = co_await ReadBalance(app());
   if (!balance.coins) {
-    EndPurchase("구매 실패", "코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요.");
+    EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.noBalance"));
     co_return;
   }
   auto price = ParseBoundedInt(purchase.price, 0, kMaxCoins);
   if (!price) {
     Log::Warning(Cat("not a price: ", purchase.price));
-    EndPurchase("구매 실패", "구매할 수 없는 항목입니다.");
+    EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notForSale"));
     co_return;
   }
   if (*balance.coins < *price) {
@@ -122,21 +119,21 @@ engine::Task<> SelectVell::CheckCoinInfo(Purchase purchase) {
     EndPurchase("", "");
     if (PopupManager* layer = PopupManager::ins.get()) {
       layer->type = "LackCoin";
-      layer->ShowKeepPopUP("코인 부족", "코인이 부족합니다. 코인을 충전해주세요.");
+      layer->ShowKeepPopUP(Tr("coins.lack.titleSpaced"), Tr("settings.rename.lackCoins"));
     }
     co_return;
   }
   Log::Info("코인 충분");
-  ShowPopupMessage("구매 진행중", "구매 진행중입니다.\n 잠시만 기다려주세요.", false);
+  ShowPopupMessage(Tr("wardrobe.buying.title"), Tr("wardrobe.buying.message"), false);
   if (!co_await ConsumeCoin(purchase.price)) {
-    EndPurchase("구매 실패", "구매하지 못했습니다.\n 코인은 사용되지 않았습니다.");
+    EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notSpent"));
     co_return;
   }
   for (int attempt = 1;; ++attempt) {
     ReplyKind recorded = co_await SavePurchaseItem(purchase);
     if (recorded == ReplyKind::Success) break;
     if (recorded == ReplyKind::Refused || attempt == kRecordAttempts) {
-      EndPurchase("구매 실패", "구매를 기록하지 못했습니다.\n 잠시 후 다시 시도해 주세요.");
+      EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notRecorded"));
       co_return;
     }
     co_await engine::RealSeconds(1);
@@ -145,7 +142,7 @@ engine::Task<> SelectVell::CheckCoinInfo(Purchase purchase) {
   app().transcript().Write("bought", purchase.item);
   CoinPurchase::Refresh();
   LoadList(curCategory == "background" ? 0 : std::stoi(curCh), curCategory);
-  EndPurchase("구매 완료", "의상구매가 완료되었습니다.");
+  EndPurchase(Tr("common.bought"), Tr("wardrobe.buy.done"));
 }
 
 engine::Task<bool> SelectVell::ConsumeCoin(std::string price) {

@@ -125,9 +125,9 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   // episode from the 30 a new player has. Back on the lobby: the shop (a slot for 12, the
   // installed app's 8 coins, the social page's 5, the offerwall's 21 points), the wardrobe (an
   // outfit for 15), the settings (a new name for 12 coins, English), then the next route with
-  // its English previews.
+  // its English previews and the English interface.
   auto end = std::find_if(between.begin(), between.end(),
-                          [](const std::string& l) { return l == "ended 하늘 Ep.2"; });
+                          [](const std::string& l) { return l == "ended Haneul Ep.2"; });
   if (end != between.end()) between.erase(end + 1, between.end());
   EXPECT_EQ(between,
             (std::vector<std::string>{"coins 30",          "preview Ep.1 서재의 열쇠",
@@ -140,7 +140,7 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
                                       "setting name 레나", "setting lang en",
                                       "coins 17",          "preview Ep.1 Morning in the Greenhouse",
                                       "coins 13",          "preview Ep.2 The Garden in the Rain",
-                                      "coins 9",           "ended 하늘 Ep.2"}));
+                                      "coins 9",           "ended Haneul Ep.2"}));
   EXPECT_NE(run.out.find("\nslots 3\n"), std::string::npos);  // the slot the shop bought
   EXPECT_NE(run.out.find("\nbought "), std::string::npos);    // the wardrobe's outfit
 }
@@ -275,8 +275,9 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysFirstThenVisitsTheMenuScreensThenPlays
   ASSERT_NE(preview, std::string::npos) << run.out;
   // Another route's first episode than the one that ended.
   EXPECT_NE(lines[preview], lines[Find(lines, "preview Ep.1 ", story)]);
-  // The last thing asked was more coins than the player has: the run ends there.
-  size_t lack = Find(lines, "popup 코인부족 ", preview);
+  // The last thing asked was more coins than the player has: the run ends there, in English
+  // since the settings round chose it.
+  size_t lack = Find(lines, "popup Not enough coins | ", preview);
   ASSERT_NE(lack, std::string::npos) << run.out;
   EXPECT_EQ(Find(lines, "scene ", lack), std::string::npos);
   EXPECT_NE(run.err.find("velmora: autoplay finished: too few coins for the next episode"),

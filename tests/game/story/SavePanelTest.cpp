@@ -287,7 +287,9 @@ TEST_F(SavePanel, HomeAsksToSaveFirstAndItsCancelLeads) {
   ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
   ASSERT_TRUE(h().Click("MenuCanvas/Menulist/Home"));
   EXPECT_EQ(g->Lines("popup").back(), "업무 종료 | 지금까지의 이야기를 저장하시겠습니까?");
-  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장 Save");
+  // Both buttons in the language in force, never a mix of two.
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니");
   ASSERT_TRUE(h().Click("PopupCanvas/Popup2/ok"));
   h().WaitForNetwork();
   EXPECT_TRUE(Shown("MenuCanvas/SavePanel"));
