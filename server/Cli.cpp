@@ -4,11 +4,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <thread>
 
 #include "server/ConfigFile.h"
+#include "server/Database.h"
 #include "server/Limits.h"
 #include "server/Printable.h"
 #include "server/Server.h"
@@ -27,20 +29,26 @@ void OnSignal(int) {
 const char* kUsage =
     "usage:\n"
     "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--update VERSION] [--quiet] [--config FILE]\n"
+    "                 [--asset-url URL] [--public-url URL] [--update VERSION]\n"
+    "                 [--refund-after SECONDS] [--quiet] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
     "  velmora-server add-tester [--db FILE] UID\n"
     "  velmora-server remove-tester [--db FILE] UID\n"
     "  velmora-server show-player [--db FILE] UID\n"
+    "An admin command refuses a database file that does not exist (a mistyped --db); with\n"
+    "--create it makes a new, empty one.\n"
     "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
     "(e.g. postgresql:///velmora?host=/run/postgresql) puts it on PostgreSQL, shared by any\n"
     "number of server processes. serve writes one access log line per request on stderr\n"
-    "(--quiet: none) and on SIGTERM or SIGINT stops taking connections, finishes the\n"
+    "(--quiet: none), gives back a spend that no purchase claimed within --refund-after\n"
+    "seconds (600), and on SIGTERM or SIGINT stops taking connections, finishes the\n"
     "requests under way and exits. Every command also takes --config FILE: lines of\n"
-    "\"name = value\" with the option names (content, db, port, host, asset-url, update,\n"
-    "quiet = true); options on the command line win.\n";
+    "\"name = value\" with the option names (content, db, port, host, asset-url, public-url,\n"
+    "update, refund-after, quiet = true); options on the command line win. --public-url is\n"
+    "the base the clients reach this server at (http://HOST:PORT), used for the URLs replies\n"
+    "carry; by default the listening address.\n";
 
 struct Parsed {
   std::string command = "serve";
@@ -48,6 +56,7 @@ struct Parsed {
   std::map<std::string, std::string> fileOptions;  // from --config FILE
   std::vector<std::string> positional;
   bool quiet = false;
+  bool create = false;  // an admin command may make a new database
   std::string error;
 };
 
@@ -55,10 +64,15 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content",   "--db",     "--port",  "--host",
-                                 "--asset-url", "--update", "--config"};
+  static const char* valued[] = {"--content", "--db",        "--port",
+                                 "--host",    "--asset-url", "--public-url",
+                                 "--update",  "--config",    "--refund-after"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--create") {
+      p.create = true;
+      continue;
+    }
     if (a == "--quiet" || a == "--log") {  // --log: the access log, now on by default
       p.quiet = a == "--quiet";
       continue;
@@ -81,8 +95,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   if (auto config = p.options.find("--config"); config != p.options.end()) {
     // name -> whether it takes a value
     static const std::map<std::string, bool> known = {
-        {"content", true},   {"db", true},     {"port", true},  {"host", true},
-        {"asset-url", true}, {"update", true}, {"quiet", false}};
+        {"content", true}, {"db", true},           {"port", true},
+        {"host", true},    {"asset-url", true},    {"public-url", true},
+        {"update", true},  {"refund-after", true}, {"quiet", false}};
     ConfigFile file = ReadConfigFile(config->second, known);
     if (!file.error.empty()) {
       p.error = file.error;
@@ -117,13 +132,16 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   config.dbPath = Option(p, "--db", "velmora.db");
   config.host = Option(p, "--host", "127.0.0.1");
   config.assetUrl = Option(p, "--asset-url", "");
+  config.publicUrl = Option(p, "--public-url", "");
   config.update = Option(p, "--update", "");
   if (!p.quiet) {
     config.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   }
   config.journalCapacity = 1000;  // a long run keeps only the newest requests
+  auto refund = ParseInt(Option(p, "--refund-after", "600"), 0, 86400 * 30);
+  if (refund) config.unclaimedSpendRefund = std::chrono::seconds(*refund);
   auto port = ParseInt(Option(p, "--port", "8080"), 0, 65535);
-  if (config.contentDir.empty() || !port || !p.positional.empty()) {
+  if (config.contentDir.empty() || !port || !refund || !p.positional.empty()) {
     err << kUsage;
     return 2;
   }
@@ -203,7 +221,14 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
     err << "velmora-server: not a valid uid: " << Printable(uid) << "\n";
     return 2;
   }
-  auto opened = Store::Open(Option(p, "--db", "velmora.db"));
+  std::string location = Option(p, "--db", "velmora.db");
+  std::error_code ec;
+  if (!IsPostgresLocation(location) && !std::filesystem::exists(location, ec) && !p.create) {
+    err << "velmora-server: no database at " << Printable(location)
+        << " (--create makes a new one)\n";
+    return 1;
+  }
+  auto opened = Store::Open(location);
   if (!opened) {
     err << "velmora-server: " << opened.error() << "\n";
     return 1;

@@ -100,6 +100,15 @@ CREATE TABLE error_logs (
   at      TEXT NOT NULL
 );
 )sql",
+    // 1 -> 2: offerwall grants, one per withdrawal of the offerwall service.
+    R"sql(
+CREATE TABLE offerwall_grants (
+  txid   INTEGER PRIMARY KEY,
+  uid    TEXT NOT NULL REFERENCES players(uid) ON DELETE CASCADE,
+  points INTEGER NOT NULL,
+  at     TEXT NOT NULL
+);
+)sql",
 };
 
 // SQLite orders rows by their rowid; PostgreSQL tables that are listed in insertion order
@@ -200,6 +209,15 @@ CREATE TABLE error_logs (
   service TEXT NOT NULL,
   text    TEXT NOT NULL,
   at      TEXT NOT NULL
+);
+)sql",
+    // 1 -> 2: offerwall grants, one per withdrawal of the offerwall service.
+    R"sql(
+CREATE TABLE offerwall_grants (
+  txid   BIGINT PRIMARY KEY,
+  uid    TEXT NOT NULL REFERENCES players(uid) ON DELETE CASCADE,
+  points BIGINT NOT NULL,
+  at     TEXT NOT NULL
 );
 )sql",
 };

@@ -228,6 +228,8 @@ constexpr UiWords kEnglish[] = {
     {"wardrobe.buy.done", "Your purchase is complete."},
     {"wardrobe.buying.title", "Buying"},
     {"wardrobe.buying.message", "Your purchase is under way.\n Please wait a moment."},
+    {"save.autoFailed", "The automatic save did not go through.\nWould you like to try again?"},
+    {"save.withoutAuto", "Go on without it"},
 };
 
 }  // namespace

@@ -226,6 +226,8 @@ constexpr UiWords kKorean[] = {
     {"wardrobe.buy.done", "의상구매가 완료되었습니다."},
     {"wardrobe.buying.title", "구매 진행중"},
     {"wardrobe.buying.message", "구매 진행중입니다.\n 잠시만 기다려주세요."},
+    {"save.autoFailed", "자동저장을 하지 못했습니다.\n다시 시도하시겠습니까?"},
+    {"save.withoutAuto", "그냥 진행"},
 };
 
 }  // namespace

@@ -234,6 +234,10 @@ std::string StoryManager::PaidKey() const {
 
 void StoryManager::ClickNextBtn() {
   if (NextBtn && !NextBtn->interactable) return;
+  if (haveNextStory && autoSlotOwed_) {
+    StartTask(AutoSlotThenStart());  // the episode is open; its automatic slot is still owed
+    return;
+  }
   if (haveNextStory) {
     GoNextStory();
     return;
@@ -272,16 +276,26 @@ engine::Task<> StoryManager::OpeningChain() {
   Log::Info("story open ok");
   paidNotOpened.erase(key);
   haveNextStory = true;  // a later press never pays again
+  autoSlotOwed_ = true;
   ShowText(NextButtonText.get(), Ui("story.open"));
-  if (!co_await WriteAutoSlot()) {
-    SetNextInteractable(true);
+  co_await AutoSlotThenStart();
+}
+
+// The new episode starts once its automatic slot is written. When the save does not go
+// through the player is told and chooses: try again, or go on without it.
+engine::Task<> StoryManager::AutoSlotThenStart() {
+  const bool saved = co_await WriteAutoSlot();
+  SetNextInteractable(true);
+  if (!saved) {
+    AskPopup2("auto_save_fail", Ui("save.autoSlot"), Ui("save.autoFailed"), Ui("common.retry"),
+              Ui("save.withoutAuto"));
     co_return;
   }
-  SetNextInteractable(true);
+  autoSlotOwed_ = false;
   GoNextStory();
 }
 
-// The automatic slot at line 0 of the new episode; false when a request did not come back.
+// The automatic slot at line 0 of the new episode; true when the server took it.
 engine::Task<bool> StoryManager::WriteAutoSlot() {
   SetNextInteractable(false);
   std::optional<bool> inUse = co_await RequestSlotInUse(app(), kAutoSlot);
@@ -298,7 +312,7 @@ engine::Task<bool> StoryManager::WriteAutoSlot() {
   record.curScript = "Click!";
   auto saved =
       co_await PostSave(app(), *inUse ? SaveKind::AutoUpdate : SaveKind::AutoInsert, record);
-  co_return saved.has_value();  // a refused automatic save still starts the episode
+  co_return saved&&* saved;
 }
 
 void StoryManager::GoNextStory() {
@@ -332,6 +346,7 @@ void StoryManager::AskPopup2(const std::string& name, UiText title, UiText text,
   app().transcript().Write("popup", oneLine);
 }
 
+// Both questions carry their own answers: the popup before them may have left others.
 void StoryManager::ShowPopup2() {
   if (popup_name == "save_out")
     AskPopup2("save_out", Ui("story.saveOut.title"), Ui("story.saveOut.question"), Ui("story.save"),
@@ -361,6 +376,10 @@ void StoryManager::ClickedOk() {
     endEpisode();
   } else if (popup_name == "script_fail") {
     app().scenes().Load("Story");  // a new story screen asks for the script again
+  } else if (popup_name == "auto_save_fail") {
+    x();
+    SetNextInteractable(false);
+    StartTask(AutoSlotThenStart());
   }
 }
 
@@ -377,6 +396,10 @@ void StoryManager::HidePopup() {
     app().scenes().Load("Main");
   } else if (popup_name == "route_end") {
     x();  // the menu stays for the way back
+  } else if (popup_name == "auto_save_fail") {
+    x();  // the player goes on without the automatic slot
+    autoSlotOwed_ = false;
+    GoNextStory();
   }
 }
 

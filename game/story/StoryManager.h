@@ -126,6 +126,7 @@ class StoryManager : public engine::Behaviour {
   engine::Task<> PreviewChain();
   engine::Task<> OpeningChain();
   engine::Task<bool> WriteAutoSlot();
+  engine::Task<> AutoSlotThenStart();
   engine::Task<> AutoGuide();
   engine::Task<> FillSlotList();
   engine::Task<> FillSlotCount();
@@ -137,6 +138,7 @@ class StoryManager : public engine::Behaviour {
   std::string PaidKey() const;
 
   bool previewRunning_ = false;
+  bool autoSlotOwed_ = false;  // the next episode is open but its automatic slot not written
   bool saving_ = false;
 };
 
