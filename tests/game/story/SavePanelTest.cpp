@@ -342,8 +342,8 @@ TEST_F(SavePanel, TheSaveAndLeaveQuestionCarriesItsOwnAnswers) {
   ASSERT_TRUE(Shown("NextStoryCanvas"));
   h().PressBack();
   EXPECT_EQ(g->Lines("popup").back(), "저장하고 나가기 | 저장하시겠습니까?");
-  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장 Save");
-  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니 No");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니");
 }
 
 TEST_F(SavePanel, TheBackKeyOnThePreviewAsksToSaveAndLeave) {
