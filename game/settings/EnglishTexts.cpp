@@ -223,13 +223,22 @@ constexpr UiWords kEnglish[] = {
     {"wardrobe.buy.noBalance", "Your coins could not be read.\n Please try again in a moment."},
     {"wardrobe.buy.notForSale", "This item cannot be bought."},
     {"wardrobe.buy.notSpent", "The purchase did not go through.\n No coins were spent."},
-    {"wardrobe.buy.notRecorded",
-     "The purchase could not be recorded.\n Please try again in a moment."},
     {"wardrobe.buy.done", "Your purchase is complete."},
     {"wardrobe.buying.title", "Buying"},
     {"wardrobe.buying.message", "Your purchase is under way.\n Please wait a moment."},
     {"save.autoFailed", "The automatic save did not go through.\nWould you like to try again?"},
     {"save.withoutAuto", "Go on without it"},
+    {"purchase.recordFailed.title", "Purchase not recorded"},
+    {"purchase.recordFailed.message",
+     "The coins were spent but the purchase is not recorded yet.\nTry again to record it without "
+     "spending coins again."},
+    {"purchase.spendUnknown.title", "Connection failed"},
+    {"purchase.spendUnknown.message",
+     "The coin payment got no answer.\nTry again to go on without paying twice."},
+    {"purchase.refused.message",
+     "The purchase was not recorded.\nThe coins spent will be given back."},
+    {"purchase.notSaved.message", "The purchase could not be stored, so no coins were spent."},
+    {"purchase.done.message", "Your purchase is complete."},
 };
 
 }  // namespace

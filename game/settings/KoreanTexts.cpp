@@ -222,12 +222,22 @@ constexpr UiWords kKorean[] = {
     {"wardrobe.buy.noBalance", "코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요."},
     {"wardrobe.buy.notForSale", "구매할 수 없는 항목입니다."},
     {"wardrobe.buy.notSpent", "구매하지 못했습니다.\n 코인은 사용되지 않았습니다."},
-    {"wardrobe.buy.notRecorded", "구매를 기록하지 못했습니다.\n 잠시 후 다시 시도해 주세요."},
     {"wardrobe.buy.done", "의상구매가 완료되었습니다."},
     {"wardrobe.buying.title", "구매 진행중"},
     {"wardrobe.buying.message", "구매 진행중입니다.\n 잠시만 기다려주세요."},
     {"save.autoFailed", "자동저장을 하지 못했습니다.\n다시 시도하시겠습니까?"},
     {"save.withoutAuto", "그냥 진행"},
+    {"purchase.recordFailed.title", "구매 기록 실패"},
+    {"purchase.recordFailed.message",
+     "코인은 사용되었지만 구매가 아직 기록되지 않았습니다.\n다시 시도하면 코인을 다시 쓰지 않고 "
+     "기록합니다."},
+    {"purchase.spendUnknown.title", "연결 실패"},
+    {"purchase.spendUnknown.message",
+     "코인 사용 결과를 받지 못했습니다.\n다시 시도하면 코인을 두 번 쓰지 않고 이어서 진행합니다."},
+    {"purchase.refused.message",
+     "구매가 기록되지 않았습니다.\n사용된 코인은 자동으로 돌려드립니다."},
+    {"purchase.notSaved.message", "구매 정보를 저장하지 못해 코인을 사용하지 않았습니다."},
+    {"purchase.done.message", "구매가 완료되었습니다."},
 };
 
 }  // namespace

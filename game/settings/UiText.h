@@ -5,9 +5,9 @@
 // and never go through these tables.
 //
 //   Tr("settings.title")                       // "설정" or "Settings"
-//   Tr("shop.coinsGiven", {"30"})              // "{0}" and on take the values in order
+//   Tr("shop.free.reward", {"30"})             // "{0}" and on take the values in order
 //   kit::Label(frame, "heading", Ui("settings.title"), ...);  // stays in the language in force
-//   ShowText(popupTitle, Ui("popup.load.title"));   // the same for a text set by a controller
+//   ShowText(popupTitle, Ui("load.title"));    // the same for a text set by a controller
 //
 // Every key is in both tables (a test holds them to the same keys); the Korean entries are the
 // game's own words and the English ones say the same to a player who does not read Korean.

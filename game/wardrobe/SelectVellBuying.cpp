@@ -8,6 +8,7 @@
 #include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
 #include "game/wardrobe/ItemSlot.h"
@@ -19,10 +20,6 @@ using engine::Cat;
 using engine::Log;
 
 namespace {
-
-// A record that did not reach the server is sent again this many times, a second apart: the
-// coins are spent by then.
-constexpr int kRecordAttempts = 3;
 
 // The wardrobe's words for a category: "clothes", "accessory" or "background".
 std::string KindKey(const std::string& prefix, const std::string& category) {
@@ -72,7 +69,7 @@ void SelectVell::ClickPurchaseOk() {
   asked_ = {};
   purchasing_ = true;
   SetPurchaseButtons(false);
-  StartTask(CheckCoinInfo(std::move(purchase)));
+  CheckCoinInfo(std::move(purchase));
 }
 
 void SelectVell::HidePopup() {
@@ -102,78 +99,75 @@ void SelectVell::EndPurchase(const std::string& title, const std::string& conten
   if (!title.empty()) ShowPopupMessage(title, content, true);
 }
 
-engine::Task<> SelectVell::CheckCoinInfo(Purchase purchase) {
-  BalanceReply balance = co_await ReadBalance(app());
-  if (!balance.coins) {
-    EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.noBalance"));
-    co_return;
-  }
-  auto price = ParseBoundedInt(purchase.price, 0, kMaxCoins);
+void SelectVell::CheckCoinInfo(Purchase purchase) {
+  auto price = ParseBoundedInt(purchase.price, 1, kMaxCoins);
   if (!price) {
     Log::Warning(Cat("not a price: ", purchase.price));
     EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notForSale"));
-    co_return;
+    return;
   }
-  if (*balance.coins < *price) {
-    Log::Info("코인 부족");
-    EndPurchase("", "");
-    if (PopupManager* layer = PopupManager::ins.get()) {
-      layer->type = "LackCoin";
-      layer->ShowKeepPopUP(Tr("coins.lack.titleSpaced"), Tr("settings.rename.lackCoins"));
-    }
-    co_return;
-  }
-  Log::Info("코인 충분");
-  ShowPopupMessage(Tr("wardrobe.buying.title"), Tr("wardrobe.buying.message"), false);
-  if (!co_await ConsumeCoin(purchase.price)) {
-    EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notSpent"));
-    co_return;
-  }
-  for (int attempt = 1;; ++attempt) {
-    ReplyKind recorded = co_await SavePurchaseItem(purchase);
-    if (recorded == ReplyKind::Success) break;
-    if (recorded == ReplyKind::Refused || attempt == kRecordAttempts) {
-      EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notRecorded"));
-      co_return;
-    }
-    co_await engine::RealSeconds(1);
-  }
-  Log::Info("save ok");
-  app().transcript().Write("bought", purchase.item);
-  CoinPurchase::Refresh();
-  LoadList(curCategory == "background" ? 0 : std::stoi(curCh), curCategory);
-  EndPurchase(Tr("common.bought"), Tr("wardrobe.buy.done"));
+  PurchaseOrder order;
+  order.key = PurchaseKey(purchase);
+  order.price = *price;
+  order.record = SavePurchaseItem(purchase);
+  // The progress message once the balance covers the price; this screen may be gone by then.
+  order.beforeSpend = [self = engine::Ref<SelectVell>(this)](PurchaseOrder&) -> engine::Task<int> {
+    if (self)
+      self->ShowPopupMessage(Tr("wardrobe.buying.title"), Tr("wardrobe.buying.message"), false);
+    co_return 0;
+  };
+  bool started = PurchaseRunner::Start(
+      std::move(order), this,
+      [this, purchase](const PurchaseResult& result) { PurchaseEnded(purchase, result); });
+  if (!started) EndPurchase("", "");
 }
 
-engine::Task<bool> SelectVell::ConsumeCoin(std::string price) {
-  auto amount = ParseBoundedInt(price, 1, kMaxCoins);
-  if (!amount) co_return false;
-  SpendResult spent = co_await SpendCoins(app(), *amount);
-  if (spent != SpendResult::Spent) {
-    Log::Warning(spent == SpendResult::Refused ? "consume_coin : fail" : "consume_coin : failed");
-    co_return false;
+void SelectVell::PurchaseEnded(const Purchase& purchase, const PurchaseResult& result) {
+  switch (result.outcome) {
+    case PurchaseOutcome::BalanceFailed:
+      EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.noBalance"));
+      return;
+    case PurchaseOutcome::ShortOfCoins:
+      EndPurchase("", "");
+      if (PopupManager* layer = PopupManager::ins.get()) {
+        layer->type = "LackCoin";
+        layer->ShowKeepPopUP(Tr("coins.lack.titleSpaced"), Tr("settings.rename.lackCoins"));
+      }
+      return;
+    case PurchaseOutcome::SpendRefused:
+      EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notSpent"));
+      return;
+    case PurchaseOutcome::Recorded:
+      Log::Info("save ok");
+      app().transcript().Write("bought", purchase.item);
+      CoinPurchase::Refresh();
+      LoadList(purchase.category == "background" ? 0 : std::stoi(purchase.ch), purchase.category);
+      EndPurchase(Tr("common.bought"), Tr("wardrobe.buy.done"));
+      return;
+    default:
+      // Told by the purchase message (with its retry of the record), or nothing was sent.
+      HidePopup();
+      EndPurchase("", "");
+      return;
   }
-  Log::Info("ok");
-  co_return true;
 }
 
-engine::Task<ReplyKind> SelectVell::SavePurchaseItem(Purchase purchase) {
-  engine::FormFields form = {{"mode", "set_myvell"},
-                             {"uid", ServerTool::GetUID()},
-                             {"ch", purchase.category == "background" ? "0" : purchase.ch},
-                             {"category", purchase.category},
-                             {"item", purchase.item},
-                             {"price", purchase.price}};
-  Reply reply = co_await ApiPost(app(), "get_myvell.php", std::move(form));
-  if (reply.Failed()) {
-    Log::Warning(Cat("set_myvell : ", reply.error));
-    co_return ReplyKind::Failed;
-  }
-  if (reply.text != "ok") {
-    Log::Warning("fail");
-    co_return ReplyKind::Refused;
-  }
-  co_return ReplyKind::Success;
+std::string SelectVell::PurchaseKey(const Purchase& purchase) {
+  return Cat("wardrobe ", purchase.category, " ",
+             purchase.category == "background" ? "0" : purchase.ch, " ", purchase.item);
+}
+
+PurchaseRecord SelectVell::SavePurchaseItem(const Purchase& purchase) {
+  PurchaseRecord record;
+  record.path = "get_myvell.php";
+  record.fields = {{"mode", "set_myvell"},
+                   {"uid", ServerTool::GetUID()},
+                   {"ch", purchase.category == "background" ? "0" : purchase.ch},
+                   {"category", purchase.category},
+                   {"item", purchase.item},
+                   {"price", purchase.price}};
+  record.accept = RecordAcceptance::Ok;
+  return record;
 }
 
 }  // namespace game

@@ -59,4 +59,20 @@ TEST(CheckInterfaceText, FailsOnAKoreanLiteralAddedToAScreenBuilder) {
   EXPECT_NE(run.output.find("game/scenes/Panel.cpp:8: \"닫기\""), std::string::npos) << run.output;
 }
 
+// A key the tables do not have would show as the key itself.
+TEST(CheckInterfaceText, FailsOnAKeyThatIsInNoTable) {
+  test_support::TempFolder tree{"velmora-text-check"};
+  tree.Write("game/settings/KoreanTexts.cpp",
+             "constexpr UiWords kKorean[] = {\n"
+             "    {\"settings.title\", \"설정\"},\n};\n");
+  tree.Write("game/scenes/Panel.cpp", kBuilder);
+  EXPECT_EQ(Check(tree.path().string()).exitCode, 0);
+  std::string builder = kBuilder;
+  builder.insert(builder.rfind('}'), "  kit::Label(frame, \"note\", Ui(\"settings.note\"));\n");
+  tree.Write("game/scenes/Panel.cpp", builder);
+  CheckRun run = Check(tree.path().string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("keys in no table: settings.note"), std::string::npos) << run.output;
+}
+
 }  // namespace
