@@ -51,14 +51,16 @@ void LoadGame::CheckStateStory() {
 }
 
 engine::Task<> LoadGame::CheckStoryData() {
-  return FillSlotRows(app(), slotObj, auto_save_slot);
+  return FillSlotRows(app(), slotObj, auto_save_slot, slotStates);
 }
 
 engine::Task<> LoadGame::CheckUserSlotCount() {
-  return LockUnownedSlots(app(), slotObj, slotLock);
+  return LockUnownedSlots(app(), slotObj, auto_save_slot, slotLock, slotStates);
 }
 
 void LoadGame::Ask(int index) {
+  // A slot the list showed empty says so at once.
+  if (slotStates.Of(index) == SlotRowStates::Row::Empty) return ShowMessage(EmptySlotMessage());
   loadIndex = index;
   SetText(popup2TitleText, Ui("load.title"));
   SetText(popup2ContentText, LoadQuestion(index));
@@ -66,7 +68,7 @@ void LoadGame::Ask(int index) {
   SetText(popup2No, Ui("common.no"));
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", Tr(LoadQuestion(index))));
+  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", OneLine(Tr(LoadQuestion(index)))));
 }
 
 void LoadGame::ShowLoadPopup(int index) {
@@ -92,16 +94,19 @@ engine::Task<> LoadGame::GetStoryInfo() {
   if (reply.Failed()) co_return;  // logged; the question stays open
   Log::Info("InfoParse Start");
   if (reply.Empty()) {
-    // The question stays open behind the message.
-    SetText(popupTitleText, Ui("load.title"));
-    SetText(popupContentText, Ui("load.empty"));
-    if (popup) popup->SetActive(true);
-    app().transcript().Write("popup", Cat(Tr("load.title"), " | ", Tr("load.empty")));
+    ShowMessage(EmptySlotMessage());  // the question stays open behind the message
     co_return;
   }
   GetScript::isLoadStory = true;
   ApplySavedGame(*reply.record);
   app().scenes().Load("Story");
+}
+
+void LoadGame::ShowMessage(const std::string& text) {
+  SetText(popupTitleText, Ui("load.title"));
+  SetText(popupContentText, text);
+  if (popup) popup->SetActive(true);
+  app().transcript().Write("popup", Tr("load.title") + " | " + text);
 }
 
 void LoadGame::ClickBack() {

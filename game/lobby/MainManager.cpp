@@ -292,14 +292,19 @@ void MainManager::CheckStateStory() {
 }
 
 engine::Task<> MainManager::CheckStoryData() {
-  return FillSlotRows(app(), slotObj, auto_save_slot);
+  return FillSlotRows(app(), slotObj, auto_save_slot, slotStates);
 }
 
 engine::Task<> MainManager::CheckUserSlotCount() {
-  return LockUnownedSlots(app(), slotObj, slotLock);
+  return LockUnownedSlots(app(), slotObj, auto_save_slot, slotLock, slotStates);
 }
 
 void MainManager::AskToLoad(int index) {
+  // A slot the list showed empty says so at once.
+  if (slotStates.Of(index) == SlotRowStates::Row::Empty) {
+    ShowMessage(Tr("load.title"), EmptySlotMessage());
+    return;
+  }
   loadIndex = index;
   popup2_param = "load";
   SetText(popup2TitleText, Ui("load.title"));
@@ -308,7 +313,7 @@ void MainManager::AskToLoad(int index) {
   SetText(popup2No, Ui("common.no"));
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", Tr(LoadQuestion(index))));
+  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", OneLine(Tr(LoadQuestion(index)))));
 }
 
 void MainManager::ShowLoadPopup(int index) {
@@ -328,7 +333,7 @@ engine::Task<> MainManager::GetStoryInfo() {
   if (reply.Failed()) co_return;  // logged; the question stays open
   if (reply.Empty()) {
     if (popup2) popup2->SetActive(false);
-    ShowMessage(Tr("load.title"), Tr("load.empty"));
+    ShowMessage(Tr("load.title"), EmptySlotMessage());
     co_return;
   }
   // The story screen rebuilds the stage once the episode's resources are in.

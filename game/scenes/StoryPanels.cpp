@@ -125,6 +125,7 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
         kit::PushButton(o, "SlotBuyBtn", Ui("common.buy"), {1, 0.5f}, {-64, 14}, {100, 50});
     buyBtn.onClick.AddListener(&buy, [&buy] { buy.OnBuySlotPopup(); });
     buyBtn.object().SetActive(false);
+    AddLockMark(o, {1, 0.5f}, {-134, 14});
     StoryManager* manager = &story;
     o->GetComponent<engine::Button>()->onClick.AddListener(
         manager, [manager, i] { manager->ShowSavePopup(i); });
@@ -181,8 +182,11 @@ void BuildPopups(engine::App& app, StoryManager& story, Menu& menu) {
 
   Object* saved = kit::Dialog(canvas, "Popup", Ui("save.done.title"), Ui("save.done.message"));
   auto& savedOk =
-      kit::PushButton(saved, "ok", Ui("story.toMain"), kit::kCenter, {0, 140}, {220, 80});
+      kit::PushButton(saved, "ok", Ui("story.toMain"), kit::kCenter, {-130, 140}, {220, 80});
   savedOk.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
+  auto& goOn =
+      kit::PushButton(saved, "continue", Ui("save.done.goOn"), kit::kCenter, {130, 140}, {220, 80});
+  goOn.onClick.AddListener(manager, [manager] { manager->ContinueAfterSave(); });
   story.PopupCanvas = canvas;
   story.Popup2 = popup2;
   story.Popup = saved;

@@ -239,6 +239,9 @@ constexpr UiWords kEnglish[] = {
      "The purchase was not recorded.\nThe coins spent will be given back."},
     {"purchase.notSaved.message", "The purchase could not be stored, so no coins were spent."},
     {"purchase.done.message", "Your purchase is complete."},
+    {"save.done.goOn", "Keep playing"},
+    {"save.slot.empty", "Empty slot"},
+    {"save.slot.locked", "Locked slot · {0} coins"},
 };
 
 }  // namespace

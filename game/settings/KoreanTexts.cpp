@@ -238,6 +238,9 @@ constexpr UiWords kKorean[] = {
      "구매가 기록되지 않았습니다.\n사용된 코인은 자동으로 돌려드립니다."},
     {"purchase.notSaved.message", "구매 정보를 저장하지 못해 코인을 사용하지 않았습니다."},
     {"purchase.done.message", "구매가 완료되었습니다."},
+    {"save.done.goOn", "계속하기"},
+    {"save.slot.empty", "빈 슬롯"},
+    {"save.slot.locked", "잠긴 슬롯 · {0}코인"},
 };
 
 }  // namespace
