@@ -32,7 +32,7 @@ const Key kKeys[] = {
     {"fullscreen", "fullscreen", "VELMORA_FULLSCREEN"},
 };
 
-const char* kSwitches[] = {"headless", "help"};
+const char* kSwitches[] = {"headless", "help", "autoplay-strict"};
 const char* kValueFlags[] = {"screenshot", "frames", "exit-on-scene", "max-seconds", "config"};
 
 template <class T>
@@ -88,6 +88,8 @@ Options (each also read from config.json in the XDG config folder and from the e
   --headless           no window and no sound: print what a player would see to stdout
   --autoplay[=N,N,..]  touch on by itself and pick answers: the listed ones in order, then
                        always the first
+  --autoplay-strict    with --autoplay: exit with code 5 when a screen had to be left as
+                       stuck or the time limit came before the play was over
   --exit-on-scene NAME end the run when the scene NAME opens
   --max-seconds S      end a headless or screenshot run after S seconds of game time
   --screenshot FILE    render without a display and write the frame as a PNG file
@@ -239,6 +241,11 @@ ConfigResult LoadConfig(const std::vector<std::string>& args, const Environment&
       }
       c.answers = *answers;
     }
+  }
+  c.autoplayStrict = flags.count("autoplay-strict") > 0;
+  if (c.autoplayStrict && !c.autoplay) {
+    result.error = "--autoplay-strict goes with --autoplay";
+    return result;
   }
   if (flags.count("exit-on-scene")) c.exitOnScene = flags["exit-on-scene"];
   if (flags.count("max-seconds") &&

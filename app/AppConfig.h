@@ -26,7 +26,8 @@ struct AppConfig {
   std::filesystem::path screenshot;  // render offscreen and write this PNG
   int frames = 120;                  // frames to run before the screenshot
   bool autoplay = false;
-  std::vector<int> answers;  // --autoplay=2,1: answers to pick, in order (then 1)
+  std::vector<int> answers;     // --autoplay=2,1: answers to pick, in order (then 1)
+  bool autoplayStrict = false;  // a stuck screen or an unfinished play fails the run
   std::string exitOnScene;
   double maxSeconds = 0;                  // game seconds a headless run may take; 0: no limit
   int windowWidth = 0, windowHeight = 0;  // 0: fitted to the display

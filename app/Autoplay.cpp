@@ -3,6 +3,7 @@
 #include "app/SettingRound.h"
 #include "app/ShopRound.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/App.h"
@@ -100,7 +101,15 @@ LobbyRound::Round GalleryRound() {
 Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
   lobby_.AddRound("Gallery", GalleryRound());
   lobby_.AddRound("MyVell", [this](engine::App& app) {
-    if (engine::Object* control = wardrobe_.Next(app)) PressControl(app, *control);
+    WardrobeRound::Action action = wardrobe_.Next(app);
+    if (action.press) {
+      PressControl(app, *action.press);
+    } else if (action.backKey) {
+      PressBackKey();
+      return true;  // the back key leaves; the menu bar only if it did not
+    } else if (action.touchScreen) {
+      if (engine::Object* stage = app.FindObject("MyVell")) Tap(CentreOf(*stage));
+    }
     return !wardrobe_.Done();
   });
   lobby_.AddRound("Shop",
@@ -119,6 +128,7 @@ void Autoplay::ReadTranscript(engine::App& app) {
   if (lines.size() < linesRead_) linesRead_ = 0;  // the transcript was cleared
   for (; linesRead_ < lines.size(); ++linesRead_) {
     lastLine_ = app.clock().time;
+    escapes_ = 0;  // the screen moved
     const std::string& line = lines[linesRead_];
     lobby_.ReadLine(line);
     if (line.starts_with("choice ")) {
@@ -237,16 +247,23 @@ bool Autoplay::FillForm(engine::App& app) {
 }
 
 void Autoplay::BeforeFrame(engine::App& app) {
-  if (gaveUp_ || finished()) return;
+  if (gaveUp_ || stuckForGood_ || finished()) return;
   if (!queued_.empty()) {
     for (auto& e : queued_.front()) app.QueueInput(e);
     queued_.pop_front();
     return;
   }
   ReadTranscript(app);
-  if (PickAnswer(app)) return;
   const double now = app.clock().time;
   engine::Object* clip = PlayingClip(app);
+  // A clip playing or a request in flight is work under way, not a screen waiting for the
+  // player: pressing buttons then would press reload or retry in the middle of it.
+  if (clip || app.HasPendingWork()) lastBusy_ = now;
+  if (now - std::max({lastLine_, lastBusy_, lastEscape_}) >= kStuckSeconds) {
+    LeaveStuckScreen(app);
+    return;
+  }
+  if (PickAnswer(app)) return;
   if (now >= nextTouch_) {
     nextTouch_ = now + kTouchEvery;
     if (clip) {
@@ -260,9 +277,6 @@ void Autoplay::BeforeFrame(engine::App& app) {
       return;
     }
   }
-  // A clip playing or a request in flight is work under way, not a screen waiting for the
-  // player: pressing buttons then would press reload or retry in the middle of it.
-  if (clip || app.HasPendingWork()) lastBusy_ = now;
   if (now - lastLine_ < kQuiet || now - lastBusy_ < kQuiet || now < nextForm_) return;
   nextForm_ = now + kQuiet;
   if (engine::Object* notice = wardrobe_.InItsStory(app)) {
@@ -278,16 +292,46 @@ bool Autoplay::PlayLobby(engine::App& app) {
   bool backKey = false;
   engine::Object* button = lobby_.Next(app, backKey);
   if (backKey) {
-    engine::InputEvent press, release;
-    press.kind = engine::InputEvent::Kind::BackPress;
-    release.kind = engine::InputEvent::Kind::BackRelease;
-    queued_.push_back({press});
-    queued_.push_back({release});
-    Log::Info("autoplay: presses the back key");
+    PressBackKey();
     return true;
   }
   if (!button) return app.scenes().Current() != "Story";  // the story plays on by itself
   return PressControl(app, *button);
+}
+
+void Autoplay::PressBackKey() {
+  engine::InputEvent press, release;
+  press.kind = engine::InputEvent::Kind::BackPress;
+  release.kind = engine::InputEvent::Kind::BackRelease;
+  queued_.push_back({press});
+  queued_.push_back({release});
+  Log::Info("autoplay: presses the back key");
+}
+
+// A player facing a screen that does nothing presses back, and when that does not help, takes
+// the menu bar home; the two in turn until the screen moves or kMaxEscapes tries are spent.
+void Autoplay::LeaveStuckScreen(engine::App& app) {
+  const std::string& scene = app.scenes().Current();
+  lastEscape_ = app.clock().time;
+  if (escapes_ == 0) stuck_.push_back(scene);
+  if (++escapes_ > kMaxEscapes) {
+    stuckForGood_ = true;
+    Log::Warning(Cat("autoplay: ", scene, " stays stuck after ", kMaxEscapes,
+                     " tries to leave it; giving up"));
+    return;
+  }
+  choices_.clear();  // answers that never came are not waited for again
+  engine::Object* home = nullptr;
+  if (escapes_ % 2 == 0)
+    if (engine::Object* o = app.FindObject("MenuBar/Bar/Main"); o && o->ActiveInHierarchy())
+      if (auto* button = o->GetComponent<engine::Button>(); button && button->IsInteractable())
+        home = o;
+  Log::Warning(Cat("autoplay: nothing has changed on ", scene, " for ", kStuckSeconds,
+                   " s; leaving it by ", home ? "the menu bar" : "the back key"));
+  if (home)
+    PressControl(app, *home);
+  else
+    PressBackKey();
 }
 
 bool Autoplay::PressControl(engine::App& app, engine::Object& button) {

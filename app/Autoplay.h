@@ -12,6 +12,10 @@
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
 //    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
 //    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
+//  - a stuck screen: when nothing has changed for kStuckSeconds (no new transcript line, no
+//    request in flight, no clip playing), it leaves the screen as a player would: the back key,
+//    then the menu bar's way to the main screen, in turn; each such screen is kept in
+//    stuckScreens(). When kMaxEscapes tries in a row change nothing, the run is stuckForGood();
 //  - on the lobby and the screens of its menu bar it plays the lobby round (LobbyRound.h): a
 //    new player starts with the prologue and the first route; then it visits each screen
 //    once (the wardrobe plays WardrobeRound there), then continues a save or starts the next
@@ -38,7 +42,9 @@ class Object;
 namespace velmora {
 
 inline constexpr const char* kAutoplayName = "플레이어";
-inline constexpr int kMaxRetries = 3;  // retry presses in a row before the run gives up
+inline constexpr int kMaxRetries = 3;       // retry presses in a row before the run gives up
+inline constexpr double kStuckSeconds = 6;  // game seconds without change before a screen is left
+inline constexpr int kMaxEscapes = 6;       // tries in a row to leave a stuck screen
 
 class Autoplay {
  public:
@@ -55,6 +61,11 @@ class Autoplay {
   LobbyRound& lobby() { return lobby_; }
   // A retry was wanted a (kMaxRetries + 1)th time in a row: the run should end as failed.
   bool gaveUp() const { return gaveUp_; }
+  // The screens it had to leave because nothing changed on them, in order (a scene name,
+  // "Main" included, once per time it got stuck).
+  const std::vector<std::string>& stuckScreens() const { return stuck_; }
+  // Neither the back key nor the menu bar got a stuck screen moving: the run should end.
+  bool stuckForGood() const { return stuckForGood_; }
   // The wardrobe's own round (a round of the lobby's) has been played.
   bool wardrobeRoundDone() const { return wardrobe_.Done(); }
 
@@ -68,6 +79,8 @@ class Autoplay {
   bool PressControl(engine::App& app, engine::Object& button);
   bool PlayLobby(engine::App& app);
   void Tap(engine::PointerPosition at);
+  void PressBackKey();
+  void LeaveStuckScreen(engine::App& app);
 
   struct Choice {
     int number;
@@ -77,11 +90,15 @@ class Autoplay {
   std::vector<Choice> choices_;                         // the question being asked; empty: none
   std::deque<std::vector<engine::InputEvent>> queued_;  // input for the coming frames
   size_t linesRead_ = 0;
-  double lastLine_ = 0;                 // game time of the newest transcript line
-  double lastBusy_ = 0;                 // game time work was last under way
-  double nextTouch_ = 0;                // game time of the next touch on the touch button
-  double nextPick_ = 0;                 // game time of the next attempt at an answer
-  double nextForm_ = 0;                 // game time of the next form action
+  double lastLine_ = 0;    // game time of the newest transcript line
+  double lastBusy_ = 0;    // game time work was last under way
+  double nextTouch_ = 0;   // game time of the next touch on the touch button
+  double nextPick_ = 0;    // game time of the next attempt at an answer
+  double nextForm_ = 0;    // game time of the next form action
+  double lastEscape_ = 0;  // game time a stuck screen was last tried to be left
+  int escapes_ = 0;        // tries to leave since the last change
+  std::vector<std::string> stuck_;
+  bool stuckForGood_ = false;
   std::map<std::string, int> presses_;  // form buttons pressed so far, by path
   int pickAttempts_ = 0;
   int touches_ = 0, answered_ = 0;

@@ -156,6 +156,31 @@ void UseServer(AppConfig& config,
                 config.sisterBase));
 }
 
+// What the scripted play met on its way: the screens it had to leave as stuck, a screen it
+// could not leave, a time limit that came first. The exit code: 5 when the play could not go
+// on, or under --autoplay-strict for any of these; else 0.
+int ReportPlay(const Autoplay& autoplay, bool strict, RunEnd end, double maxSeconds,
+               bool reachedExitScene, std::ostream& err) {
+  bool failed = false;
+  if (const auto& stuck = autoplay.stuckScreens(); !stuck.empty()) {
+    err << "velmora: autoplay left " << stuck.size() << " stuck screen"
+        << (stuck.size() == 1 ? "" : "s") << ":";
+    for (const auto& scene : stuck) err << " " << scene;
+    err << "\n";
+    failed = strict;
+  }
+  if (autoplay.stuckForGood()) {
+    err << "velmora: autoplay gave up: " << autoplay.stuckScreens().back()
+        << " could not be left\n";
+    return 5;
+  }
+  if (end == RunEnd::TimeLimit && !autoplay.finished() && !reachedExitScene) {
+    err << "velmora: autoplay did not finish within " << maxSeconds << " game seconds\n";
+    failed = failed || strict;
+  }
+  return failed ? 5 : 0;
+}
+
 }  // namespace
 
 int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -240,7 +265,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     std::optional<Autoplay> autoplay;
     auto done = [&] {
-      return reachedExitScene || (autoplay && (autoplay->finished() || autoplay->gaveUp()));
+      return reachedExitScene ||
+             (autoplay && (autoplay->finished() || autoplay->gaveUp() || autoplay->stuckForGood()));
     };
     if (renderer) app.SetRenderer(renderer.get());
 
@@ -291,6 +317,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       engine::RunFrameLoop(app, *renderer, input, loop);
       end = done() ? RunEnd::Finished : RunEnd::Quit;
     }
+    // The log's lines go out on a thread of their own: what the run says last comes after them.
+    Log::Flush();
     if (autoplay && autoplay->finished() && !autoplay->gaveUp())
       err << "velmora: autoplay finished: " << autoplay->lobby().end() << "\n";
     if (autoplay && autoplay->gaveUp()) {
@@ -301,6 +329,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       Log::Warning(Cat("the scene ", config.exitOnScene, " did not open"));
       code = 3;
     }
+    if (autoplay && code == 0)
+      code = ReportPlay(*autoplay, config.autoplayStrict, end, maxSeconds, reachedExitScene, err);
     if (end == RunEnd::TimeLimit) Log::Info("the run reached its time limit");
     if (windowed) {
       // The window as the player left it opens the next time.

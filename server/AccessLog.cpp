@@ -28,7 +28,8 @@ std::string Redacted(std::string_view target) {
     if (!field.empty()) {
       out += separator;
       separator = '&';
-      out += name;
+      // A field without '=' is all value (a uid sent bare, say): none of it is written.
+      out += eq == std::string_view::npos ? std::string_view("…") : name;
       if (name == "uid" && eq != std::string_view::npos) {
         out += '=';
         out += ShortUid(field.substr(eq + 1));

@@ -46,8 +46,8 @@ struct Reply {
   static Reply Error(int status, std::string text) { return Reply{status, std::move(text)}; }
 };
 
-// What a handler works with. baseUrl is "http://host:port" as the client addressed this
-// server; URLs the server hands out are built on it.
+// What a handler works with. baseUrl is "http://host:port" of this server as configured
+// (never what a request's Host header says); URLs the server hands out are built on it.
 struct Context {
   const ContentData& content;
   Store& store;

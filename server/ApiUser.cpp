@@ -1,5 +1,6 @@
 // getuser.php and signup.php: the player record and the account modes.
 #include "server/Api.h"
+#include "server/Limits.h"
 #include "server/Metrics.h"
 #include "server/Validate.h"
 
@@ -88,7 +89,7 @@ Reply HandleGetUser(const Context& ctx, const Params& p) {
   if (mode == "changeName") {
     std::string name = p.Get("last_name");
     if (!IsValidName(name)) return Reply::Fail();
-    if (ctx.store.SetName(uid, name) != WriteResult::Ok) return Reply::Fail();
+    if (ctx.store.ChangeName(uid, name, kNameChangePrice) != WriteResult::Ok) return Reply::Fail();
     return Reply::Plain(name);
   }
   if (mode == "getCoinInfo") {

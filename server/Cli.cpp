@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <istream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "server/ConfigFile.h"
+#include "server/Database.h"
 #include "server/Limits.h"
 #include "server/Printable.h"
 #include "server/Server.h"
@@ -33,8 +35,9 @@ void OnSignal(int) {
 const char* kUsage =
     "usage:\n"
     "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
-    "                 [--asset-url URL] [--update VERSION] [--quiet] [--config FILE]\n"
-    "                 [--admin-port N] [--admin-host ADDR]\n"
+    "                 [--asset-url URL] [--public-url URL] [--update VERSION]\n"
+    "                 [--refund-after SECONDS] [--admin-port N] [--admin-host ADDR]\n"
+    "                 [--quiet] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
@@ -43,16 +46,21 @@ const char* kUsage =
     "  velmora-server show-player [--db FILE] UID\n"
     "  velmora-server add-operator [--db FILE] NAME\n"
     "  velmora-server remove-operator [--db FILE] NAME\n"
+    "An admin command refuses a database file that does not exist (a mistyped --db); with\n"
+    "--create it makes a new, empty one.\n"
     "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
     "(e.g. postgresql:///velmora?host=/run/postgresql) puts it on PostgreSQL, shared by any\n"
     "number of server processes. serve writes one access log line per request on stderr\n"
-    "(--quiet: none) and on SIGTERM or SIGINT stops taking connections, finishes the\n"
+    "(--quiet: none), gives back a spend that no purchase claimed within --refund-after\n"
+    "seconds (600), and on SIGTERM or SIGINT stops taking connections, finishes the\n"
     "requests under way and exits. --admin-port serves the operators' console (/admin/)\n"
     "and the metrics (/metrics) on a port of their own, on 127.0.0.1 unless --admin-host\n"
     "says otherwise; add-operator asks for the new operator's password on the terminal (or\n"
     "reads one line from standard input). Every command also takes --config FILE: lines of\n"
-    "\"name = value\" with the option names (content, db, port, host, asset-url, update,\n"
-    "admin-port, admin-host, quiet = true); options on the command line win.\n";
+    "\"name = value\" with the option names (content, db, port, host, asset-url, public-url,\n"
+    "update, refund-after, admin-port, admin-host, quiet = true); options on the command\n"
+    "line win. --public-url is the base the clients reach this server at (http://HOST:PORT),\n"
+    "used for the URLs replies carry; by default the listening address.\n";
 
 struct Parsed {
   std::string command = "serve";
@@ -60,6 +68,7 @@ struct Parsed {
   std::map<std::string, std::string> fileOptions;  // from --config FILE
   std::vector<std::string> positional;
   bool quiet = false;
+  bool create = false;  // an admin command may make a new database
   std::string error;
 };
 
@@ -67,11 +76,15 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content", "--db",         "--port",
-                                 "--host",    "--asset-url",  "--update",
-                                 "--config",  "--admin-port", "--admin-host"};
+  static const char* valued[] = {"--content",      "--db",         "--port",      "--host",
+                                 "--asset-url",    "--public-url", "--update",    "--config",
+                                 "--refund-after", "--admin-port", "--admin-host"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--create") {
+      p.create = true;
+      continue;
+    }
     if (a == "--quiet" || a == "--log") {  // --log: the access log, now on by default
       p.quiet = a == "--quiet";
       continue;
@@ -94,9 +107,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   if (auto config = p.options.find("--config"); config != p.options.end()) {
     // name -> whether it takes a value
     static const std::map<std::string, bool> known = {
-        {"content", true}, {"db", true},         {"port", true},
-        {"host", true},    {"asset-url", true},  {"update", true},
-        {"quiet", false},  {"admin-port", true}, {"admin-host", true}};
+        {"content", true},   {"db", true},         {"port", true},      {"host", true},
+        {"asset-url", true}, {"public-url", true}, {"update", true},    {"refund-after", true},
+        {"quiet", false},    {"admin-port", true}, {"admin-host", true}};
     ConfigFile file = ReadConfigFile(config->second, known);
     if (!file.error.empty()) {
       p.error = file.error;
@@ -131,13 +144,16 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   config.dbPath = Option(p, "--db", "velmora.db");
   config.host = Option(p, "--host", "127.0.0.1");
   config.assetUrl = Option(p, "--asset-url", "");
+  config.publicUrl = Option(p, "--public-url", "");
   config.update = Option(p, "--update", "");
   if (!p.quiet) {
     config.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   }
   config.journalCapacity = 1000;  // a long run keeps only the newest requests
+  auto refund = ParseInt(Option(p, "--refund-after", "600"), 0, 86400 * 30);
+  if (refund) config.unclaimedSpendRefund = std::chrono::seconds(*refund);
   auto port = ParseInt(Option(p, "--port", "8080"), 0, 65535);
-  if (config.contentDir.empty() || !port || !p.positional.empty()) {
+  if (config.contentDir.empty() || !port || !refund || !p.positional.empty()) {
     err << kUsage;
     return 2;
   }
@@ -220,6 +236,24 @@ int RunAdmin(Store& store, const Parsed& p, std::ostream& out, std::ostream& err
   return 0;
 }
 
+// The database an admin command works on; nothing (after saying why) when it cannot open, or
+// when a file database is missing and --create was not given.
+std::unique_ptr<Store> OpenForCommand(const Parsed& p, std::ostream& err) {
+  std::string location = Option(p, "--db", "velmora.db");
+  std::error_code ec;
+  if (!IsPostgresLocation(location) && !std::filesystem::exists(location, ec) && !p.create) {
+    err << "velmora-server: no database at " << Printable(location)
+        << " (--create makes a new one)\n";
+    return nullptr;
+  }
+  auto opened = Store::Open(location);
+  if (!opened) {
+    err << "velmora-server: " << opened.error() << "\n";
+    return nullptr;
+  }
+  return std::move(*opened);
+}
+
 // A password typed on the terminal without echo, twice; or one line of standard input when it
 // is not a terminal (a script's). Nothing when the two differ or the input ends.
 std::optional<std::string> ReadPassword(std::istream& in, std::ostream& err,
@@ -265,12 +299,9 @@ int OperatorCommand(const Parsed& p, std::istream& in, std::ostream& out, std::o
     err << "velmora-server: an operator's name is 1 to 32 letters, digits, '.', '_' or '-'\n";
     return 2;
   }
-  auto opened = Store::Open(Option(p, "--db", "velmora.db"));
-  if (!opened) {
-    err << "velmora-server: " << opened.error() << "\n";
-    return 1;
-  }
-  admin::Operators operators((*opened)->database());
+  auto store = OpenForCommand(p, err);
+  if (!store) return 1;
+  admin::Operators operators(store->database());
   const std::string by = "(command line)";
   try {
     if (p.command == "remove-operator") {
@@ -312,12 +343,8 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
     err << "velmora-server: not a valid uid: " << Printable(uid) << "\n";
     return 2;
   }
-  auto opened = Store::Open(Option(p, "--db", "velmora.db"));
-  if (!opened) {
-    err << "velmora-server: " << opened.error() << "\n";
-    return 1;
-  }
-  auto store = std::move(*opened);
+  auto store = OpenForCommand(p, err);
+  if (!store) return 1;
   try {
     return RunAdmin(*store, p, out, err);
   } catch (const StorageError& e) {

@@ -16,6 +16,9 @@ struct Config {
   // What get_config.php reports as the asset server base (ending in '/'). Empty: the
   // content's settings.json, else this server's own asset base.
   std::string assetUrl;
+  // The base clients reach this server at ("http://host:port"), for the URLs replies carry.
+  // Empty: the listening address and port.
+  std::string publicUrl;
   // The newest app version init.php reports. Empty: the content's settings.json.
   std::string update;
   // The offerwall service's own SQLite file; empty: beside dbPath ("<dbPath>.offerwall"), or
@@ -24,6 +27,10 @@ struct Config {
   // The key the offerwall's postback to the game API carries; empty: a fresh random key
   // for this run (both services live in this process).
   std::string offerwallKey;
+  // How long the offerwall waits for the game API's answer to a postback.
+  std::chrono::milliseconds offerwallPostbackTimeout{10000};
+  // A spend that no purchase claims within this time goes back to the player.
+  std::chrono::seconds unclaimedSpendRefund{600};
   size_t journalCapacity = 0;  // 0 keeps every request
   // Bytes of served asset files kept in memory (see StaticFileCache); 0 reads every file from
   // disk when asked for.

@@ -12,6 +12,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "server/RequestHead.h"
 
 namespace server {
 
@@ -20,14 +25,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// A request head larger than this is left to the library, which refuses it (414 or 400).
+constexpr size_t kMaxHeadBytes = 64 * 1024;
+
 struct ConnectionState {
   Clock::time_point requestStart = Clock::now();
+  // The request as far as it arrived, for the log of a request the library could not read.
+  std::string remote;
+  RequestLine line;
   bool closeAfterReply = false;
   bool timedOut = false;
   bool logged = false;
 };
 
 thread_local ConnectionState* tConnection = nullptr;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 int PollMs(Clock::duration d) {
   auto ms = std::chrono::duration_cast<milliseconds>(d).count();
@@ -108,7 +123,25 @@ class ConnectionStream : public httplib::Stream {
     replyStarted_ = false;
   }
   void SetMethod(const std::string& method) { method_ = method; }
+  // Writes a reply of our own, outside the library.
+  bool Answer(std::string_view reply) {
+    replyStarted_ = true;
+    return Send({}, reply);
+  }
   bool Broken() const { return broken_; }
+
+  // Reads until the whole head of the next request is buffered; its length, or nothing when
+  // the connection ended, timed out, or sent a head too large to hold.
+  std::optional<size_t> ReadHead() {
+    while (true) {
+      std::string_view pending(buffer_.data() + pos_, len_ - pos_);
+      if (auto length = HeadLength(pending)) return length;
+      if (pending.size() > kMaxHeadBytes) return std::nullopt;
+      if (!Fill()) return std::nullopt;
+    }
+  }
+  // What is buffered and not yet read.
+  std::string_view Pending() const { return {buffer_.data() + pos_, len_ - pos_}; }
 
   bool is_readable() const override { return pos_ < len_ || Poll(POLLIN, ReadWait()) > 0; }
   bool is_writable() const override { return !broken_ && Poll(POLLOUT, limits_.write) > 0; }
@@ -120,7 +153,7 @@ class ConnectionStream : public httplib::Stream {
       if (!Fill()) return broken_ ? -1 : 0;
     }
     size_t n = std::min(size, len_ - pos_);
-    std::memcpy(ptr, buffer_ + pos_, n);
+    std::memcpy(ptr, buffer_.data() + pos_, n);
     pos_ += n;
     return static_cast<ssize_t>(n);
   }
@@ -184,16 +217,22 @@ class ConnectionStream : public httplib::Stream {
       broken_ = true;
       return false;
     }
+    // What is unread moves to the front; the rest of the buffer takes the new bytes.
+    if (pos_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+      len_ -= pos_;
+      pos_ = 0;
+    }
+    if (buffer_.size() - len_ < kReadBytes) buffer_.resize(len_ + kReadBytes);
     ssize_t n;
     do {
-      n = ::recv(sock_, buffer_, sizeof buffer_, 0);
+      n = ::recv(sock_, buffer_.data() + len_, kReadBytes, 0);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
       broken_ = n < 0;
       return false;
     }
-    pos_ = 0;
-    len_ = static_cast<size_t>(n);
+    len_ += static_cast<size_t>(n);
     return true;
   }
 
@@ -243,7 +282,8 @@ class ConnectionStream : public httplib::Stream {
   int sock_;
   const HttpLimits& limits_;
   ConnectionState& state_;
-  char buffer_[4096];
+  static constexpr size_t kReadBytes = 4096;
+  std::vector<char> buffer_ = std::vector<char>(kReadBytes);
   size_t pos_ = 0, len_ = 0;
   Clock::time_point deadline_ = Clock::time_point::max();
   std::string method_;
@@ -289,12 +329,36 @@ void HttpServer::SetAccessLog(std::function<void(const AccessRecord&)> log) {
     if (!tConnection || !accessLog_) return;
     tConnection->logged = true;
     size_t bytes = res.content_length_ > 0 ? res.content_length_ : res.body.size();
-    AccessRecord record{req.remote_addr, req.method, req.target, res.status, bytes, 0};
-    if (tConnection->timedOut) record = {req.remote_addr, req.method, req.target, 408, 0, 0};
-    record.milliseconds =
-        std::chrono::duration<double, std::milli>(Clock::now() - tConnection->requestStart).count();
+    // A request the library refused before reading it whole (400, 414) comes without its
+    // address, method and target: they are taken from what arrived.
+    const ConnectionState& state = *tConnection;
+    AccessRecord record{req.remote_addr.empty() ? state.remote : req.remote_addr,
+                        req.method.empty() ? state.line.method : req.method,
+                        req.target.empty() ? state.line.target : req.target,
+                        tConnection->timedOut ? 408 : res.status,
+                        tConnection->timedOut ? 0 : bytes,
+                        MillisecondsSince(state.requestStart)};
     accessLog_(record);
   });
+}
+
+namespace {
+
+std::string FramingRefusal(const std::string& fault) {
+  std::string body = "bad request: the body's length is ambiguous (" + fault + ")\n";
+  return "HTTP/1.1 400 Bad Request\r\n"
+         "Content-Type: text/plain; charset=utf-8\r\n"
+         "Content-Length: " +
+         std::to_string(body.size()) +
+         "\r\n"
+         "Connection: close\r\n\r\n" +
+         body;
+}
+
+}  // namespace
+
+void HttpServer::LogUnread(const AccessRecord& record) {
+  if (accessLog_) accessLog_(record);
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
@@ -302,33 +366,51 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
   // Without it a reply's last small piece waits for the peer's delayed ACK (about 40 ms).
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  bool drain = false;
   {
     ConnectionState state;
     ConnectionStream stream(sock, limits_, state);
+    std::string remote;
+    int port = 0;
+    stream.get_remote_ip_and_port(remote, port);
     tConnection = &state;
     auto stillServing = [this] { return svr_sock_ != INVALID_SOCKET; };
     for (size_t served = 0; served < limits_.keepAliveMax; ++served) {
       if (!stream.WaitForRequest(stillServing)) break;
       state = ConnectionState{};
+      state.remote = remote;
       stream.BeginRequest(state.requestStart + limits_.requestRead);
+      auto headLength = stream.ReadHead();
+      state.line = RequestLineOf(stream.Pending());
+      if (headLength) {
+        RequestFraming framing = FramingOf(stream.Pending().substr(0, *headLength));
+        if (!framing.fault.empty()) {
+          // Whatever follows the head could be read as a body or as the next request: read
+          // none of it, and end the connection.
+          std::string reply = FramingRefusal(framing.fault);
+          stream.Answer(reply);
+          LogUnread({remote, state.line.method, state.line.target, 400, reply.size(),
+                     MillisecondsSince(state.requestStart)});
+          drain = true;
+          break;
+        }
+      }
       bool last = served + 1 == limits_.keepAliveMax || !stillServing();
       bool closed = false;
-      bool ok = process_request(stream, last, closed,
+      bool ok = !stream.Broken() &&
+                process_request(stream, last, closed,
                                 [&stream](httplib::Request& req) { stream.SetMethod(req.method); });
       stream.FlushHead();
-      if (state.timedOut && !state.logged && accessLog_) {
-        AccessRecord record{"", "-", "-", 408, 0, 0};
-        int port = 0;
-        stream.get_remote_ip_and_port(record.remote, port);
-        record.milliseconds =
-            std::chrono::duration<double, std::milli>(Clock::now() - state.requestStart).count();
-        accessLog_(record);
+      if (state.timedOut && !state.logged) {
+        LogUnread({remote, state.line.method, state.line.target, 408, 0,
+                   MillisecondsSince(state.requestStart)});
       }
       if (!ok || closed || state.closeAfterReply || stream.Broken()) break;
     }
     tConnection = nullptr;
-    if (state.closeAfterReply) DrainBeforeClose(sock);
+    drain = drain || state.closeAfterReply;
   }
+  if (drain) DrainBeforeClose(sock);
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
   --open_;

@@ -54,6 +54,8 @@ class HttpServer : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
+  // A line for a request answered outside the library.
+  void LogUnread(const AccessRecord& record);
 
   HttpLimits limits_;
   std::function<void(const AccessRecord&)> accessLog_;

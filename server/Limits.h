@@ -16,5 +16,6 @@ inline constexpr int kMaxSlots = 20;
 // one thing cost its price once (the spend of the loser is given back).
 inline constexpr int64_t kEpisodePrice = 4;
 inline constexpr int64_t kSlotPrice = 12;
+inline constexpr int64_t kNameChangePrice = 12;
 
 }  // namespace server

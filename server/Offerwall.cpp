@@ -14,7 +14,6 @@ using nlohmann::json;
 namespace {
 
 constexpr long long kMaxWithdrawal = 1000000;
-constexpr int kPostbackSeconds = 10;
 
 // The service keeps a SQLite file of its own, whatever the game's database is.
 const std::vector<std::string>& OfferwallMigrations(Backend backend) {
@@ -140,6 +139,7 @@ Reply Offerwall::Handle(const ContentData& content, const std::string& endpoint,
     return Reply::Json({{"offers", offers}});
   }
   if (endpoint == "points" && method == "GET") {
+    SettlePending(user);  // points of a withdrawal the game server refused are back
     auto conn = db_->Acquire();
     return Reply::Json({{"points", ReadPoints(*conn, user)}});
   }
@@ -171,6 +171,8 @@ Reply Offerwall::Complete(const ContentData& content, const std::string& user,
 
 Reply Offerwall::Withdraw(const std::string& user, long long points,
                           const std::string& description) {
+  // Withdrawals left pending by an earlier postback without an answer are settled first.
+  SettlePending(user);
   long long withdrawal = 0;
   {
     // The points leave the balance before the game server is asked, so two withdrawals can
@@ -193,32 +195,63 @@ Reply Offerwall::Withdraw(const std::string& user, long long points,
     record.Run();
     tx.Commit();
   }
-  bool granted = Postback(user, points, withdrawal);
-  auto conn = db_->Acquire();
-  Transaction tx(*conn, TxKind::Write);
-  auto settle = conn->Prepare("UPDATE withdrawals SET state = ?2 WHERE id = ?1");
-  settle.Bind(1, static_cast<int64_t>(withdrawal)).Bind(2, granted ? "granted" : "refused").Run();
-  // Points the game server did not turn into coins go back to the user.
-  if (!granted) AddPoints(*conn, user, points);
-  tx.Commit();
-  if (!granted) return Reply::Fail();
+  if (Settle(user, points, withdrawal) != PostbackAnswer::Granted) return Reply::Fail();
   return Reply::Json({{"points", points}});
 }
 
-bool Offerwall::Postback(const std::string& user, long long points, long long withdrawal) {
+void Offerwall::SettlePending(const std::string& user) {
+  std::vector<std::pair<long long, long long>> pending;  // withdrawal id, points
+  {
+    auto conn = db_->Acquire();
+    auto s = conn->Prepare(
+        "SELECT id, points FROM withdrawals WHERE user = ?1 AND state = 'pending' ORDER BY id");
+    s.Bind(1, user);
+    while (s.Step()) pending.emplace_back(s.Int(0), s.Int(1));
+  }
+  for (const auto& [id, points] : pending) Settle(user, points, id);
+}
+
+Offerwall::PostbackAnswer Offerwall::Settle(const std::string& user, long long points,
+                                            long long withdrawal) {
+  // The withdrawal's id is the postback's txid, the same on every try: the game server grants
+  // a txid once, so a try whose answer was lost and its retry never both become coins.
+  PostbackAnswer answer = Postback(user, points, withdrawal);
+  if (answer == PostbackAnswer::None) return answer;  // stays pending, retried later
+  auto conn = db_->Acquire();
+  Transaction tx(*conn, TxKind::Write);
+  auto settle =
+      conn->Prepare("UPDATE withdrawals SET state = ?2 WHERE id = ?1 AND state = 'pending'");
+  settle.Bind(1, static_cast<int64_t>(withdrawal))
+      .Bind(2, answer == PostbackAnswer::Granted ? "granted" : "refused")
+      .Run();
+  // Points go back only once the game server said it granted nothing, and only once.
+  if (conn->Changes() == 1 && answer == PostbackAnswer::Refused) AddPoints(*conn, user, points);
+  tx.Commit();
+  return answer;
+}
+
+Offerwall::PostbackAnswer Offerwall::Postback(const std::string& user, long long points,
+                                              long long withdrawal) {
   const std::string& url = options_.postbackUrl;
   size_t scheme = url.find("://");
   size_t slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-  if (slash == std::string::npos) return false;
+  if (slash == std::string::npos) return PostbackAnswer::None;
   httplib::Client client(url.substr(0, slash));
-  client.set_connection_timeout(kPostbackSeconds);
-  client.set_read_timeout(kPostbackSeconds);
+  auto wait = std::chrono::duration_cast<std::chrono::microseconds>(options_.postbackTimeout);
+  client.set_connection_timeout(0, wait.count());
+  client.set_read_timeout(0, wait.count());
   httplib::Params form{{"uid", user},
                        {"points", std::to_string(points)},
                        {"txid", std::to_string(withdrawal)},
                        {"key", options_.key}};
   auto res = client.Post(url.substr(slash), form);
-  return res && res->status == 200 && Trim(res->body) == "ok";
+  // No reply, or a failure of the game server (a 5xx, a refused key), tells nothing about
+  // whether the coins were granted.
+  if (!res || res->status != 200) return PostbackAnswer::None;
+  std::string body(Trim(res->body));
+  if (body == "ok") return PostbackAnswer::Granted;
+  if (body == "fail") return PostbackAnswer::Refused;
+  return PostbackAnswer::None;
 }
 
 Reply HandleOfferwallPostback(const Context& ctx, const Params& p) {
@@ -227,8 +260,7 @@ Reply HandleOfferwallPostback(const Context& ctx, const Params& p) {
   auto points = IntParam(p, "points", 1, static_cast<int>(kMaxWithdrawal));
   auto txid = IntParam(p, "txid", 1, 2000000000);
   if (!points || !txid) return Reply::Fail();
-  if (ctx.store.GrantCoins(p.Get("uid"), *points, "offerwall " + std::to_string(*txid)) !=
-      WriteResult::Ok) {
+  if (ctx.store.GrantOfferwall(p.Get("uid"), *points, *txid) != WriteResult::Ok) {
     return Reply::Fail();
   }
   ctx.metrics.CountCoinsGranted("offerwall", *points);

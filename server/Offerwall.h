@@ -10,7 +10,12 @@
 //   GET  points?app=velmora&user=U           {"points":N}
 //   POST withdraw     app, user, points, description
 //                                             {"points":N} once the game server granted N coins
+//
+// A withdrawal whose postback got no answer stays pending (its points neither spendable nor
+// given back) and is posted again, with the same txid, at the user's next points query or
+// withdrawal; its points come back only when the game server answers "fail".
 //   GET  publish?app=velmora                 {"state":"published"}
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +35,7 @@ class Offerwall {
     std::string dbPath;       // the service's own SQLite file
     std::string postbackUrl;  // the game API's "offerwall_postback.php", absolute http URL
     std::string key;          // shared with the game API
+    std::chrono::milliseconds postbackTimeout{10000};
   };
 
   static engine::Result<std::unique_ptr<Offerwall>> Open(Options options);
@@ -54,7 +60,13 @@ class Offerwall {
   Offerwall(Options options, std::unique_ptr<Database> db);
   Reply Complete(const ContentData& content, const std::string& user, const std::string& offer);
   Reply Withdraw(const std::string& user, long long points, const std::string& description);
-  bool Postback(const std::string& user, long long points, long long withdrawal);
+  // What the game server answered a postback: granted, refused (nothing granted), or nothing
+  // that tells (no reply in time, a server failure).
+  enum class PostbackAnswer { Granted, Refused, None };
+  PostbackAnswer Postback(const std::string& user, long long points, long long withdrawal);
+  // Posts one withdrawal and records the answer; None leaves it pending.
+  PostbackAnswer Settle(const std::string& user, long long points, long long withdrawal);
+  void SettlePending(const std::string& user);
 
   Options options_;
   std::unique_ptr<Database> db_;

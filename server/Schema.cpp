@@ -100,7 +100,16 @@ CREATE TABLE error_logs (
   at      TEXT NOT NULL
 );
 )sql",
-    // 1 -> 2: the operators' console: operators and their sessions, the audit log (kept
+    // 1 -> 2: offerwall grants, one per withdrawal of the offerwall service.
+    R"sql(
+CREATE TABLE offerwall_grants (
+  txid   INTEGER PRIMARY KEY,
+  uid    TEXT NOT NULL REFERENCES players(uid) ON DELETE CASCADE,
+  points INTEGER NOT NULL,
+  at     TEXT NOT NULL
+);
+)sql",
+    // 2 -> 3: the operators' console: operators and their sessions, the audit log (kept
     // whole: the database itself refuses to change or remove an entry), the game's notices as
     // operators set them, and uploaded banner pictures (base64 text, portable to both engines).
     R"sql(
@@ -248,7 +257,16 @@ CREATE TABLE error_logs (
   at      TEXT NOT NULL
 );
 )sql",
-    // 1 -> 2: the operators' console: operators and their sessions, the audit log (kept
+    // 1 -> 2: offerwall grants, one per withdrawal of the offerwall service.
+    R"sql(
+CREATE TABLE offerwall_grants (
+  txid   BIGINT PRIMARY KEY,
+  uid    TEXT NOT NULL REFERENCES players(uid) ON DELETE CASCADE,
+  points BIGINT NOT NULL,
+  at     TEXT NOT NULL
+);
+)sql",
+    // 2 -> 3: the operators' console: operators and their sessions, the audit log (kept
     // whole: the database itself refuses to change or remove an entry), the game's notices as
     // operators set them, and uploaded banner pictures (base64 text, portable to both engines).
     R"sql(

@@ -51,8 +51,13 @@ std::string UrlPath(const std::string& url) {
   return slash == std::string::npos ? std::string() : url.substr(slash);
 }
 
-bool IsSafeHost(const std::string& host) {
-  if (host.empty() || host.size() > 255) return false;
+// "http://" or "https://", then a host and an optional port of plain characters, no path.
+bool IsPlainBase(const std::string& url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  std::string name = url.substr(0, scheme);
+  std::string host = url.substr(scheme + 3);
+  if ((name != "http" && name != "https") || host.empty() || host.size() > 255) return false;
   for (char c : host) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
               c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
@@ -157,6 +162,7 @@ struct Server::Impl {
   bool started = false;
 
   std::string OwnBase() const { return "http://" + config.host + ":" + std::to_string(port); }
+  std::string PublicBase() const { return config.publicUrl.empty() ? OwnBase() : config.publicUrl; }
 
   void Handle(const httplib::Request& req, httplib::Response& res, const std::string& body);
   // What is answered before any handler runs (an oversized body, HEAD where it has effects,
@@ -220,8 +226,9 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
 
 Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPath,
                           const Params& params) {
-  std::string host = req.get_header_value("Host");
-  std::string baseUrl = IsSafeHost(host) ? "http://" + host : OwnBase();
+  // The Host header is the client's to write: a URL built on it would send the next client
+  // wherever the last request said.
+  std::string baseUrl = PublicBase();
   Context ctx{
       *content,          *store,
       config.contentDir, configuredAssetUrl.empty() ? baseUrl + kAssetBase : configuredAssetUrl,
@@ -378,6 +385,7 @@ bool Server::Start() {
     }
     s.store = std::move(*store);
   }
+  s.store->SetRefundAfter(s.config.unclaimedSpendRefund);
   try {
     s.store->SeedList(UidList::Blocked, s.content->seedBlocked);
     s.store->SeedList(UidList::Testers, s.content->seedTesters);
@@ -394,6 +402,12 @@ bool Server::Start() {
   s.extraAssetPath = extra.size() > 1 && extra != kAssetBase && !StartsWith(extra, kApiBase)
                          ? extra
                          : std::string();
+  if (!s.config.publicUrl.empty() && s.config.publicUrl.back() == '/')
+    s.config.publicUrl.pop_back();
+  if (!s.config.publicUrl.empty() && !IsPlainBase(s.config.publicUrl)) {
+    s.error = "the public url must be http:// or https:// followed by a host and port only";
+    return false;
+  }
   s.update = !s.config.update.empty() ? s.config.update : s.content->update;
   if (!IsDecimalNumber(s.update)) {
     s.error = "the update version must be a decimal number such as 1.0";
@@ -421,6 +435,7 @@ bool Server::Start() {
   wall.postbackUrl = s.OwnBase() + kApiBase + "offerwall_postback.php";
   s.offerwallKey = !s.config.offerwallKey.empty() ? s.config.offerwallKey : RandomKey();
   wall.key = s.offerwallKey;
+  wall.postbackTimeout = s.config.offerwallPostbackTimeout;
   auto offerwall = Offerwall::Open(std::move(wall));
   if (!offerwall) {
     s.error = offerwall.error();

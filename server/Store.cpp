@@ -60,6 +60,16 @@ void GiveBackRacingSpend(Connection& conn, const std::string& uid, int64_t price
   LogCoinChange(conn, uid, price, "given back: " + why, now);
 }
 
+// The local time of a moment as the coin log writes it.
+std::string TimeText(std::chrono::system_clock::time_point at) {
+  std::time_t t = std::chrono::system_clock::to_time_t(at);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 // Whether a spend of the price is waiting for the purchase it pays for.
 bool HasUnmatchedSpend(Connection& conn, const std::string& uid, int64_t price) {
   auto s = conn.Prepare(
@@ -139,12 +149,7 @@ std::vector<std::string> ReadRewards(Connection& conn, const std::string& uid) {
 }  // namespace
 
 std::string NowText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+  return TimeText(std::chrono::system_clock::now());
 }
 
 engine::Result<std::unique_ptr<Store>> Store::Open(const std::string& location) {
@@ -244,9 +249,21 @@ WriteResult Store::SetName(const std::string& uid, const std::string& name) {
                       name);
 }
 
+WriteResult Store::ChangeName(const std::string& uid, const std::string& name, int64_t price) {
+  RefundUnclaimedSpends(uid);
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    auto set = conn.Prepare("UPDATE players SET last_name = ?2, updated_at = ?3 WHERE uid = ?1");
+    set.Bind(1, uid).Bind(2, name).Bind(3, NowText()).Run();
+    // The spend made for it is claimed, so it is not given back later as unclaimed.
+    if (HasUnmatchedSpend(conn, uid, price)) MatchSpend(conn, uid, price, "name");
+    return WriteResult::Ok;
+  });
+}
+
 // ---- coins ----
 
 std::optional<int64_t> Store::Coins(const std::string& uid) {
+  RefundUnclaimedSpends(uid);
   auto conn = db_->Acquire();
   auto s = conn->Prepare("SELECT coins FROM players WHERE uid = ?1");
   s.Bind(1, uid);
@@ -283,6 +300,65 @@ WriteResult Store::GrantCoins(const std::string& uid, int64_t amount, const std:
   });
 }
 
+int64_t Store::RefundUnclaimedSpends(const std::string& uid) {
+  const std::string cutoff =
+      TimeText(std::chrono::system_clock::now() - std::chrono::seconds(refundAfter_.load()));
+  const char* kStale =
+      "SELECT id, delta FROM coin_log WHERE uid = ?1 AND reason = 'spend' AND at <= ?2 ORDER BY id";
+  {
+    // Most reads find nothing to give back: no write transaction for them.
+    auto conn = db_->Acquire();
+    auto any = conn->Prepare(kStale);
+    any.Bind(1, uid).Bind(2, cutoff);
+    if (!any.Step()) return 0;
+  }
+  int64_t refunded = 0;
+  WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    refunded = 0;
+    std::vector<std::pair<int64_t, int64_t>> stale;  // coin log id, amount spent
+    auto find = conn.Prepare(kStale);
+    find.Bind(1, uid).Bind(2, cutoff);
+    while (find.Step()) stale.emplace_back(find.Int(0), -find.Int(1));
+    std::string now = NowText();
+    for (const auto& [id, amount] : stale) {
+      auto mark = conn.Prepare("UPDATE coin_log SET reason = 'spend: refunded' WHERE id = ?1");
+      mark.Bind(1, id).Run();
+      auto back =
+          conn.Prepare("UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1");
+      back.Bind(1, uid).Bind(2, amount).Bind(3, now).Run();
+      LogCoinChange(conn, uid, amount, "refund: spend " + std::to_string(id) + " unclaimed", now);
+      refunded += amount;
+    }
+    return WriteResult::Ok;
+  });
+  return refunded;
+}
+
+WriteResult Store::GrantOfferwall(const std::string& uid, int64_t points, int64_t txid) {
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    std::string now = NowText();
+    auto once = conn.Prepare(
+        "INSERT INTO offerwall_grants (txid, uid, points, at) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT DO NOTHING");
+    once.Bind(1, txid).Bind(2, uid).Bind(3, points).Bind(4, now).Run();
+    if (conn.Changes() != 1) {
+      // Granted before (a replayed or retried postback): the same grant answers Ok again.
+      auto before = conn.Prepare("SELECT uid, points FROM offerwall_grants WHERE txid = ?1");
+      before.Bind(1, txid);
+      if (!before.Step()) return WriteResult::Refused;
+      return before.Text(0) == uid && before.Int(1) == points ? WriteResult::Ok
+                                                              : WriteResult::Refused;
+    }
+    auto grant = conn.Prepare(
+        "UPDATE players SET coins = coins + ?2, updated_at = ?3 WHERE uid = ?1 "
+        "AND coins + ?2 <= ?4");
+    grant.Bind(1, uid).Bind(2, points).Bind(3, now).Bind(4, kMaxCoins).Run();
+    if (conn.Changes() != 1) return WriteResult::Refused;
+    LogCoinChange(conn, uid, points, "offerwall " + std::to_string(txid), now);
+    return WriteResult::Ok;
+  });
+}
+
 // ---- episodes ----
 
 std::set<std::pair<int, int>> Store::OpenedEpisodes(const std::string& uid,
@@ -305,13 +381,21 @@ bool Store::IsOpened(const std::string& uid, const std::string& story, int ch, i
 
 WriteResult Store::OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
                                const std::string& lang, int64_t price) {
+  if (price > 0) RefundUnclaimedSpends(uid);
   return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+    const std::string what =
+        "episode " + story + "/" + std::to_string(ch) + "/" + std::to_string(ep);
+    if (price > 0 && !HasUnmatchedSpend(conn, uid, price)) {
+      // Nothing is opened that was not paid for; an episode open already stays open.
+      auto open = conn.Prepare(
+          "SELECT 1 FROM opened_episodes WHERE uid = ?1 AND story = ?2 AND ch = ?3 AND ep = ?4");
+      open.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep);
+      return open.Step() ? WriteResult::Ok : WriteResult::Refused;
+    }
     auto s = conn.Prepare(
         "INSERT INTO opened_episodes (uid, story, ch, ep, lang, opened_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING");
     s.Bind(1, uid).Bind(2, story).Bind(3, ch).Bind(4, ep).Bind(5, lang).Bind(6, NowText()).Run();
-    const std::string what =
-        "episode " + story + "/" + std::to_string(ch) + "/" + std::to_string(ep);
     if (conn.Changes() == 1)
       MatchSpend(conn, uid, price, what);
     else
@@ -395,6 +479,7 @@ std::vector<SaveRecord> Store::ListSaves(const std::string& uid) {
 }
 
 std::optional<int> Store::AddSlot(const std::string& uid, int limit, int64_t price) {
+  if (price > 0) RefundUnclaimedSpends(uid);
   int slots = 0;
   bool full = false;
   WriteResult result = WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer& player) {
@@ -404,6 +489,8 @@ std::optional<int> Store::AddSlot(const std::string& uid, int limit, int64_t pri
       GiveBackRacingSpend(conn, uid, price, "spend: slot %", "the slots were full");
       return WriteResult::Ok;
     }
+    // No slot that was not paid for.
+    if (price > 0 && !HasUnmatchedSpend(conn, uid, price)) return WriteResult::Refused;
     auto add = conn.Prepare("UPDATE players SET slots = slots + 1, updated_at = ?2 WHERE uid = ?1");
     add.Bind(1, uid).Bind(2, NowText()).Run();
     slots = player.slots + 1;
@@ -430,6 +517,7 @@ std::vector<std::string> Store::OwnedItems(const std::string& uid, int ch,
 
 WriteResult Store::BuyItem(const std::string& uid, int ch, const std::string& category,
                            const std::string& item, int64_t price) {
+  if (price > 0) RefundUnclaimedSpends(uid);
   return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
     std::string what = "wardrobe " + category + " " + std::to_string(ch) + " " + item;
     auto owned = conn.Prepare(

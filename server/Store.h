@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,6 +94,9 @@ class Store {
                          const std::optional<std::string>& gid);
   WriteResult SetPushToken(const std::string& uid, const std::string& token);
   WriteResult SetName(const std::string& uid, const std::string& name);
+  // The player's name change: the name is set and an unclaimed spend of price made for it
+  // is claimed (so it is not given back later).
+  WriteResult ChangeName(const std::string& uid, const std::string& name, int64_t price);
 
   // Coins. Spending takes amount from the balance only when the balance covers it
   // (Refused otherwise); granting may be negative but never takes the balance below zero.
@@ -100,11 +105,24 @@ class Store {
   WriteResult GrantCoins(const std::string& uid, int64_t amount, const std::string& reason,
                          const CoinWitness& witness = {});
 
+  // A spend that no purchase claims within this time is given back (default 10 minutes).
+  void SetRefundAfter(std::chrono::seconds after) { refundAfter_ = after.count(); }
+  // Gives back the player's spends left unclaimed longer than the refund time, each logged as
+  // a refund; the coins given back. Every balance read and every purchase runs it first, so a
+  // purchase recorded after the refund finds no spend and is refused.
+  int64_t RefundUnclaimedSpends(const std::string& uid);
+
+  // The offerwall's postback: points granted as coins once per txid. A txid granted before
+  // answers Ok again when it names the same player and points (a replay, a retry), Refused
+  // when it names others.
+  WriteResult GrantOfferwall(const std::string& uid, int64_t points, int64_t txid);
+
   // Episodes a player opened (across languages).
   std::set<std::pair<int, int>> OpenedEpisodes(const std::string& uid, const std::string& story);
   bool IsOpened(const std::string& uid, const std::string& story, int ch, int ep);
-  // price > 0: the opening is matched to an unmatched spend of price; opening an episode that
-  // is open already is Ok and gives back a spend of price made for it after the first one.
+  // price > 0: the opening is granted only against an unmatched spend of price (Refused
+  // without one); opening an episode that is open already is Ok, needs no spend, and gives
+  // back a spend of price made for it after the first one.
   WriteResult OpenEpisode(const std::string& uid, const std::string& story, int ch, int ep,
                           const std::string& lang, int64_t price = 0);
 
@@ -117,8 +135,8 @@ class Store {
   std::optional<SaveRecord> GetSave(const std::string& uid, int slotIndex);
   std::vector<SaveRecord> ListSaves(const std::string& uid);
   // Adds one owned slot unless the player has limit or more; the new count, or nothing.
-  // price > 0: the slot is matched to an unmatched spend of price; at the limit, a spend of
-  // price made after the last slot's is given back.
+  // price > 0: the slot is granted only against an unmatched spend of price (nothing without
+  // one); at the limit, a spend of price made after the last slot's is given back.
   std::optional<int> AddSlot(const std::string& uid, int limit, int64_t price = 0);
 
   // Wardrobe.
@@ -177,6 +195,7 @@ class Store {
                            const std::optional<std::string>& b = std::nullopt);
 
   std::unique_ptr<Database> db_;
+  std::atomic<std::chrono::seconds::rep> refundAfter_{600};
 };
 
 // The current local time as the save slots show it: "2024-05-01 13:45:07".

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -294,7 +295,10 @@ bool Log::SetFile(const std::filesystem::path& file) {
   if (file.empty()) return true;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  state.fileFd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  // The log says what the player did and which servers the game reached: the player's alone,
+  // including a log an older build left readable by all.
+  state.fileFd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (state.fileFd >= 0) ::fchmod(state.fileFd, 0600);
   return state.fileFd >= 0;
 }
 

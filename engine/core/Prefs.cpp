@@ -13,9 +13,13 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void Prefs::Load() {
-  auto text = ReadFile(file_);
-  if (!text) return;
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  LocalFileRead read = ReadLocalFile(file_, kPreferencesFileLimit);
+  if (read.state == LocalFileRead::State::Missing) return;
+  if (read.state == LocalFileRead::State::Unreadable) {
+    Log::Warning(Cat("preferences file not read: ", read.error));
+    return;
+  }
+  auto doc = nlohmann::json::parse(read.bytes, nullptr, false);
   bool valid = doc.is_object();
   if (valid) {
     for (auto& [key, entry] : doc.items()) {

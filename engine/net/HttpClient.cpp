@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace engine {
@@ -10,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kAbortedText = "Request aborted";
+constexpr const char* kForeignRedirectText = "Redirect to another server refused";
+constexpr int kMaxRedirects = 5;
 
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -104,6 +107,12 @@ struct Transfer {
   bool tooLarge = false;  // the body passed maxBody and the transfer was stopped
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::weak_ptr<HttpCall> call;
+  // Redirects are followed here, not by curl, and only to the origin first asked: a request's
+  // query (the uid, a push token) must never reach a server it was not meant for.
+  std::string origin;
+  std::string url;  // the URL of the current leg; curl copies it, this keeps it alive
+  int redirects = 0;
+  bool foreignRedirect = false;
 
   Transfer() = default;
   Transfer(const Transfer&) = delete;
@@ -148,8 +157,62 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   return bytes;
 }
 
+// "scheme://host:port" with the scheme's default port written out, or "" when unparsable.
+std::string OriginOf(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string origin;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin = std::string(scheme) + "://" + host + ":" + port;
+      for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+bool IsRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Starts the next leg of a redirected transfer on the same handle, when the reply was a
+// redirect within the origin; marks a redirect elsewhere. False when the reply is final.
+bool FollowRedirect(Transfer& transfer) {
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  char* location = nullptr;
+  curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+  if (!IsRedirect(status) || !location || transfer.redirects >= kMaxRedirects) return false;
+  std::string next = location;
+  if (OriginOf(next) != transfer.origin || transfer.origin.empty()) {
+    transfer.foreignRedirect = true;
+    return false;
+  }
+  ++transfer.redirects;
+  transfer.url = std::move(next);
+  transfer.body.clear();
+  transfer.tooLarge = false;
+  curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+  // As browsers do: 303, and 301 or 302 after a POST, continue as a GET; 307 and 308 repeat
+  // the request as it was.
+  if (status == 303 || status == 301 || status == 302)
+    curl_easy_setopt(transfer.easy, CURLOPT_HTTPGET, 1L);
+  return true;
+}
+
 HttpResponse ResponseOf(Transfer& transfer, CURLcode result) {
   HttpResponse response;
+  if (transfer.foreignRedirect) {
+    response.transportError = true;
+    response.errorText = kForeignRedirectText;
+    return response;
+  }
   if (result != CURLE_OK) {
     response.transportError = true;
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
@@ -246,11 +309,10 @@ std::shared_ptr<HttpCall> HttpClient::Start(std::string method, std::string url,
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  // URLs partly come from server replies: speak HTTP(S) only, and follow a few redirects.
+  // URLs partly come from server replies: speak HTTP(S) only. Redirects: see Transfer.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  transfer->origin = OriginOf(call->Url());
 
   if (formBody) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody->size()));
@@ -294,17 +356,31 @@ void HttpClient::Poll() {
 
   // Handlers run only after curl is done with its list: they may start new requests.
   std::vector<std::pair<std::shared_ptr<HttpCall>, HttpResponse>> finished;
+  std::vector<Transfer*> redirected;
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     if (!transfer) continue;
+    if (message->data.result == CURLE_OK && FollowRedirect(*transfer)) {
+      curl_multi_remove_handle(impl_->multi, transfer->easy);
+      redirected.push_back(transfer);
+      continue;
+    }
     HttpResponse response = ResponseOf(*transfer, message->data.result);
     std::shared_ptr<HttpCall> call = transfer->call.lock();
     impl_->Remove(transfer);
     if (call) finished.emplace_back(std::move(call), std::move(response));
   }
+  // The next leg starts once curl is done with its list.
+  for (Transfer* transfer : redirected) {
+    if (curl_multi_add_handle(impl_->multi, transfer->easy) == CURLM_OK) continue;
+    std::shared_ptr<HttpCall> call = transfer->call.lock();
+    impl_->Remove(transfer);
+    if (call) finished.emplace_back(std::move(call), AbortedResponse());
+  }
+  if (!redirected.empty()) curl_multi_perform(impl_->multi, &running);
   for (auto& [call, response] : finished) call->Complete(std::move(response));
 }
 

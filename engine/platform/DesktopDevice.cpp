@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopEntries.h"
 
@@ -44,12 +45,22 @@ std::string RandomIdentifier() {
 // The kept identifier, or a new one that is kept from now on.
 std::string KeptIdentifier(const std::filesystem::path& folder) {
   const auto file = folder / kDeviceIdFile;
-  auto text = ReadFile(file);
-  if (text) {
-    std::string_view id(*text);
+  LocalFileRead read = ReadLocalFile(file, kIdentityFileLimit);
+  if (read.state == LocalFileRead::State::Read) {
+    std::string_view id(read.bytes);
     if (id.ends_with('\n')) id.remove_suffix(1);
-    if (IsIdentifier(id)) return std::string(id);
+    if (IsIdentifier(id)) {
+      // Older builds wrote it readable by all.
+      if (!RestrictToOwner(file))
+        Log::Warning("the device identifier file stays readable by others");
+      return std::string(id);
+    }
     Log::Warning("the device identifier file holds no identifier; a new one is made");
+  } else if (read.state == LocalFileRead::State::Unusable) {
+    const auto aside = SetAsideCorrupt(file);
+    Log::Warning(
+        Cat("the device identifier file is unusable; kept aside as ",
+            aside.empty() ? std::string("(could not be moved)") : aside.filename().string()));
   }
   std::string id = RandomIdentifier();
   if (auto kept = WriteFileAtomically(file, id + "\n", kOwnerOnly); !kept)

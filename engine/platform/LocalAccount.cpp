@@ -36,15 +36,14 @@ std::string LocalAccount::OsUserName() {
 LocalAccount::LocalAccount(const std::filesystem::path& dataFolder, std::string accountName)
     : sessionFile_(dataFolder / kSessionFile),
       accountName_(accountName.empty() ? OsUserName() : std::move(accountName)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(sessionFile_, ec)) return;  // first launch
-  auto text = ReadFile(sessionFile_);
-  if (!text) {
+  LocalFileRead read = ReadLocalFile(sessionFile_, kIdentityFileLimit);
+  if (read.state == LocalFileRead::State::Missing) return;  // first launch
+  if (read.state == LocalFileRead::State::Unreadable) {
     // Kept for a later start that can read it; this one starts signed out.
-    Log::Warning(Cat("local sign-in session not read: ", text.error()));
+    Log::Warning(Cat("local sign-in session not read: ", read.error));
     return;
   }
-  current_ = ReadSession(*text);
+  if (read.state == LocalFileRead::State::Read) current_ = ReadSession(read.bytes);
   if (!current_) {
     const auto aside = SetAsideCorrupt(sessionFile_);
     Log::Warning(

@@ -24,7 +24,15 @@ DesktopPushService::DesktopPushService(const std::filesystem::path& dataFolder)
 
 void DesktopPushService::Connect() {
   std::string token;
-  if (auto text = ReadFile(tokenFile_)) token = text->substr(0, text->find('\n'));
+  LocalFileRead read = ReadLocalFile(tokenFile_, kIdentityFileLimit);
+  if (read.state == LocalFileRead::State::Read) {
+    token = read.bytes.substr(0, read.bytes.find('\n'));
+  } else if (read.state == LocalFileRead::State::Unusable) {
+    const auto aside = SetAsideCorrupt(tokenFile_);
+    Log::Warning(
+        Cat("push token file unusable; kept aside as ",
+            aside.empty() ? std::string("(could not be moved)") : aside.filename().string()));
+  }
   // Older builds wrote it readable by all.
   if (!token.empty() && !RestrictToOwner(tokenFile_))
     Log::Warning("push token file stays readable by others");

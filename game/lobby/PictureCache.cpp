@@ -2,10 +2,12 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "game/startup/ServerRequest.h"
+#include "game/startup/ServerTool.h"
 
 namespace game {
 
@@ -34,10 +36,15 @@ engine::Task<std::shared_ptr<engine::Sprite>> CachedPicture(engine::App& app, st
   if (!cacheable) Log::Warning(Cat("picture name not cached: ", name));
   fs::path file = cacheable ? CacheFolder(app, folder) / name : fs::path();
   if (cacheable) {
-    if (auto bytes = engine::ReadFile(file); bytes.ok()) {
-      if (auto sprite = engine::SpriteFromPicture(engine::DecodeImage(*bytes), name))
+    engine::LocalFileRead cached =
+        engine::ReadLocalFile(file, ServerTool::settings().maxImageBytes);
+    if (cached.state == engine::LocalFileRead::State::Read) {
+      if (auto sprite = engine::SpriteFromPicture(engine::DecodeImage(cached.bytes), name))
         co_return sprite;
       Log::Warning(Cat("cached picture does not decode, fetching it again: ", name));
+    }
+    if (cached.state != engine::LocalFileRead::State::Missing) {
+      // Not a picture we wrote (too large, a link, a FIFO, undecodable): fetched again.
       std::error_code ec;
       fs::remove(file, ec);
     }

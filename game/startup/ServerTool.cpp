@@ -37,7 +37,7 @@ std::filesystem::path UidPath() {
 
 // Far more than {"uid":"..."} with the longest uid: a bigger file is not one this client wrote,
 // and is set aside unread.
-constexpr std::uintmax_t kMaxUidFileBytes = 4096;
+constexpr size_t kMaxUidFileBytes = 4096;
 
 // The file is private to the player (the uid is the only credential) and replaced whole, so a
 // crash mid-write leaves the old file or the new one.
@@ -62,15 +62,14 @@ void SetAside(const char* why) {
 // What the uid file holds; nullopt when it exists but cannot be read (permissions, an I/O
 // error), with the reason logged.
 std::optional<UidFileText> ReadUidFile() {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(UidPath(), ec);
-  if (!ec && size > kMaxUidFileBytes) return UidFileText{};  // unusable, unread
-  auto text = engine::ReadFile(UidPath());
-  if (!text) {
-    Log::Error(Cat("uid file could not be read: ", text.error()));
+  engine::LocalFileRead read = engine::ReadLocalFile(UidPath(), kMaxUidFileBytes);
+  using State = engine::LocalFileRead::State;
+  if (read.state == State::Unusable) return UidFileText{};  // too large, or no file at all
+  if (read.state != State::Read) {
+    Log::Error(Cat("uid file could not be read: ", read.error));
     return std::nullopt;
   }
-  return ReadUidText(*text);
+  return ReadUidText(read.bytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -32,14 +33,14 @@ std::vector<LineRange> Merged(std::vector<LineRange> ranges) {
 }  // namespace
 
 ReadLines::ReadLines(std::filesystem::path file) : file_(std::move(file)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  auto bytes = engine::ReadFile(file_);
-  if (!bytes.ok()) {
-    Log::Warning(bytes.error());
+  engine::LocalFileRead read = engine::ReadLocalFile(file_, engine::kPreferencesFileLimit);
+  if (read.state == engine::LocalFileRead::State::Missing) return;
+  if (read.state == engine::LocalFileRead::State::Unusable) engine::SetAsideCorrupt(file_);
+  if (read.state != engine::LocalFileRead::State::Read) {
+    Log::Warning(Cat("read lines: ", read.error, "; starting over"));
     return;
   }
-  auto json = nlohmann::json::parse(*bytes, nullptr, false);
+  auto json = nlohmann::json::parse(read.bytes, nullptr, false);
   if (!json.is_object() || !json["episodes"].is_object()) {
     Log::Warning(Cat("read lines: ", file_.string(), " is not a read-lines record; starting over"));
     return;

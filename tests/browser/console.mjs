@@ -66,7 +66,7 @@ async function submit(page, selector) {
 }
 
 try {
-  const added = spawnSync(args.server, ['add-operator', '--db', db, 'support'], { input: `${password}\n`, encoding: 'utf8' });
+  const added = spawnSync(args.server, ['add-operator', '--create', '--db', db, 'support'], { input: `${password}\n`, encoding: 'utf8' });
   check(added.status === 0, `add-operator: ${added.stdout.trim()}`);
   const urls = await startServer();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "server/Cli.h"
+#include "server/Schema.h"
 #include "server/Store.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -144,10 +145,30 @@ TEST_P(AdminTest, ConfigFileNamesTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, kBothBackends, BackendName);
 
+TEST(AdminDatabase, AMistypedDatabaseIsRefusedUnlessACreationIsAskedFor) {
+  TempDir dir;
+  const std::string missing = (dir.path() / "velmora-typo.db").string();
+  for (std::vector<std::string> args : {std::vector<std::string>{"block", "--db", missing, "u1"},
+                                        {"grant-coins", "--db", missing, "u1", "5"},
+                                        {"show-player", "--db", missing, "u1"}}) {
+    CliRun r = Cli(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_NE(r.err.find("no database at " + missing), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(missing)) << args[0];
+  }
+  CliRun created = Cli({"block", "--db", missing, "--create", "u1"});
+  EXPECT_EQ(created.code, 0) << created.err;
+  EXPECT_EQ(created.out, "u1 added to the blocked list\n");
+  EXPECT_EQ(Store::Open(missing).value()->ListUids(UidList::Blocked),
+            std::vector<std::string>{"u1"});
+}
+
 TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   std::string db = (dir.path() / "admin.db").string();
-  EXPECT_EQ((*Store::Open(db))->SchemaVersion(), 1);
+  EXPECT_EQ((*Store::Open(db))->SchemaVersion(),
+            static_cast<int>(SchemaMigrations(Backend::Sqlite).size()));
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
   sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
@@ -161,7 +182,8 @@ TEST(AdminSchema, SchemaIsVersionedAndNewerDatabasesAreRefused) {
 TEST(AdminSchema, PostgresSchemaIsVersionedAndNewerDatabasesAreRefused) {
   TempDir dir;
   TestDatabase db(Backend::Postgres, dir);
-  EXPECT_EQ((*Store::Open(db.location()))->SchemaVersion(), 1);
+  EXPECT_EQ((*Store::Open(db.location()))->SchemaVersion(),
+            static_cast<int>(SchemaMigrations(Backend::Postgres).size()));
   {
     auto store = Store::Open(db.location());
     ASSERT_TRUE(store) << store.error();  // opening again migrates nothing

@@ -114,16 +114,23 @@ TEST_P(Concurrency, RacingPurchasesOfOneItemChargeOnce) {
 TEST_P(Concurrency, SlotPurchasesStopAtTheLimit) {
   TestServer srv(GetParam());
   srv.SignUp("p1");
+  ASSERT_EQ(srv.server().store().GrantCoins("p1", 40 * 12, "test"), WriteResult::Ok);
   std::atomic<int> bought{0};
   OnThreads(10, [&](int) {
     httplib::Client client("127.0.0.1", srv.server().Port());
     for (int i = 0; i < 4; ++i) {
+      auto spend = client.Post(
+          "/_API/velmora/update_coin.php",
+          Form({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "12"}}),
+          "application/x-www-form-urlencoded");
+      ASSERT_TRUE(spend && spend->body == "ok");
       auto r = client.Get("/_API/velmora/update_coin.php?mode=set_slot&uid=p1&service=velmora");
       if (r && r->body != "fail") ++bought;
     }
   });
   EXPECT_EQ(bought.load(), 14);  // from 2 to 16
   EXPECT_EQ(srv.Get("set_proceed.php?mode=userSlotCheck&uid=p1").body, "16");
+  EXPECT_EQ(srv.server().store().Coins("p1"), 30 + 40 * 12 - 14 * 12);  // losers paid nothing
 }
 
 TEST_P(Concurrency, ARewardIsGrantedOnce) {

@@ -158,16 +158,24 @@ std::vector<Contract> Contracts() {
           R"({"data":[{"character":"1","episode":"1","open":"1","story":"main","title":"첫 만남"},)"
           R"({"character":"1","episode":"2","open":"1","story":"main","title":"두 번째"},)"
           R"({"character":"1","episode":"3","open":"0","story":"main","title":"세 번째"}]})"),
-      Post("open an episode, global form", "update_coin.php",
+      Post("open an open episode again, global form: no spend needed", "update_coin.php",
+           {{"mode", "set_userOpenStory_global"},
+            {"uid", "p1"},
+            {"service", "velmora"},
+            {"story", "main"},
+            {"ch", "1"},
+            {"ep", "2"}},
+           "ok"),
+      Post("open an episode not paid for", "update_coin.php",
            {{"mode", "set_userOpenStory_global"},
             {"uid", "p1"},
             {"service", "velmora"},
             {"story", "main"},
             {"ch", "1"},
             {"ep", "3"}},
-           "ok"),
-      Get("opened through the global form",
-          "getuser.php?mode=getOpenStory&uid=p1&story=main&ch=1&ep=3", "true"),
+           "fail"),
+      Get("not opened without a spend", "getuser.php?mode=getOpenStory&uid=p1&story=main&ch=1&ep=3",
+          "false"),
       Post("open an episode that does not exist", "update_coin.php",
            {{"mode", "set_userOpenStory"},
             {"uid", "p1"},
@@ -238,8 +246,9 @@ std::vector<Contract> Contracts() {
               R"("title":""}]})"),
       Get("empty slot", "set_proceed.php?mode=getStoryInfo_global&uid=p1&slotIndex=5&lang=en",
           "noData"),
-      Get("buy a slot", "update_coin.php?mode=set_slot&uid=p1&service=velmora", "3"),
-      Get("owned slots after buying", "set_proceed.php?mode=userSlotCheck&uid=p1", "3"),
+      Get("buy a slot not paid for", "update_coin.php?mode=set_slot&uid=p1&service=velmora",
+          "fail"),
+      Get("owned slots after the refused slot", "set_proceed.php?mode=userSlotCheck&uid=p1", "2"),
       Post("gallery unlock", "set_proceed.php",
            {{"mode", "setGallery"},
             {"uid", "p1"},
@@ -422,14 +431,21 @@ TEST_P(EndpointContract, TesterMayBuyFromTheTesterCatalogue) {
 TEST_P(EndpointContract, SlotPurchaseStopsAtSixteen) {
   TestServer srv(GetParam());
   srv.SignUp("p1");
+  ASSERT_EQ(srv.server().store().GrantCoins("p1", 15 * 12, "test"), WriteResult::Ok);
   std::vector<std::string> replies;
   for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(
+        srv.Post("update_coin.php",
+                 {{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "12"}})
+            .body,
+        "ok");
     replies.push_back(srv.Get("update_coin.php?mode=set_slot&uid=p1&service=velmora").body);
   }
   EXPECT_EQ(replies[0], "3");
   EXPECT_EQ(replies[13], "16");
   EXPECT_EQ(replies[14], "fail");
   EXPECT_EQ(srv.Get("set_proceed.php?mode=userSlotCheck&uid=p1").body, "16");
+  EXPECT_EQ(srv.server().store().Coins("p1"), 30 + 12);  // the spend past the limit went back
 }
 
 TEST_P(EndpointContract, ConfiguredAssetBaseIsReportedAndServed) {

@@ -41,6 +41,8 @@ class RawConnection {
   }
   ~RawConnection() { ::close(fd_); }
   bool connected() const { return connected_; }
+  // The server ended the connection during the last Receive.
+  bool closed() const { return closed_; }
 
   // False once the server has stopped reading.
   bool Send(const std::string& bytes) {
@@ -60,6 +62,7 @@ class RawConnection {
     pollfd p{fd_, POLLIN, 0};
     while (::poll(&p, 1, static_cast<int>(quiet.count())) > 0) {
       ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      closed_ = n <= 0;
       if (n <= 0) break;
       text.append(buffer, static_cast<size_t>(n));
     }
@@ -69,6 +72,7 @@ class RawConnection {
  private:
   int fd_;
   bool connected_ = false;
+  bool closed_ = false;
 };
 
 int StatusOf(const std::string& reply) {
@@ -128,6 +132,63 @@ TEST(HttpLayer, BodiesOverTheLimitAreRefusedBeforeAnyHandlerWhateverTheirFraming
     EXPECT_EQ(ts.server().store().GetPlayer("p1")->slots, slotsBefore);
     EXPECT_EQ(JournalEntriesFor(ts.server(), "/_API/velmora/update_coin.php"), 0);
   }
+}
+
+TEST(HttpLayer, ABodyFramedTwoWaysIsRefusedAndTheConnectionEnded) {
+  // What follows each head is a whole second request, a spend: a reader that frames the body
+  // differently from the first runs it.
+  const std::string spend =
+      "GET /_API/velmora/update_coin.php?mode=consume_coin&uid=p1&service=velmora&coin=7 "
+      "HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string length = std::to_string(spend.size());
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%zx", spend.size());
+  const std::string target = "/_API/velmora/init.php";
+  struct Case {
+    const char* name;
+    std::string framing;
+  };
+  const Case cases[] = {
+      {"two lengths", "Content-Length: 0\r\nContent-Length: " + length + "\r\n"},
+      {"two lengths in one header", "Content-Length: 0, " + length + "\r\n"},
+      {"a hexadecimal length", "Content-Length: " + std::string(hex) + "\r\n"},
+      {"a signed length", "Content-Length: +0\r\n"},
+      {"length and chunked", "Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n"},
+      {"an unknown coding", "Transfer-Encoding: gzip, chunked\r\n"},
+      {"identity", "Transfer-Encoding: identity\r\n"},
+      {"chunked twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"},
+      {"a space before the colon", "Content-Length : " + length + "\r\n"},
+      {"a folded length", "X-Pad: 1\r\n Content-Length: " + length + "\r\n"},
+  };
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  TestServer ts(Backend::Sqlite, [&](Config& c) {
+    c.accessLog = [&](const std::string& line) {
+      std::lock_guard lock(mutex);
+      lines.push_back(line);
+    };
+  });
+  ts.SignUp("p1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawConnection conn(ts.server().Port());
+    ASSERT_TRUE(conn.connected());
+    conn.Send(PostHead(target, c.framing) + spend);
+    std::string reply = conn.Receive();
+    EXPECT_EQ(StatusOf(reply), 400) << reply;
+    EXPECT_NE(reply.find("length is ambiguous"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos) << "one reply only: " << reply;
+    EXPECT_TRUE(conn.closed());
+  }
+  EXPECT_EQ(ts.server().store().GetPlayer("p1")->coins, 30);
+  EXPECT_EQ(JournalEntriesFor(ts.server(), "/_API/velmora/update_coin.php"), 0);
+  EXPECT_EQ(JournalEntriesFor(ts.server(), target), 0);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) {
+                            return l.starts_with("127.0.0.1 POST " + target + " 400 ");
+                          }),
+            std::size(cases));
 }
 
 TEST(HttpLayer, HeadIsRefusedWhereAGetHasEffectsAndServedForFiles) {
@@ -230,6 +291,72 @@ TEST(HttpLayer, HealthProbeAndAnAccessLogLineWithoutQueryValues) {
   }
 }
 
+TEST(HttpLayer, RequestsRefusedBeforeTheyAreReadAreLoggedWithTheirSource) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  TestServer ts(Backend::Sqlite, [&](Config& c) {
+    c.requestTimeLimit = 300ms;
+    c.accessLog = [&](const std::string& line) {
+      std::lock_guard lock(mutex);
+      lines.push_back(line);
+    };
+  });
+  struct Case {
+    std::string request;
+    std::string line;  // how the log line starts
+  };
+  const Case cases[] = {
+      {"GET /_API/velmora/init.php?uid=player123456 HTTP/1.1\r\nX-Slow: 1\r\n",
+       "127.0.0.1 GET /_API/velmora/init.php?uid=player… 408 "},
+      {"GET /" + std::string(10000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "127.0.0.1 GET /aaaa"},
+      {"GET /_API/velmora/init.php?player123456&lang=ko HTTP/1.1\r\nHost: x\r\n\r\n",
+       "127.0.0.1 GET /_API/velmora/init.php?…&lang 200 "},
+  };
+  for (const auto& c : cases) {
+    RawConnection conn(ts.server().Port());
+    ASSERT_TRUE(conn.connected());
+    conn.Send(c.request);
+    conn.Receive(1000ms);
+  }
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (lines.size() >= std::size(cases)) break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (const auto& c : cases)
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.starts_with(c.line); }),
+              1)
+        << c.line;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(" 414 ") != l.npos; }),
+            1);
+  for (const auto& line : lines) EXPECT_EQ(line.find("123456"), std::string::npos) << line;
+}
+
+TEST(HttpLayer, RepliesNameTheConfiguredAddressWhateverTheHostHeaderSays) {
+  const std::string request =
+      "GET /_API/velmora/get_config.php HTTP/1.1\r\nHost: evil.example:9\r\n"
+      "Connection: close\r\n\r\n";
+  for (std::string publicUrl : {"", "http://game.example.org:8080"}) {
+    SCOPED_TRACE(publicUrl);
+    TestServer ts(Backend::Sqlite, [&](Config& c) { c.publicUrl = publicUrl; });
+    std::string base = publicUrl.empty() ? ts.server().BaseUrl() : publicUrl;
+    RawConnection conn(ts.server().Port());
+    ASSERT_TRUE(conn.connected());
+    conn.Send(request);
+    std::string reply = conn.Receive();
+    EXPECT_EQ(StatusOf(reply), 200) << reply;
+    EXPECT_NE(reply.find(R"("asset_url":")" + base + "/starwick/admin/velmora/"), std::string::npos)
+        << reply;
+    EXPECT_EQ(reply.find("evil"), std::string::npos) << reply;
+  }
+}
+
 TEST(HttpLayer, APortInUseIsAStartFailureWithItsReason) {
   TestServer first;
   TempDir dir;
@@ -307,6 +434,11 @@ TEST(HttpLayer, SigtermFinishesTheRequestUnderWayThenExits) {
                             "application/x-www-form-urlencoded");
   ASSERT_TRUE(signup);
   ASSERT_EQ(signup->status, 200);
+  auto spend = client.Post(
+      "/_API/velmora/update_coin.php",
+      EncodeForm({{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "12"}}),
+      "application/x-www-form-urlencoded");
+  ASSERT_TRUE(spend && spend->body == "ok");  // the slot below is paid for
 
   const std::string form = "mode=set_slot&uid=p1&service=velmora";
   RawConnection conn(port);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/Schema.h"
 #include "server/Store.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -87,7 +88,7 @@ TEST(MultiProcess, FourServersTakeExactlyTheBalanceFromFourHundredSpends) {
     auto opened = Store::Open(db.location());
     ASSERT_TRUE(opened) << opened.error();
     auto& store = *opened;
-    EXPECT_EQ(store->SchemaVersion(), 1);
+    EXPECT_EQ(store->SchemaVersion(), static_cast<int>(SchemaMigrations(Backend::Postgres).size()));
     NewPlayer p;
     p.uid = "p1";
     p.lastName = "아가씨";

@@ -85,6 +85,23 @@ TEST_F(LogFile, FlushWritesEverythingLoggedSoFar) {
   EXPECT_EQ(TextOf(lines[1]), "two");
 }
 
+TEST_F(LogFile, IsTheOwnersAloneEvenWhenAnOlderBuildLeftItReadableByAll) {
+  std::filesystem::create_directories(file_.parent_path());
+  std::ofstream(file_) << "an older run\n";
+  std::filesystem::permissions(file_, std::filesystem::perms(0644));
+  ASSERT_TRUE(Log::SetFile(file_));
+  Log::Info("this run");
+  Log::Flush();
+  EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(LinesOf(file_).size(), 2u);
+  Log::SetFile({});
+  std::filesystem::remove(file_);
+  ASSERT_TRUE(Log::SetFile(file_));  // a new one, whatever the umask
+  EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // A process that logs a burst and then ends at once, however it ends, leaves every line. The
 // ending runs in a fresh process of this program (its own writer thread), told the file by name.
 struct Ending {

@@ -65,6 +65,49 @@ TEST_F(HttpClientTest, ReportsStatusAndBody) {
   }
 }
 
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWithinTheServerFirstAsked) {
+  LoopbackServer other;  // another port: another server as far as the client knows
+  struct Case {
+    const char* name;
+    bool post;
+    int status;
+    std::string to;
+    bool followed;
+    const char* method;  // of the leg that reaches /echo
+  } cases[] = {
+      {"307 within", true, 307, server.Base() + "/echo?leg=2", true, "POST"},
+      {"303 within", true, 303, "/echo?leg=2", true, "GET"},
+      {"302 within", false, 302, server.Base() + "/echo?leg=2", true, "GET"},
+      {"307 to another port", true, 307, other.Base() + "/echo?leg=2", false, ""},
+      {"302 to another port", false, 302, other.Base() + "/echo?leg=2", false, ""},
+      {"301 to another scheme", false, 301, "https://127.0.0.1" + server.Base().substr(16), false,
+       ""},
+      {"308 to another host", true, 308, "http://localhost:1/echo", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FormFields query = {{"status", std::to_string(c.status)}, {"to", c.to}};
+    const FormFields secret = {{"uid", "player-uid-1"}, {"token", "push-token-1"}};
+    auto call = c.post ? client.Post(server.Base() + "/redirect-to?" + EncodeForm(query), secret)
+                       : client.Get(server.Base() + "/redirect-to", query);
+    ASSERT_TRUE(WaitDone(client, call));
+    const HttpResponse& r = call->Response();
+    auto seen = server.Journal();
+    if (c.followed) {
+      EXPECT_FALSE(r.Failed()) << r.errorText;
+      EXPECT_EQ(r.body, "ok");
+      ASSERT_FALSE(seen.empty());
+      EXPECT_EQ(seen.back().method, c.method);
+      EXPECT_EQ(seen.back().body, std::string(c.method) == "POST" ? EncodeForm(secret) : "");
+    } else {
+      EXPECT_TRUE(r.transportError);
+      EXPECT_EQ(r.errorText, "Redirect to another server refused");
+      EXPECT_EQ(r.body, "");
+    }
+    EXPECT_TRUE(other.Journal().empty());
+  }
+}
+
 TEST_F(HttpClientTest, RefusedConnectionIsTransportError) {
   auto call = client.Get("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/");
   ASSERT_TRUE(WaitDone(client, call));

@@ -34,6 +34,12 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
   });
   server_->Get("/redirect",
                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/bytes"); });
+  auto redirectTo = [](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.get_param_value("status"));
+    res.set_header("Location", req.get_param_value("to"));
+  };
+  server_->Get("/redirect-to", redirectTo);
+  server_->Post("/redirect-to", redirectTo);
   server_->Get(R"(/gate/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
     Record({req.method, req.target, req.body, {}, false, {}});
     if (!WaitAtGate()) return;

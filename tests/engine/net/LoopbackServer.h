@@ -30,6 +30,7 @@ struct SeenRequest {
 //   /status/N        replies status N with the body "ok"
 //   /bytes           replies bytes that include a NUL
 //   /redirect        302 to /bytes
+//   /redirect-to?status=N&to=URL   GET or POST: status N with Location URL
 //   /gate/NAME       holds the reply until OpenGate(), then replies NAME
 //   /flood/N         N bytes, chunked (no length declared)
 //   /declared/N      N bytes with their Content-Length

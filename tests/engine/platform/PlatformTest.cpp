@@ -1,4 +1,7 @@
 // The desktop's device, local account and push token.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,6 +61,68 @@ TEST(DesktopDevice, AnIdentifierFileWithoutAnIdentifierIsReplaced) {
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), id);
+}
+
+TEST(DesktopDevice, AKeptIdentifierAnOlderBuildLeftReadableByAllBecomesTheOwnersAlone) {
+  TempFolder dir;
+  const fs::path kept = dir.path() / "device_id";
+  std::ofstream(kept) << "0123456789abcdef0123456789abcdef\n";
+  fs::permissions(kept, fs::perms(0644));
+  engine::DesktopDevice::Options options;
+  options.dataFolder = dir.path();
+  EXPECT_EQ(engine::DesktopDevice(options).UniqueIdentifier(), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, kOwnerOnly);
+}
+
+// What else may stand where an identity file should be: it is never read (a FIFO would hold
+// the start for ever, a link to /dev/zero fill the memory), but set aside, and a new one made.
+enum class Stranger { Fifo, LinkToZero, Huge };
+void MakeStranger(const fs::path& file, Stranger kind) {
+  switch (kind) {
+    case Stranger::Fifo:
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      break;
+    case Stranger::LinkToZero:
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case Stranger::Huge:
+      std::ofstream(file) << "0123456789abcdef0123456789abcdef\n";
+      fs::resize_file(file, 200u << 20);  // sparse: costs no disk
+      break;
+  }
+}
+
+bool SetAsideOnce(const fs::path& folder, const std::string& name) {
+  int found = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    found += entry.path().filename().string().starts_with(name + ".corrupt-");
+  return found == 1;
+}
+
+TEST(LocalIdentityFiles, AnythingButASmallRegularFileIsSetAsideUnread) {
+  for (Stranger kind : {Stranger::Fifo, Stranger::LinkToZero, Stranger::Huge}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TempFolder dir;
+    MakeStranger(dir.path() / "device_id", kind);
+    MakeStranger(dir.path() / "push_token", kind);
+    MakeStranger(dir.path() / "local_account.json", kind);
+    engine::DesktopDevice::Options options;
+    options.dataFolder = dir.path();
+    const std::string id = engine::DesktopDevice(options).UniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_NE(id, "0123456789abcdef0123456789abcdef");
+    engine::DesktopPushService push(dir.path());
+    push.Connect();
+    auto events = push.TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].token.starts_with("desktop-")) << events[0].token.size();
+    engine::LocalAccount account(dir.path(), "player");
+    EXPECT_FALSE(account.CurrentUser());
+    for (const char* name : {"device_id", "push_token", "local_account.json"})
+      EXPECT_TRUE(SetAsideOnce(dir.path(), name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "device_id"));
+    EXPECT_LT(fs::file_size(dir.path() / "push_token"), 100u);
+  }
 }
 
 TEST(DesktopDevice, OpensOnlyWebLinks) {

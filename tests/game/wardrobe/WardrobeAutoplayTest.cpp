@@ -1,5 +1,6 @@
-// The wardrobe as --autoplay plays it: a try-on, a purchase it can afford, wearing it, and the
-// character's side story played back to the wardrobe, all through real touches.
+// The wardrobe as --autoplay plays it, all through real touches: on each tab a try-on and a
+// purchase it can afford, worn; the clothes' side story played back to the wardrobe; the view
+// mode once; out by the back key.
 #include <algorithm>
 
 #include "app/Autoplay.h"
@@ -11,31 +12,78 @@ namespace {
 
 using WardrobeAutoplay = WardrobeFixture;
 
-TEST_F(WardrobeAutoplay, TriesBuysWearsAndPlaysTheSideStoryBackToTheWardrobe) {
+TEST_F(WardrobeAutoplay, OnEveryTabTriesBuysAndWearsThenViewsAndLeavesByTheBackKey) {
   Boot();
   OpenWardrobe();
   velmora::Autoplay autoplay;
-  for (int frame = 0; frame < 60 * 600 && !autoplay.wardrobeRoundDone(); ++frame) {
+  for (int frame = 0; frame < 60 * 600 && app().scenes().Current() != "Main"; ++frame) {
     autoplay.BeforeFrame(app());
     h().Step();
     if (app().HasPendingWork()) h().WaitForNetwork();
   }
   ASSERT_TRUE(autoplay.wardrobeRoundDone());
-  EXPECT_EQ(app().scenes().Current(), "MyVell");
+  EXPECT_EQ(app().scenes().Current(), "Main");
   const auto lines = app().transcript().Lines();
-  // Each line after the one before it.
-  const std::vector<std::string> inOrder = {"try 1 A_2_p",  "try 1 A_3_p",  "sidestory A_3_p",
-                                            "bought A_3_p", "wear 1 A_3_p", "scene Story",
-                                            "scene MyVell"};
+  // Each line after the one before it: 30 coins pay for the side story's outfit (15), the
+  // cheapest accessory (4) and the cheapest background (8).
+  const std::vector<std::string> inOrder = {
+      "try 1 A_2_p",  "try 1 A_3_p",    "sidestory A_3_p", "bought A_3_p", "wear 1 A_3_p",
+      "scene Story",  "scene MyVell",   "tab accessory",   "try 1 A_1_f",  "bought A_1_f",
+      "wear 1 A_1_f", "tab background", "try 1 b_1",       "bought b_1",   "wear 1 b_1",
+      "view off",     "view on",        "scene Main"};
   auto from = lines.begin();
   for (const std::string& line : inOrder) {
     from = std::find(from, lines.end(), line);
     ASSERT_NE(from, lines.end()) << line << " never came in its turn";
   }
   EXPECT_NE(std::find(lines.begin(), lines.end(), "coins 15"), lines.end());
-  EXPECT_EQ(Balance(), 15);
+  EXPECT_EQ(Balance(), 3);
   EXPECT_EQ(Pref("clothes_1"), "A_3_p");
-  EXPECT_EQ(Count("update_coin.php", "consume_coin"), 1);
+  EXPECT_EQ(Pref("face_1"), "A_1_f");
+  EXPECT_EQ(Pref("background_1"), "b_1");
+  EXPECT_EQ(Count("update_coin.php", "consume_coin"), 3);
+  EXPECT_TRUE(autoplay.stuckScreens().empty());
+  EXPECT_TRUE(g->LogContains("autoplay: the wardrobe round is over; leaving by the back key"));
+}
+
+}  // namespace
+}  // namespace wardrobetest
+
+namespace wardrobetest {
+namespace {
+
+// A wardrobe whose catalogue does not load does nothing: the player presses back after a
+// few seconds and plays on from the main screen; the run reports the screen it left.
+TEST_F(WardrobeAutoplay, LeavesAWardrobeWhoseCatalogueFailsByTheBackKeyAndPlaysOn) {
+  Boot();
+  g->server().SetOverride("get_myvell.php", "get_info", 200, "fail");
+  h().Frames(3);
+  Settle();
+  ASSERT_TRUE(h().Click("MenuBar/Bar/MyVell"));
+  ASSERT_TRUE(g->RunUntilScene("MyVell", 10));
+  const double entered = app().clock().time;
+  velmora::Autoplay autoplay;
+  double left = 0;
+  bool loadPanel = false;
+  for (int frame = 0; frame < 60 * 60 && !loadPanel; ++frame) {
+    autoplay.BeforeFrame(app());
+    h().Step();
+    if (app().HasPendingWork()) h().WaitForNetwork();
+    if (left == 0 && app().scenes().Current() == "Main") left = app().clock().time;
+    const auto& lines = app().transcript().Lines();
+    loadPanel = left > 0 && !lines.empty() && lines.back() == "panel load";
+  }
+  ASSERT_GT(left, 0) << "the wardrobe was never left";
+  EXPECT_TRUE(loadPanel) << "the play did not go on from the main screen";
+  EXPECT_GE(left - entered, velmora::kStuckSeconds);
+  EXPECT_LT(left - entered, velmora::kStuckSeconds + 2);
+  EXPECT_EQ(autoplay.stuckScreens(), std::vector<std::string>{"MyVell"});
+  EXPECT_FALSE(autoplay.stuckForGood());
+  EXPECT_TRUE(
+      g->LogContains("autoplay: nothing has changed on MyVell for 6 s; leaving it by the "
+                     "back key"));
+  EXPECT_GE(Count("get_myvell.php", "get_info"), 1);
+  EXPECT_TRUE(g->Lines("item").empty());
 }
 
 }  // namespace
