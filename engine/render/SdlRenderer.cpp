@@ -44,6 +44,10 @@ SDL_FRect ToF(const Rect& r) {
   return {r.x, r.y, r.width, r.height};
 }
 
+Rect ToRect(const SDL_FRect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
+
 // The largest 9:16 window that fits comfortably on the display.
 void DefaultWindowSize(int& width, int& height) {
   SDL_Rect usable{0, 0, 720, 1280};
@@ -125,7 +129,8 @@ class SdlRenderer::TextCache {
  public:
   struct Painted {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels
+    int width = 0, height = 0;                       // pixels
+    int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;  // where the glyphs are, in those pixels
     std::uint64_t hash = 0;
   };
 
@@ -158,6 +163,8 @@ class SdlRenderer::TextCache {
         SDL_SetTextureBlendMode(entry.painted.texture, SDL_BLENDMODE_BLEND);
       entry.painted.width = painted.pixelWidth;
       entry.painted.height = painted.pixelHeight;
+      entry.painted.inkX0 = painted.inkX0, entry.painted.inkY0 = painted.inkY0;
+      entry.painted.inkX1 = painted.inkX1, entry.painted.inkY1 = painted.inkY1;
     }
     entry.bytes =
         entry.key.text.size() +
@@ -472,7 +479,11 @@ bool SdlRenderer::ApplyClip(const Rect& area) {
 }
 
 void SdlRenderer::Draw(const FramePlan& plan, const Letterbox& box) {
-  if (auto damage = Damage(plan, box))
+  if (ink_) {
+    ink_->texts.clear();
+    ink_->covers.clear();
+  }
+  if (auto damage = ink_ ? std::nullopt : Damage(plan, box))
     DrawPart(plan, box, *damage);
   else
     DrawWhole(plan, box);
@@ -623,6 +634,38 @@ void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const S
   SDL_RenderCopy(renderer_, stretched, nullptr, &at);
 }
 
+void SdlRenderer::DrawSliced(SDL_Texture* texture, const Sprite& sprite, const SDL_FRect& to,
+                             float scale) {
+  const Picture& pic = *sprite.picture;
+  Rect src = sprite.rect;
+  if (src.width <= 0 || src.height <= 0) src = {0, 0, float(pic.width), float(pic.height)};
+  const SpriteBorder& b = sprite.border;
+  // The border keeps its size in canvas units, shrunk evenly where the box is too small.
+  float fit = std::min({1.f, to.w / std::max(1.f, (b.left + b.right) * scale),
+                        to.h / std::max(1.f, (b.top + b.bottom) * scale)});
+  const float sx[4] = {src.x, src.x + b.left, src.x + src.width - b.right, src.x + src.width};
+  const float sy[4] = {src.y, src.y + b.top, src.y + src.height - b.bottom, src.y + src.height};
+  const float dx[4] = {to.x, to.x + b.left * scale * fit, to.x + to.w - b.right * scale * fit,
+                       to.x + to.w};
+  const float dy[4] = {to.y, to.y + b.top * scale * fit, to.y + to.h - b.bottom * scale * fit,
+                       to.y + to.h};
+  Touch(to.x, to.y, to.x + to.w, to.y + to.h);
+  if (pass_ == Pass::Measure) return;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect from{static_cast<int>(sx[col]), static_cast<int>(sy[row]),
+                    static_cast<int>(sx[col + 1] - sx[col]),
+                    static_cast<int>(sy[row + 1] - sy[row])};
+      // Whole pixels on both sides, so that neighbouring pieces meet without a seam.
+      float x0 = std::round(dx[col]), x1 = std::round(dx[col + 1]);
+      float y0 = std::round(dy[row]), y1 = std::round(dy[row + 1]);
+      if (from.w <= 0 || from.h <= 0 || x1 <= x0 || y1 <= y0) continue;
+      SDL_FRect piece{x0, y0, x1 - x0, y1 - y0};
+      SDL_RenderCopyF(renderer_, texture, &from, &piece);
+    }
+  }
+}
+
 void SdlRenderer::DrawFill(const SDL_FRect& rect, const Color& color, double angle) {
   if (angle == 0)
     Touch(rect.x, rect.y, rect.x + std::max(rect.w, 1.f), rect.y + std::max(rect.h, 1.f));
@@ -685,11 +728,23 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     Behaviour* c = component.get();
     if (auto* image = dynamic_cast<Image*>(c)) {
       float fill = image->type == Image::Type::Filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1;
-      const Sprite* sprite = image->sprite.get();
+      const Sprite* sprite = image->DrawnSprite();
+      const Color color = image->DrawnColor();
+      // What hides the texts drawn before it: a picture or a dimming at least half opaque.
+      if (ink_ && color.a >= 0.5f && fill >= 1) ink_->covers.push_back({entry.rect, index});
       bool opaque = false;
       SDL_Texture* texture = sprite ? textures_->Get(sprite->picture, &opaque) : nullptr;
       if (!texture) {
-        if (!sprite) DrawFill({dst.x, dst.y, dst.w * fill, dst.h}, image->color, angle);
+        if (!sprite) DrawFill({dst.x, dst.y, dst.w * fill, dst.h}, color, angle);
+        continue;
+      }
+      if (image->type == Image::Type::Sliced && !sprite->border.Empty() && angle == 0) {
+        if (color.a <= 0) continue;
+        SDL_Color tint = ToSdl(color);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        DrawSliced(texture, *sprite, dst, box.scale);
         continue;
       }
       const Picture& pic = *sprite->picture;
@@ -701,28 +756,35 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
         to = {dst.x + (dst.w - src.width * s) / 2, dst.y + (dst.h - src.height * s) / 2,
               src.width * s, src.height * s};
       }
-      if (fill <= 0 || image->color.a <= 0) continue;
+      if (fill <= 0 || color.a <= 0) continue;
       SDL_Rect from{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                     std::max(1, static_cast<int>(std::lround(src.width * fill))),
                     std::max(1, static_cast<int>(std::lround(src.height)))};
       to.w *= fill;
-      SDL_Color tint = ToSdl(image->color);
+      SDL_Color tint = ToSdl(color);
       SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(texture, tint.a);
       SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 && angle == 0 ? SDL_BLENDMODE_NONE
                                                                              : SDL_BLENDMODE_BLEND);
       DrawImage(texture, pic.serial, from, to, angle);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
-      auto painted = paint(text->text, {text->fontSize, text->color, text->bold}, text->richText,
+      const Color color = text->DrawnColor();
+      auto painted = paint(text->text, {text->fontSize, color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w);
       // Smaller sizes until it fits (each size painted once, then taken from the cache).
       for (int size = text->fontSize - 2;
            text->shrinkToFit && painted.height > dst.h + 0.5f && size >= Text::kMinFitSize;
            size -= 2)
-        painted = paint(text->text, {size, text->color, text->bold}, text->richText, text->wrap,
+        painted = paint(text->text, {size, color, text->bold}, text->richText, text->wrap,
                         text->alignment, text->lineSpacing, dst.w);
       textCache_->Shown(text, painted);
-      place(painted, text->alignment, dst, text->color.a);
+      SDL_FRect at = place(painted, text->alignment, dst, color.a);
+      if (ink_ && painted.texture && color.a > 0 && painted.inkX1 > painted.inkX0)
+        ink_->texts.push_back({entry.object, text->text, box.ToCanvas(ToRect(dst)),
+                               box.ToCanvas(Rect{at.x + painted.inkX0, at.y + painted.inkY0,
+                                                 float(painted.inkX1 - painted.inkX0),
+                                                 float(painted.inkY1 - painted.inkY0)}),
+                               entry.clip, index});
     } else if (auto* slider = dynamic_cast<Slider*>(c)) {
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
       float trackH = std::max(4.f * box.scale, dst.h * 0.35f);

@@ -26,6 +26,8 @@ struct SDL_Rect;
 struct SDL_Texture;
 
 namespace engine {
+class Object;
+struct Sprite;
 
 class StretchCache;
 class TextPainter;
@@ -70,6 +72,27 @@ class SdlRenderer final : public Renderer {
 
   SDL_Window* window() const { return window_; }
 
+  // What a frame drew of its texts and what covers them, in canvas units, for checks that no
+  // text leaves its box or runs into another. Recorded while set (the frames are then drawn
+  // whole); null stops it.
+  struct DrawnText {
+    const Object* object;
+    std::string text;
+    Rect box;
+    Rect ink;                  // where its glyphs are
+    std::optional<Rect> clip;  // the list or mask it shows through
+    size_t order;              // in the frame's draw order
+  };
+  struct DrawnCover {
+    Rect rect;
+    size_t order;
+  };
+  struct InkRecord {
+    std::vector<DrawnText> texts;
+    std::vector<DrawnCover> covers;
+  };
+  void RecordInk(InkRecord* record) { ink_ = record; }
+
  private:
   // Pixel rectangles [x0, x1) x [y0, y1) of the output.
   struct Area {
@@ -106,6 +129,8 @@ class SdlRenderer final : public Renderer {
   void DrawCopy(SDL_Texture* texture, const SDL_FRect& to, double angle);
   void DrawImage(SDL_Texture* texture, std::uint64_t picture, const SDL_Rect& from,
                  const SDL_FRect& to, double angle);
+  // A 9-slice picture: corners at their size, edges and middle stretched.
+  void DrawSliced(SDL_Texture* texture, const Sprite& sprite, const SDL_FRect& to, float scale);
   void DrawFill(const SDL_FRect& rect, const Color& color, double angle);
   void DrawCircle(float cx, float cy, float radius, const Color& color);
   void DrawQuad(const std::array<Vec2, 4>& corners, const Color& tint, SDL_Texture* texture);
@@ -116,6 +141,7 @@ class SdlRenderer final : public Renderer {
   bool ApplyClip(const Rect& windowArea);
 
   SDL_Window* window_ = nullptr;
+  InkRecord* ink_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TextureCache> textures_;
