@@ -185,6 +185,7 @@ test("a phone plays the prologue in the browser and comes back as the same playe
     t.after(async () => {
       await browser.close();
       srv.child.kill("SIGTERM");
+      fs.rmSync(dir, { recursive: true, force: true });  // the browser profile and the database
     });
     const page = await browser.newPage();
     await page.emulate(kPhone);
