@@ -7,7 +7,8 @@
 namespace engine {
 
 bool LooksLikePng(std::string_view bytes) {
-  return bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+  return bytes.size() >= 8 &&
+         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
 }
 
 std::shared_ptr<Picture> DecodePng(std::string_view bytes) {
