@@ -33,7 +33,8 @@ const Key kKeys[] = {
 };
 
 const char* kSwitches[] = {"headless", "help", "autoplay-strict"};
-const char* kValueFlags[] = {"screenshot", "frames", "exit-on-scene", "max-seconds", "config"};
+const char* kValueFlags[] = {"screenshot",  "frames", "exit-on-scene",
+                             "max-seconds", "config", "contact-sheet"};
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -94,6 +95,9 @@ Options (each also read from config.json in the XDG config folder and from the e
   --max-seconds S      end a headless or screenshot run after S seconds of game time
   --screenshot FILE    render without a display and write the frame as a PNG file
   --frames N           frames to run before the screenshot (default 120)
+  --contact-sheet DIR  play offscreen by itself and keep one PNG of every screen, panel and
+                       popup once settled, with DIR/index.html; checks that no text leaves its
+                       box or runs into another, prints each fault and exits 6 if any
   --help               this text
 
 Flags override the environment, which overrides the config file. Diagnostics go to stderr and
@@ -227,6 +231,10 @@ ConfigResult LoadConfig(const std::vector<std::string>& args, const Environment&
   c.help = flags.count("help") > 0;
   c.headless = flags.count("headless") > 0;
   if (flags.count("screenshot")) c.screenshot = flags["screenshot"];
+  if (flags.count("contact-sheet")) {
+    c.contactSheet = flags["contact-sheet"];
+    c.autoplay = true;
+  }
   if (flags.count("frames") && (!ParseNumber(flags["frames"], c.frames) || c.frames < 1)) {
     result.error = "--frames must be a whole number of at least 1";
     return result;
@@ -251,6 +259,10 @@ ConfigResult LoadConfig(const std::vector<std::string>& args, const Environment&
   if (flags.count("max-seconds") &&
       (!ParseNumber(flags["max-seconds"], c.maxSeconds) || !(c.maxSeconds > 0))) {
     result.error = "--max-seconds must be a positive number";
+    return result;
+  }
+  if ((c.headless || !c.screenshot.empty()) && !c.contactSheet.empty()) {
+    result.error = "--contact-sheet goes with neither --headless nor --screenshot";
     return result;
   }
   if (c.headless && !c.screenshot.empty()) {

@@ -23,8 +23,9 @@ struct AppConfig {
   std::string lang;                  // overrides the system language ("ko", "en", ...)
 
   bool headless = false;
-  std::filesystem::path screenshot;  // render offscreen and write this PNG
-  int frames = 120;                  // frames to run before the screenshot
+  std::filesystem::path screenshot;    // render offscreen and write this PNG
+  int frames = 120;                    // frames to run before the screenshot
+  std::filesystem::path contactSheet;  // play offscreen and keep every screen in this folder
   bool autoplay = false;
   std::vector<int> answers;     // --autoplay=2,1: answers to pick, in order (then 1)
   bool autoplayStrict = false;  // a stuck screen or an unfinished play fails the run

@@ -98,16 +98,25 @@ LobbyRound::Round GalleryRound() {
 
 }  // namespace
 
-Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
+Autoplay::Autoplay(std::vector<int> answers, std::string language) : answers_(std::move(answers)) {
   lobby_.AddRound("Gallery", GalleryRound());
   lobby_.AddRound("MyVell", [this](engine::App& app) {
-    if (engine::Object* control = wardrobe_.Next(app)) PressControl(app, *control);
+    WardrobeRound::Action action = wardrobe_.Next(app);
+    if (action.press) {
+      PressControl(app, *action.press);
+    } else if (action.backKey) {
+      PressBackKey();
+      return true;  // the back key leaves; the menu bar only if it did not
+    } else if (action.touchScreen) {
+      if (engine::Object* stage = app.FindObject("MyVell")) Tap(CentreOf(*stage));
+    }
     return !wardrobe_.Done();
   });
   lobby_.AddRound("Shop",
                   [round = ShopRound()](engine::App& app) mutable { return round.Act(app); });
-  lobby_.SetMainRound(
-      [round = SettingRound()](engine::App& app) mutable { return round.Act(app); });
+  lobby_.SetMainRound([round = SettingRound(std::move(language))](engine::App& app) mutable {
+    return round.Act(app);
+  });
 }
 
 void Autoplay::Tap(engine::PointerPosition at) {

@@ -17,6 +17,7 @@
 #include "game/RegisterScenes.h"
 #include "game/Settings.h"
 #include "game/puppet/BuiltInResources.h"
+#include "game/scenes/Skin.h"
 #include "game/wardrobe/DefaultBackground.h"
 
 namespace velmora {
@@ -61,6 +62,9 @@ void InstallBuiltInResources(engine::App& app, const GameSetup& setup) {
   bytes = engine::ReadFile(setup.builtInPuppet.parent_path() / "b_0.png");
   if (!bytes || !game::ProvideDefaultBackground(app, *bytes))
     engine::Log::Warning("no built-in wardrobe background");
+  // So do the interface pictures and the lobby music.
+  if (!game::kit::ProvideSkin(app, setup.builtInPuppet.parent_path() / "ui"))
+    engine::Log::Warning("no built-in interface pictures: the screens are drawn in plain colours");
 }
 
 void InstallServicesAndScenes(engine::App& app, const GameSetup& setup) {

@@ -11,6 +11,7 @@
 #include "app/AppConfig.h"
 #include "app/AudioOpenedAside.h"
 #include "app/Autoplay.h"
+#include "app/ContactSheet.h"
 #include "app/EmbeddedServer.h"
 #include "app/GameSetup.h"
 #include "app/WindowChoice.h"
@@ -36,11 +37,34 @@ using engine::Cat;
 using engine::Log;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 constexpr double kNetworkWaitSeconds = 30;    // wall-clock seconds a frozen frame waits for replies
 constexpr double kScriptedRunSeconds = 1800;  // game seconds a scripted run takes at most
 constexpr int kNetworkPollMilliseconds = 20;  // a frozen frame looks at the clock this often
+}  // namespace
+
+void StepScriptedFrame(engine::App& app, const std::function<bool()>& done) {
+  app.Step(kScriptedFrame);
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<int>(kNetworkWaitSeconds * 1000));
+  while (app.HasPendingWork() && !done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      Log::Warning("the network did not answer in time; going on");
+      break;
+    }
+    // One request: woken by its reply (a loopback reply takes well under a millisecond).
+    // Several: a millisecond's sleep, so that replies arriving close together are handled in
+    // one frame in the order they were asked for, as a window's frame handles them; waking at
+    // the first reply would handle it alone and could change the order the player sees.
+    if (app.http().InFlight() == 1)
+      app.http().Wait(kNetworkPollMilliseconds);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app.Step(0);
+  }
+}
+
+namespace {
+constexpr double kFrame = kScriptedFrame;
 
 std::atomic<bool> gStopSignal{false};
 
@@ -60,24 +84,7 @@ RunEnd RunScripted(engine::App& app, Autoplay* autoplay, int maxFrames, double m
     if (done()) return RunEnd::Finished;
     if (app.clock().time >= maxSeconds) return RunEnd::TimeLimit;
     if (autoplay) autoplay->BeforeFrame(app);
-    app.Step(kFrame);
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<int>(kNetworkWaitSeconds * 1000));
-    while (app.HasPendingWork() && !done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        Log::Warning("the network did not answer in time; going on");
-        break;
-      }
-      // One request: woken by its reply (a loopback reply takes well under a millisecond).
-      // Several: a millisecond's sleep, so that replies arriving close together are handled in
-      // one frame in the order they were asked for, as a window's frame handles them; waking at
-      // the first reply would handle it alone and could change the order the player sees.
-      if (app.http().InFlight() == 1)
-        app.http().Wait(kNetworkPollMilliseconds);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      app.Step(0);
-    }
+    StepScriptedFrame(app, done);
   }
   return RunEnd::Finished;
 }
@@ -227,7 +234,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::signal(SIGTERM, OnSignal);
   gStopSignal = false;
 
-  const bool offscreen = !config.screenshot.empty();
+  const bool sheet = !config.contactSheet.empty();
+  const bool offscreen = !config.screenshot.empty() || sheet;
   const bool windowed = !config.headless && !offscreen;
   std::unique_ptr<engine::SdlRenderer> renderer;
   if (!config.headless) {
@@ -268,7 +276,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
       return reachedExitScene ||
              (autoplay && (autoplay->finished() || autoplay->gaveUp() || autoplay->stuckForGood()));
     };
-    if (renderer) app.SetRenderer(renderer.get());
+    // The contact sheet draws only the frames it keeps.
+    if (renderer && !sheet) app.SetRenderer(renderer.get());
 
     GameSetup setup;
     setup.builtInPuppet = BuiltInPuppetFile(config);
@@ -295,12 +304,23 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.display = display;
     InstallServicesAndScenes(app, setup);
 
-    if (config.autoplay) autoplay.emplace(config.answers);
+    // A run started in a language keeps it when the settings round picks one.
+    if (config.autoplay) autoplay.emplace(config.answers, config.lang.empty() ? "en" : config.lang);
     double maxSeconds = config.maxSeconds > 0            ? config.maxSeconds
                         : (config.autoplay || offscreen) ? kScriptedRunSeconds
                                                          : 1e300;
     RunEnd end = RunEnd::Finished;
-    if (offscreen) {
+    if (sheet) {
+      ContactSheet contact(config.contactSheet, out);
+      if (!contact.Run(app, *autoplay, *renderer, maxSeconds)) {
+        err << "velmora: could not write the contact sheet into " << config.contactSheet.string()
+            << "\n";
+        code = 1;
+      } else if (contact.faults() > 0) {
+        err << "velmora: " << contact.faults() << " texts leave their box or meet another\n";
+        code = 6;
+      }
+    } else if (offscreen) {
       end = RunScripted(app, autoplay ? &*autoplay : nullptr, config.frames, maxSeconds, done);
       if (!renderer->SaveScreenshot(app, config.screenshot)) {
         err << "velmora: could not write " << config.screenshot.string() << "\n";

@@ -50,17 +50,18 @@ class Hasher {
 void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
   if (auto* image = dynamic_cast<Image*>(&c)) {
     h.Add(1);
-    h.Add(image->color);
-    if (const Sprite* s = image->sprite.get()) {
+    h.Add(image->DrawnColor());
+    if (const Sprite* s = image->DrawnSprite()) {
       h.Add(s->picture ? s->picture->serial : 0);
       h.Add(s->rect);
+      h.Add(Rect{s->border.left, s->border.top, s->border.right, s->border.bottom});
     }
     h.Add(static_cast<int>(image->type));
     h.Add(image->fillAmount);
     h.Add(image->preserveAspect);
   } else if (auto* text = dynamic_cast<Text*>(&c)) {
     h.Add(2);
-    h.Add(text->color);
+    h.Add(text->DrawnColor());
     h.Add(std::string_view(text->text));
     h.Add(text->fontSize);
     h.Add(static_cast<int>(text->alignment));

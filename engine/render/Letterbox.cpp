@@ -32,6 +32,10 @@ Rect Letterbox::ToWindow(const Rect& r) const {
   return {offsetX + r.x * scale, offsetY + r.y * scale, r.width * scale, r.height * scale};
 }
 
+Rect Letterbox::ToCanvas(const Rect& r) const {
+  return {(r.x - offsetX) / scale, (r.y - offsetY) / scale, r.width / scale, r.height / scale};
+}
+
 Rect Letterbox::Viewport() const {
   return {offsetX, offsetY, canvasWidth * scale, canvasHeight * scale};
 }

@@ -19,6 +19,7 @@ struct Letterbox {
   PointerPosition ToCanvas(float windowX, float windowY) const;
   Vec2 ToWindow(float canvasX, float canvasY) const;
   Rect ToWindow(const Rect& canvasRect) const;
+  Rect ToCanvas(const Rect& windowRect) const;
   // The canvas's own area in the window.
   Rect Viewport() const;
 };

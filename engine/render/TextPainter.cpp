@@ -10,6 +10,22 @@ namespace engine {
 
 namespace {
 
+// The bounds of the pixels with any alpha: the glyphs' ink, tighter than the line boxes.
+void FindInk(const SDL_Surface& surface, TextPainter::Painted& painted) {
+  int x0 = surface.w, y0 = surface.h, x1 = 0, y1 = 0;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                      static_cast<ptrdiff_t>(y) * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      if ((row[x] >> 24) == 0) continue;  // ARGB: the alpha is the top byte
+      x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+    }
+  }
+  if (x1 <= x0) x0 = y0 = x1 = y1 = 0;
+  painted.inkX0 = x0, painted.inkY0 = y0, painted.inkX1 = x1, painted.inkY1 = y1;
+}
+
 constexpr int kMaxPixelSize = 400;
 constexpr int kMaxSurfaceSide = 8192;
 
@@ -378,6 +394,7 @@ TextPainter::Painted TextPainter::Paint(const Request& request) {
     }
     top += line.height;
   }
+  FindInk(*surface, painted);
   painted.surface = std::move(surface);
   painted.pixelWidth = w;
   painted.pixelHeight = h;

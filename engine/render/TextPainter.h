@@ -49,6 +49,8 @@ class TextPainter {
   struct Painted {
     SurfacePtr surface;  // ARGB, lines aligned inside its width; null: nothing to draw
     int pixelWidth = 0, pixelHeight = 0;
+    // Where the glyphs left ink: pixels [inkX0, inkX1) x [inkY0, inkY1) of the surface.
+    int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
   };
   Painted Paint(const Request& request);
 

@@ -28,7 +28,10 @@ void EventSystem::Install(App& app) {
   app.services().Provide(system);
   EventSystem* raw = system.get();
   app.AddHook(App::Hook::Input, [raw](App& a) { raw->Process(a); });
-  app.AddHook(App::Hook::PreRender, [](App& a) { ApplyLayouts(a); });
+  app.AddHook(App::Hook::PreRender, [](App& a) {
+    ApplyLayouts(a);
+    ApplyLooks(a);
+  });
 }
 
 Object* EventSystem::Raycast(App& app, float x, float y) {
@@ -46,8 +49,33 @@ Object* EventSystem::Raycast(App& app, float x, float y) {
   return nullptr;
 }
 
+void EventSystem::UpdateHover(App& app) {
+  const Input& in = app.input();
+  bool moved = in.pointer.x != hoverPoint_.x || in.pointer.y != hoverPoint_.y;
+  if (!moved && !in.pointerDown && !in.pointerUp) return;
+  hoverPoint_ = in.pointer;
+  Object* hit = Raycast(app, in.pointer.x, in.pointer.y);
+  hovered_ = hit ? hit->GetComponentInParent<Selectable>() : nullptr;
+}
+
+void EventSystem::ApplyLooks(App& app) {
+  auto* system = app.services().Get<EventSystem>();
+  Selectable* hovered = system ? system->hovered_.get() : nullptr;
+  Selectable* pressed = system ? system->pressed_.get() : nullptr;
+  for (Object* root : app.Roots()) {
+    if (!root->activeSelf()) continue;
+    for (Selectable* s : root->GetComponentsInChildren<Selectable>(false)) {
+      if (!s->targetGraphic && !s->labelGraphic) continue;
+      bool over = s == hovered && s->IsInteractable();
+      s->SetPointerState(over && !pressed, s == pressed && over);
+      s->ApplyLook();
+    }
+  }
+}
+
 void EventSystem::Process(App& app) {
   const Input& in = app.input();
+  UpdateHover(app);
   if (in.pointerDown || in.pointerHeld || in.pointerUp) ApplyLayouts(app);
 
   if (in.pointerDown) {

@@ -21,7 +21,12 @@ class EventSystem {
 
  private:
   void Process(App& app);
+  // Which widget the pointer rests on or presses; each widget then shows its state.
+  void UpdateHover(App& app);
+  static void ApplyLooks(App& app);
   Ref<Selectable> pressed_;
+  Ref<Selectable> hovered_;
+  PointerPosition hoverPoint_{-1, -1};
   Ref<ScrollRect> scrolling_;
   Ref<InputField> focused_;
   PointerPosition pressPoint_, lastPoint_;

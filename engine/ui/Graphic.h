@@ -14,12 +14,22 @@ class Graphic : public Behaviour {
  public:
   Color color = Color::White();
   bool raycastTarget = true;  // takes pointer hits (and blocks what lies below)
+  // Multiplied into `color` when drawn; a Selectable sets it for its state.
+  Color stateTint = Color::White();
+  Color DrawnColor() const {
+    return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
+            color.a * stateTint.a};
+  }
 };
 
 class Image : public Cloneable<Image, Graphic> {
  public:
-  enum class Type { Simple, Filled };
+  // Sliced: the sprite's border stays its size (in canvas units) and the middle stretches.
+  enum class Type { Simple, Filled, Sliced };
   std::shared_ptr<Sprite> sprite;  // null: a plain rectangle of `color`
+  // Drawn instead of `sprite` while set (a Selectable's selected look).
+  std::shared_ptr<Sprite> overrideSprite;
+  const Sprite* DrawnSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
   Type type = Type::Simple;
   float fillAmount = 1;  // Filled: the visible fraction, from the left
   bool preserveAspect = false;

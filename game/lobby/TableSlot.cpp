@@ -77,7 +77,7 @@ void ApplySavedGame(const SaveRecord& record) {
   StoryManager::story = record.story;
   StoryManager::ch = record.ch;
   StoryManager::ep = record.ep;
-  GetScript::curLine = record.location + 1;
+  GetScript::curLine = record.location;  // the line the save was made on
   GetScript::curBg = record.curBg;
   GetScript::curSound = record.curSound;
   GetScript::curSub = record.curSub;

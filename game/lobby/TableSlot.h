@@ -42,8 +42,8 @@ engine::Task<> FillSlotRows(engine::App& app, const std::vector<engine::Ref<Tabl
                             const engine::Ref<TableSlot>& autoRow);
 engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
                                 const std::shared_ptr<engine::Sprite>& slotLock);
-// The launch parameters and the stage state of a saved game: the story opens at the line
-// after the saved one and rebuilds the stage.
+// The launch parameters and the stage state of a saved game: the story opens at the saved
+// line (line 0 for the automatic slot) and rebuilds the stage.
 void ApplySavedGame(const SaveRecord& record);
 // "이어하기" questions for a manual and for the automatic slot.
 std::string LoadQuestion(int slotIndex);

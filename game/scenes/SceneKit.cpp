@@ -1,5 +1,7 @@
 #include "game/scenes/SceneKit.h"
 
+#include <algorithm>
+
 #include "engine/core/App.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
@@ -9,10 +11,64 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/scenes/Skin.h"
 
 namespace game::kit {
 
 using engine::Object;
+
+namespace {
+
+// The look of every push button: lighter under the pointer, deep rose while pressed, grey and
+// faded while it cannot be pressed, the gold-edged face while it is the chosen one.
+void GiveButtonLook(engine::Selectable& button, engine::Image& face, engine::Text* label) {
+  button.targetGraphic = &face;
+  button.labelGraphic = label;
+  button.tints.highlighted = engine::Color{1.0f, 0.9f, 0.94f, 1};
+  button.tints.pressed = engine::Color{0.72f, 0.6f, 0.68f, 1};
+  button.tints.disabled = engine::Color{0.62f, 0.58f, 0.6f, 0.55f};
+  button.labelDisabledTint = engine::Color{1, 1, 1, 0.6f};
+  button.selectedSprite = SkinSprite(button.app(), "ui_button_on");
+}
+
+}  // namespace
+
+bool Skin(engine::Image& image, std::string_view piece, engine::Color fallback) {
+  auto sprite = SkinSprite(image.app(), piece);
+  if (!sprite) {
+    image.color = fallback;
+    return false;
+  }
+  image.sprite = std::move(sprite);
+  image.type =
+      image.sprite->border.Empty() ? engine::Image::Type::Simple : engine::Image::Type::Sliced;
+  image.color = engine::Color::White();
+  return true;
+}
+
+engine::Object* Icon(engine::Object* parent, std::string name, std::string_view glyph,
+                     engine::Vec2 anchor, engine::Vec2 position, float size, engine::Color tint) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Place(anchor, position, {size, size});
+  auto& image = o->AddComponent<engine::Image>();
+  image.raycastTarget = false;
+  image.preserveAspect = true;
+  if (auto sprite = SkinSprite(o->app(), glyph)) {
+    image.sprite = std::move(sprite);
+    image.color = tint;
+  } else {
+    image.color = engine::Color::Clear();
+  }
+  return o;
+}
+
+engine::Object* Panel(engine::Object* parent, std::string name, engine::Vec2 anchor,
+                      engine::Vec2 position, engine::Vec2 size) {
+  Object* o = parent->CreateChild(std::move(name));
+  o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  Skin(o->AddComponent<engine::Image>(), "ui_panel", kPanel);
+  return o;
+}
 
 engine::Object* CanvasRoot(engine::App& app, std::string name, int sortingOrder) {
   Object* root = app.CreateObject(std::move(name));
@@ -29,7 +85,7 @@ engine::Object* Fill(engine::Object* parent, std::string name) {
 
 engine::Object* Fill(engine::Object* parent, std::string name, engine::Color color) {
   Object* o = Fill(parent, std::move(name));
-  o->AddComponent<engine::Image>().color = color;
+  o->AddComponent<engine::Image>().color = color == kDim ? kScrim : color;
   return o;
 }
 
@@ -37,7 +93,12 @@ engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 ancho
                     engine::Vec2 position, engine::Vec2 size, engine::Color color) {
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
-  o->AddComponent<engine::Image>().color = color;
+  auto& image = o->AddComponent<engine::Image>();
+  // A cream box is a panel: it gets the framed card.
+  if (color == kPanel)
+    Skin(image, "ui_panel", kPanel);
+  else
+    image.color = color == kDim ? kScrim : color;
   return o;
 }
 
@@ -51,14 +112,31 @@ engine::Text& Label(engine::Object* parent, std::string name, std::string text, 
   label.fontSize = fontSize;
   label.alignment = alignment;
   label.color = kInk;
+  // A text too long for its box wraps, then is drawn smaller until it fits.
+  label.shrinkToFit = true;
   return label;
 }
 
 engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   Object* o = Box(parent, std::move(name), anchor, position, size, kButton);
-  Label(o, "Text", std::move(label), kCenter, {0, 0}, size, 28).color = engine::Color::White();
-  return o->AddComponent<engine::Button>();
+  auto& face = *o->GetComponent<engine::Image>();
+  Skin(face, "ui_button", kButton);
+  engine::Vec2 inner{std::max(8.f, size.x - 24), std::max(8.f, size.y - 8)};
+  auto& text = Label(o, "Text", std::move(label), kCenter, {0, 0}, inner, 28);
+  text.color = engine::Color::White();
+  auto& button = o->AddComponent<engine::Button>();
+  GiveButtonLook(button, face, &text);
+  return button;
+}
+
+engine::Button& SecondaryButton(engine::Object* parent, std::string name, std::string label,
+                                engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+  auto& button = PushButton(parent, std::move(name), std::move(label), anchor, position, size);
+  if (Skin(*button.object().GetComponent<engine::Image>(), "ui_button_alt", kPanel))
+    if (auto* text = button.object().Find("Text")->GetComponent<engine::Text>())
+      text->color = kRoseInk;
+  return button;
 }
 
 engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
@@ -66,7 +144,10 @@ engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string l
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, {520, 56});
   Object* box = Box(o, "Background", {0, 0.5f}, {28, 0}, {48, 48}, engine::Color::White());
+  Skin(*box->GetComponent<engine::Image>(), "ui_field", engine::Color::White());
   Object* check = Box(box, "Checkmark", kCenter, {0, 0}, {32, 32}, kButton);
+  if (Skin(*check->GetComponent<engine::Image>(), "icon_check", kButton))
+    check->GetComponent<engine::Image>()->color = kButton;
   Label(o, "Label", std::move(label), {0, 0.5f}, {300, 0}, {440, 56}, 24,
         engine::TextAnchor::MiddleLeft);
   auto& toggle = o->AddComponent<engine::Toggle>();
@@ -87,6 +168,7 @@ engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 ancho
 engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   Object* o = Box(parent, std::move(name), anchor, position, size, engine::Color::White());
+  Skin(*o->GetComponent<engine::Image>(), "ui_field", engine::Color::White());
   auto& field = o->AddComponent<engine::InputField>();
   field.placeholder = std::move(placeholder);
   return field;
@@ -107,8 +189,15 @@ engine::Object* Dialog(engine::Object* parent, std::string name, std::string tit
                        std::string content, engine::Vec2 frame) {
   engine::Object* panel = Fill(parent, std::move(name), kDim);
   Box(panel, "frame", kCenter, {0, 0}, frame, kPanel);
-  Label(panel, "title", std::move(title), kCenter, {0, -frame.y / 2 + 70}, {frame.x - 60, 60}, 34);
-  Label(panel, "content", std::move(content), kCenter, {0, -30}, {frame.x - 60, 150}, 26);
+  // The title has its own band at the top; the message takes the middle, clear of the buttons
+  // kept in the lower band.
+  auto& heading = Label(panel, "title", std::move(title), kCenter, {0, -frame.y / 2 + 62},
+                        {frame.x - 80, 56}, 32);
+  heading.bold = true;
+  Box(panel, "rule", kCenter, {0, -frame.y / 2 + 100}, {frame.x - 120, 2}, kGoldLine)
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  Label(panel, "content", std::move(content), kCenter, {0, -20}, {frame.x - 80, frame.y - 290}, 26);
   panel->SetActive(false);
   return panel;
 }

@@ -2,6 +2,7 @@
 // Small helpers the scene builders lay widgets out with (canvas 720 x 1280, y down).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/media/Geometry.h"
@@ -30,9 +31,23 @@ engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 ancho
 engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, int fontSize = 28,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-// A button with a background and a centred label child "Text".
+// A button with a background and a centred label child "Text". It shows hover, pressed,
+// disabled and selected (`Selectable::selected`) looks.
 engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+// The same with the quieter look: cream with a rose edge (cancel, close, the other choice).
+engine::Button& SecondaryButton(engine::Object* parent, std::string name, std::string label,
+                                engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+// A framed cream panel (the 9-slice card); plain cream without the interface pictures.
+engine::Object* Panel(engine::Object* parent, std::string name, engine::Vec2 anchor,
+                      engine::Vec2 position, engine::Vec2 size);
+// A line icon ("icon_coin", "icon_lock", ...) of the given size, tinted; takes no touches.
+engine::Object* Icon(engine::Object* parent, std::string name, std::string_view glyph,
+                     engine::Vec2 anchor, engine::Vec2 position, float size,
+                     engine::Color tint = engine::Color::White());
+// Puts an interface picture (a 9-slice frame when it has a border) on an image; without the
+// interface pictures the image is drawn in `fallback` instead. True when the picture is on.
+bool Skin(engine::Image& image, std::string_view piece, engine::Color fallback);
 engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
                          engine::Vec2 anchor, engine::Vec2 position);
 engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 anchor,
@@ -56,5 +71,13 @@ inline constexpr engine::Color kDim = engine::Color::Rgb(0, 0, 0, 0.6f);
 inline constexpr engine::Color kPanel = engine::Color::Rgb(250, 244, 236);
 inline constexpr engine::Color kButton = engine::Color::Rgb(196, 120, 150);
 inline constexpr engine::Color kInk = engine::Color::Rgb(60, 40, 50);
+inline constexpr engine::Color kPlum = engine::Color::Rgb(42, 31, 45);
+inline constexpr engine::Color kScrim = engine::Color::Rgb(42, 31, 45, 0.6f);  // under popups
+inline constexpr engine::Color kDeepRose = engine::Color::Rgb(142, 74, 102);
+inline constexpr engine::Color kRoseInk = engine::Color::Rgb(142, 74, 102);  // text on cream
+inline constexpr engine::Color kBlush = engine::Color::Rgb(241, 220, 228);
+inline constexpr engine::Color kGold = engine::Color::Rgb(217, 179, 108);
+inline constexpr engine::Color kGoldLine = engine::Color::Rgb(217, 179, 108, 0.7f);
+inline constexpr engine::Color kMuted = engine::Color::Rgb(138, 128, 136);
 
 }  // namespace game::kit

@@ -244,6 +244,7 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   story.adminButton = &admin.object();
 
   LoadGame& load = BuildStoryLoadPanel(layer, menu.Menulist.get());
+  menu.LoadPanel = &load;
 
   auto& escape = layer->AddComponent<EscapeController>();
   escape.loadPanel = load.LoadUI;

@@ -50,6 +50,7 @@ void GetScript::ResetStatics() {
 
 void GetScript::Awake() {
   if (!ins) ins = this;
+  resumed_ = isLoadStory;
   Show(blinkButton, false);
   Show(nextBtnArea, false);
   if (Progressbar) {
@@ -139,6 +140,8 @@ engine::Task<> GetScript::WaitResourceDown() {
   co_await engine::RealSeconds(0.3);
   Log::Info("리소스 다운로드 완료 TouchScript 실행");
   SetTouchBlocked(false);
+  // The bar of a resumed game goes on from the lines before the saved one.
+  if (resumed_ && Progressbar) Progressbar->SetValue(static_cast<float>(curLine));
   TouchScript();
 }
 
@@ -597,7 +600,6 @@ engine::Task<> GetScript::LoadSetWhenPlaced() {
 void GetScript::RebuildStage() {
   Log::Info("Load Set Start");
   if (!curBg.empty()) GetBackground(curBg);
-  if (!curSub.empty()) GetSubImg(curSub);
   if (!curSound.empty()) GetBacksound(curSound);
   if (!curPlace.empty()) ShowPlace(curPlace);
   // The saved puppet and costume lines are played as the script plays them.
@@ -607,13 +609,20 @@ void GetScript::RebuildStage() {
   } else {
     HideAllPuppets();
   }
-  if (!curClothes.empty()) {
-    ApplyCostume(curClothes);
-    Log::Info(Cat(curLine));
-    if (curLine != 0) curLine -= 1;
-    if (Progressbar) Progressbar->SetValue(static_cast<float>(curLine));
+  if (!curClothes.empty()) ApplyCostume(curClothes);
+  // A save records "99" when the sub image was not on screen; any other name was in front
+  // of the puppets, as the sub image line that showed it left them.
+  if (curSub == "99") {
+    Show(subImg, false);
+  } else if (!curSub.empty()) {
+    ShowSubImage(curSub);
   }
   isLoadStory = false;
+}
+
+int GetScript::ResumeLine() const {
+  if (engine::ActiveInHierarchy(SelectBox)) return SelectBoxCount;
+  return textLine_ >= 0 ? textLine_ : curLine;
 }
 
 }  // namespace game

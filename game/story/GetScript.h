@@ -28,8 +28,6 @@ namespace game {
 
 struct ScriptLine;
 
-struct ScriptLine;
-
 class GetScript : public engine::Behaviour {
  public:
   static inline engine::Ref<GetScript> ins;
@@ -95,6 +93,9 @@ class GetScript : public engine::Behaviour {
 
   // The script line of the text last reached, and of the text last shown whole (-1: none).
   int textLine() const { return textLine_; }
+  // The line a save made now comes back to: the question's own line while its choice box
+  // waits, else the text line on screen (the first line before any text was reached).
+  int ResumeLine() const;
   int shownLine() const { return transcribedLine_; }
 
  protected:
@@ -140,6 +141,7 @@ class GetScript : public engine::Behaviour {
   std::shared_ptr<engine::Bundle> ResourceBundle(int slot, const std::string& name);
   StageView StageNow() const;
 
+  bool resumed_ = false;      // this screen plays a saved game
   bool spokenText_ = false;   // orignText belongs to a spoken line (not narration)
   int textLine_ = -1;         // the line orignText came from
   int transcribedLine_ = -1;  // the last text line written to the transcript

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
+#include "game/lobby/LoadGame.h"
 #include "game/lobby/PopupManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
@@ -61,21 +62,33 @@ void Menu::ShowList(engine::Object* list, bool shown) {
   if (shown) app().transcript().Write("panel", "menu");
 }
 
+// The flag is read from the screen: entries and panels that hide the list themselves (the
+// popup of "Home", the load panel's entry) must not make the next press only clear it.
+bool Menu::ListShown() const {
+  engine::Object* list = CurrentList();
+  return list && list->activeSelf();
+}
+
 void Menu::ShowMenuList() {
-  const bool opening = !toggleShow;
-  toggleShow = !toggleShow;
+  const bool opening = !ListShown();
+  toggleShow = opening;
   if (opening) StopAutoMode();
   // Every kind opens and closes its own list.
-  Show(Menulist, false);
-  Show(SideMenuList, false);
-  Show(menu_prologue, false);
+  HideLists();
   ShowList(CurrentList(), opening);
 }
 
 void Menu::ToggleFromBackKey() {
-  toggleShow = !toggleShow;
+  toggleShow = !ListShown();
   if (toggleShow) StopAutoMode();
   ShowList(CurrentList(), toggleShow);
+}
+
+void Menu::HideLists() {
+  Show(Menulist, false);
+  Show(SideMenuList, false);
+  Show(menu_prologue, false);
+  toggleShow = false;
 }
 
 void Menu::ClickMenu(const std::string& name) {
@@ -83,19 +96,23 @@ void Menu::ClickMenu(const std::string& name) {
   if (name == "Home") {
     if (Ok) Ok->text = "저장 Save";
     if (Cancel) Cancel->text = "아니 No";
-    Show(Menulist, false);
-    Show(SideMenuList, false);
-    Show(menu_prologue, false);
+    HideLists();
     if (manager) {
       manager->popup_name = "out";
       manager->ShowPopup2();
     }
   } else if (name == "Setting") {
-    Show(Menulist, false);
-    Show(SideMenuList, false);
-    Show(menu_prologue, false);
+    HideLists();
     Show(SettingUI, true);
     app().transcript().Write("panel", "settings");
+  } else if (name == "Load" && LoadPanel) {
+    // Loading goes through the load panel: the save panel would offer to overwrite a save.
+    if (manager) {
+      Show(manager->PopupCanvas, false);
+      Show(manager->Popup2, false);
+    }
+    HideLists();
+    LoadPanel->GoScene("load");
   } else if (name == "Save" || name == "Load") {
     if (manager) {
       Show(manager->PopupCanvas, false);
@@ -116,9 +133,7 @@ void Menu::ClickMenu(const std::string& name) {
 }
 
 void Menu::OpenSavePanel() {
-  Show(Menulist, false);
-  Show(SideMenuList, false);
-  Show(menu_prologue, false);
+  HideLists();
   Show(SavePanel, true);
   Show(MenuBtn, false);
   app().transcript().Write("panel", "save");
@@ -127,14 +142,10 @@ void Menu::OpenSavePanel() {
 void Menu::ClickBack() {
   Show(SettingUI, false);
   Show(SavePanel, false);
-  Show(Menulist, false);
-  Show(SideMenuList, false);
-  Show(menu_prologue, false);
+  HideLists();
   Show(langPanel, false);
   Show(MenuBtn, true);
   if (StoryManager* manager = StoryManager::ins.get()) Show(manager->Popup, false);
-  // Every list is closed now, whatever the flag said.
-  toggleShow = false;
 }
 
 void Menu::ShowCoinPanel() {

@@ -15,6 +15,8 @@ class Text;
 
 namespace game {
 
+class LoadGame;
+
 class Menu : public engine::Behaviour {
  public:
   static inline engine::Ref<Menu> ins;
@@ -24,12 +26,14 @@ class Menu : public engine::Behaviour {
   // object "SettingUI" of the story screen; the menu only shows and hides it.
   engine::Ref<engine::Object> SettingUI, langPanel;
   engine::Ref<engine::Object> SavePanel;
+  engine::Ref<LoadGame> LoadPanel;       // the story screen's load panel, which "Load" opens
   engine::Ref<engine::Text> Ok, Cancel;  // the labels of the story screen's two-button popup
   engine::Ref<engine::Text> coinText;
-  bool toggleShow = false;  // the menu list is open, as far as the button and back key know
+  bool toggleShow = false;  // the menu list of the story kind is open
 
   void ShowMenuList();
-  // "Home", "Setting", "Save", "Load", "Side", "prologue"; any other name does nothing.
+  // "Home", "Setting", "Save", "Load" (the story screen's load panel), "Side", "prologue"; any
+  // other name does nothing.
   void ClickMenu(const std::string& name);
   void ClickBack();  // the back buttons of the settings panel and the save panel
   void ShowCoinPanel();
@@ -41,6 +45,8 @@ class Menu : public engine::Behaviour {
   void OpenSavePanel();
   // The back key's last case: flips the list of the story kind.
   void ToggleFromBackKey();
+  // Hides the three lists (an entry that opens something else).
+  void HideLists();
 
  protected:
   void Awake() override;
@@ -49,6 +55,7 @@ class Menu : public engine::Behaviour {
  private:
   engine::Task<> ReadCoins();
   engine::Object* CurrentList() const;
+  bool ListShown() const;
   void StopAutoMode();
   void ShowList(engine::Object* list, bool shown);
 };

@@ -1,7 +1,8 @@
 #pragma once
 // One save slot as the server keeps it. slotIndex -1 is the automatic slot (the start of the
 // episode last opened with coins), 0..19 the manual slots. Loading a record resumes the story
-// at line location + 1 with the stage values below.
+// at line `location` (the text line on screen, or the line of a question left waiting) with
+// the stage values below.
 #include <string>
 
 namespace game {
@@ -16,7 +17,7 @@ struct SaveRecord {
   std::string ch;     // route as decimal text
   std::string ep;     // episode as decimal text
   std::string title;  // sent for the automatic slot only (Korean)
-  int location = 0;   // the line position
+  int location = 0;   // the line a load plays first
   std::string chName;
   std::string curPlace, curScript;
   std::string curBg, curSound, curSub, curCh, curClothes;

@@ -73,11 +73,12 @@ engine::Task<std::optional<std::vector<SaveRecord>>> RequestSlotList(engine::App
     Log::Warning("countCheck : not a slot list");
     co_return std::nullopt;
   }
+  // One odd record must not hide the player's other saves.
   for (const auto& member : (*json)["data"]) {
     auto record = ReadSaveRecord(member);
     if (!record) {
-      Log::Warning("countCheck : a record out of range");
-      co_return std::nullopt;
+      Log::Warning(Cat("countCheck : a record out of range skipped: ", member.dump()));
+      continue;
     }
     records.push_back(std::move(*record));
   }

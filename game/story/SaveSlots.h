@@ -1,7 +1,7 @@
 #pragma once
 // The save-slot requests of "set_proceed.php" and "update_proceed.php", in both language forms.
-// Every number read back is range-checked: a record with a slot, route, episode or line out
-// of range makes the whole reply count as failed.
+// Every number read back is range-checked: a slot list skips a record with a slot, route,
+// episode or line out of range; one slot's record out of range counts as a failed reply.
 //
 //   auto list = co_await RequestSlotList(app());     // nullopt: failed; empty: "noData"
 //   auto record = co_await RequestSlotRecord(app(), 3);
@@ -23,7 +23,7 @@ class App;
 namespace game {
 
 // Slot list ("countCheck"): every record with slotIndex, chName, ep, curPlace, curScript,
-// save_time. nullopt when the request failed or a record is out of range; empty for "noData".
+// save_time. nullopt when the request failed or is no list; empty for "noData".
 engine::Task<std::optional<std::vector<SaveRecord>>> RequestSlotList(engine::App& app);
 
 // Slot in use ("slotIndexCheck"): manual slots carry the language form; the automatic slot's

@@ -53,6 +53,11 @@ constexpr const char* kCoinText = "코인이 부족합니다.\n코인을 구매�
 constexpr const char* kOpenNext = "스토리 진행";
 constexpr const char* kOpenNextForCoins = "스토리 진행\n4coin";
 constexpr const char* kRetry = "다시 시도";
+constexpr const char* kAutoSaveTitle = "자동저장";
+constexpr const char* kAutoSaveFailed = "자동저장을 하지 못했습니다.\n다시 시도하시겠습니까?";
+constexpr const char* kWithoutAutoSave = "그냥 진행";
+constexpr const char* kSaveAnswer = "저장 Save";
+constexpr const char* kNoAnswer = "아니 No";
 
 }  // namespace
 
@@ -233,6 +238,10 @@ std::string StoryManager::PaidKey() const {
 
 void StoryManager::ClickNextBtn() {
   if (NextBtn && !NextBtn->interactable) return;
+  if (haveNextStory && autoSlotOwed_) {
+    StartTask(AutoSlotThenStart());  // the episode is open; its automatic slot is still owed
+    return;
+  }
   if (haveNextStory) {
     GoNextStory();
     return;
@@ -270,16 +279,25 @@ engine::Task<> StoryManager::OpeningChain() {
   Log::Info("story open ok");
   paidNotOpened.erase(key);
   haveNextStory = true;  // a later press never pays again
+  autoSlotOwed_ = true;
   if (NextButtonText) NextButtonText->text = kOpenNext;
-  if (!co_await WriteAutoSlot()) {
-    SetNextInteractable(true);
+  co_await AutoSlotThenStart();
+}
+
+// The new episode starts once its automatic slot is written. When the save does not go
+// through the player is told and chooses: try again, or go on without it.
+engine::Task<> StoryManager::AutoSlotThenStart() {
+  const bool saved = co_await WriteAutoSlot();
+  SetNextInteractable(true);
+  if (!saved) {
+    AskPopup2("auto_save_fail", kAutoSaveTitle, kAutoSaveFailed, kRetry, kWithoutAutoSave);
     co_return;
   }
-  SetNextInteractable(true);
+  autoSlotOwed_ = false;
   GoNextStory();
 }
 
-// The automatic slot at line 0 of the new episode; false when a request did not come back.
+// The automatic slot at line 0 of the new episode; true when the server took it.
 engine::Task<bool> StoryManager::WriteAutoSlot() {
   SetNextInteractable(false);
   std::optional<bool> inUse = co_await RequestSlotInUse(app(), kAutoSlot);
@@ -296,7 +314,7 @@ engine::Task<bool> StoryManager::WriteAutoSlot() {
   record.curScript = "Click!";
   auto saved =
       co_await PostSave(app(), *inUse ? SaveKind::AutoUpdate : SaveKind::AutoInsert, record);
-  co_return saved.has_value();  // a refused automatic save still starts the episode
+  co_return saved&&* saved;
 }
 
 void StoryManager::GoNextStory() {
@@ -330,11 +348,12 @@ void StoryManager::AskPopup2(const std::string& name, const std::string& title,
   app().transcript().Write("popup", oneLine);
 }
 
+// Both questions carry their own answers: the popup before them may have left others.
 void StoryManager::ShowPopup2() {
   if (popup_name == "save_out")
-    AskPopup2("save_out", "저장하고 나가기", "저장하시겠습니까?", "", "");
+    AskPopup2("save_out", "저장하고 나가기", "저장하시겠습니까?", kSaveAnswer, kNoAnswer);
   else if (popup_name == "out")
-    AskPopup2("out", "업무 종료", "지금까지의 이야기를 저장하시겠습니까?", "", "");
+    AskPopup2("out", "업무 종료", "지금까지의 이야기를 저장하시겠습니까?", kSaveAnswer, kNoAnswer);
 }
 
 void StoryManager::ScriptFailed() {
@@ -356,6 +375,10 @@ void StoryManager::ClickedOk() {
     endEpisode();
   } else if (popup_name == "script_fail") {
     app().scenes().Load("Story");  // a new story screen asks for the script again
+  } else if (popup_name == "auto_save_fail") {
+    x();
+    SetNextInteractable(false);
+    StartTask(AutoSlotThenStart());
   }
 }
 
@@ -372,6 +395,10 @@ void StoryManager::HidePopup() {
     app().scenes().Load("Main");
   } else if (popup_name == "route_end") {
     x();  // the menu stays for the way back
+  } else if (popup_name == "auto_save_fail") {
+    x();  // the player goes on without the automatic slot
+    autoSlotOwed_ = false;
+    GoNextStory();
   }
 }
 

@@ -123,6 +123,7 @@ class StoryManager : public engine::Behaviour {
   engine::Task<> PreviewChain();
   engine::Task<> OpeningChain();
   engine::Task<bool> WriteAutoSlot();
+  engine::Task<> AutoSlotThenStart();
   engine::Task<> AutoGuide();
   engine::Task<> FillSlotList();
   engine::Task<> FillSlotCount();
@@ -135,6 +136,7 @@ class StoryManager : public engine::Behaviour {
   std::string PaidKey() const;
 
   bool previewRunning_ = false;
+  bool autoSlotOwed_ = false;  // the next episode is open but its automatic slot not written
   bool saving_ = false;
 };
 

@@ -125,11 +125,9 @@ void StoryManager::SaveStory() {
 engine::Task<> StoryManager::Save(int index) {
   saving_ = true;
   GetScript* script = GetScript::ins.get();
-  // A question waiting for its answer saves the question's first answer line.
-  if (script && ActiveInHierarchy(script->SelectBox)) {
-    GetScript::curLine = GetScript::SelectBoxCount + 1;
-    Log::Info("!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-  }
+  // A question waiting for its answer is saved at the question's own line, so that a load
+  // opens it again as it was.
+  if (script && ActiveInHierarchy(script->SelectBox)) Log::Info("!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
   if (script && script->subImg && !script->subImg->activeSelf()) {
     GetScript::curSub = "99";
     Log::Info(Cat("change curSub ", GetScript::curSub));
@@ -140,9 +138,8 @@ engine::Task<> StoryManager::Save(int index) {
   record.story = story;
   record.ch = ch;
   record.ep = ep;
-  // New and overwritten saves record the same line: the one on screen, which a load
-  // (location + 1, less one for a rebuilt costume) comes back to.
-  record.location = std::max(GetScript::curLine - 1, 0);
+  // New and overwritten saves record the same line: the one a load comes back to.
+  record.location = script ? script->ResumeLine() : std::max(GetScript::curLine - 1, 0);
   record.chName = home ? chName : ChNameEnglish(chName);
   record.curPlace = curPlace;
   record.curScript = curScript;

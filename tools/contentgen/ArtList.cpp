@@ -168,9 +168,13 @@ ArtListResult LoadArtList(const std::string& dir) {
     for (const json& group : *files) {
       const std::string to = Str(group, "to"), from = Str(group, "from", "{name}");
       for (const std::string& name : Strings(group, "names")) {
-        LooseFile file{Expand(to, name), Expand(from, name)};
+        LooseFile file{Expand(to, name), Expand(from, name), {}};
         if (!list.pictures.contains(file.picture)) {
-          errors.push_back(bundlesFile + ": " + file.to + " names unknown picture " + file.picture);
+          if (list.sounds.contains(file.picture))
+            std::swap(file.picture, file.sound);
+          else
+            errors.push_back(bundlesFile + ": " + file.to + " names unknown picture " +
+                             file.picture);
         }
         list.files.push_back(std::move(file));
       }

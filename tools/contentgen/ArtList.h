@@ -19,10 +19,12 @@ struct EpisodeBundles {
   std::map<std::string, std::vector<std::string>> assets;  // kind -> asset names
 };
 
-// A loose file of the built tree: `to` is relative to the built content root.
+// A loose file of the built tree (a picture or a sound): `to` is relative to the built content
+// root.
 struct LooseFile {
   std::string to;
-  std::string picture;
+  std::string picture;  // one of the two
+  std::string sound;
 };
 
 struct ArtList {

@@ -47,6 +47,8 @@ class Canvas {
   void Vignette(float strength);
 
   engine::Picture ToPicture() const;
+  // r, g, b, a per pixel, rows from the top: for filters that work on the whole picture.
+  std::vector<float>& Pixels() { return px_; }
 
  private:
   int width_, height_;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tools/contentgen/PictureRecipe.h"
+#include "tools/contentgen/SkinGen.h"
 
 namespace contentgen {
 namespace {
@@ -722,8 +723,14 @@ void DrawThumbItem(Ctx& x) {
 }  // namespace
 
 void DefaultSize(const std::string& style, int& width, int& height) {
-  if (style == "scene" || style == "illustration")
+  if (style == "scene" || style == "illustration" || style == "keyart")
     width = 720, height = 1280;
+  else if (style == "glyph")
+    width = 96, height = 96;
+  else if (style == "logo")
+    width = 600, height = 220;
+  else if (style == "skin")
+    width = 64, height = 64;
   else if (style == "figure" || style == "object")
     width = 480, height = 720;
   else if (style == "thumb")
@@ -744,7 +751,20 @@ engine::Picture RenderPicture(const PictureRecipe& recipe, const TextPainter& te
   Ctx x{canvas, recipe, rng, static_cast<float>(w), static_cast<float>(h)};
   const Color white{1, 1, 1, 1};
 
-  if (recipe.style == "scene" || recipe.style == "illustration") {
+  if (IsSkinStyle(recipe.style)) {
+    DrawSkinPicture(canvas, recipe, text);
+  } else if (recipe.style == "keyart") {
+    // A scene softened behind the title screen, darker towards the bottom where the buttons are.
+    canvas.VerticalGradient({x.Sky(), x.Wall()});
+    DrawMotifs(x);
+    Blur(canvas, 4);
+    Canvas shade(w, h);
+    shade.VerticalGradient({Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, x.Dark().WithAlpha(0.85f)});
+    const std::vector<float>& over = shade.Pixels();
+    std::vector<float>& px = canvas.Pixels();
+    for (std::size_t i = 0; i < px.size(); i += 4)
+      for (int c = 0; c < 3; ++c) px[i + c] += (over[i + c] - px[i + c]) * over[i + 3];
+  } else if (recipe.style == "scene" || recipe.style == "illustration") {
     canvas.VerticalGradient({x.Sky(), x.Wall()});
     DrawMotifs(x);
     for (const FigureRecipe& f : recipe.figures) DrawFigure(canvas, f);

@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
       for (const std::string& n : names) (isPicture ? pictures : sounds).insert(n);
     }
   }
-  for (const auto& file : list.files) pictures.insert(file.picture);
+  for (const auto& file : list.files)
+    (file.sound.empty() ? pictures.insert(file.picture) : sounds.insert(file.sound));
   const Rendered rendered = RenderAll(list, pictures, sounds, options.jobs);
 
   for (const auto& [name, bytes] : rendered.png) {
@@ -148,7 +149,9 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& file : list.files) {
-    ok &= WriteIfChanged(fs::path(options.out) / file.to, rendered.png.at(file.picture), written);
+    const std::string& bytes =
+        file.sound.empty() ? rendered.png.at(file.picture) : rendered.wav.at(file.sound);
+    ok &= WriteIfChanged(fs::path(options.out) / file.to, bytes, written);
   }
   if (!ok) {
     std::cerr << "contentgen: could not write every file\n";

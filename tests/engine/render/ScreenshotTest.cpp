@@ -330,3 +330,54 @@ TEST_F(Screenshot, WritesThePngFile) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A 9-slice picture keeps its corners at their size however large the box, and the middle
+// stretches; the ink record says where each text's glyphs went.
+TEST_F(Screenshot, SlicedPictureKeepsItsCornersAndTheInkRecordFindsEachText) {
+  // 12 x 12: red 4-pixel corners, green edges, blue middle.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      bool edgeX = x < 4 || x >= 8, edgeY = y < 4 || y >= 8;
+      if (edgeX && edgeY)
+        rgba.insert(rgba.end(), {220, 0, 0, 255});
+      else if (edgeX || edgeY)
+        rgba.insert(rgba.end(), {0, 200, 0, 255});
+      else
+        rgba.insert(rgba.end(), {0, 0, 220, 255});
+    }
+  auto sprite = SpriteFromPicture(MakePicture(12, 12, std::move(rgba)));
+  sprite->border = {4, 4, 4, 4};
+  auto& image = Widget(root, "Frame", {100, 100, 400, 200})->AddComponent<Image>();
+  image.sprite = sprite;
+  image.type = Image::Type::Sliced;
+  AddText("Caption", {100, 400, 60, 40}, "벨모라 저택의 정문", 28).wrap = false;
+
+  SdlRenderer::InkRecord record;
+  renderer->RecordInk(&record);
+  h.Step();
+  auto shot = renderer->Capture(h.app());
+  renderer->RecordInk(nullptr);
+  ASSERT_TRUE(shot);
+  auto red = [](Pixel p) { return p.r > 200 && p.g < 40 && p.b < 40; };
+  auto blue = [](Pixel p) { return p.b > 200 && p.r < 40 && p.g < 40; };
+  EXPECT_EQ(Scan(*shot, {100, 100, 400, 200}, red).count, 4 * 4 * 4);
+  EXPECT_TRUE(red(At(*shot, 100, 100)) && red(At(*shot, 499, 299)));
+  auto green = [](Pixel p) { return p.g > 180 && p.r < 40 && p.b < 40; };
+  EXPECT_TRUE(green(At(*shot, 300, 101)) && green(At(*shot, 101, 200)));
+  EXPECT_EQ(Scan(*shot, {104, 104, 392, 192}, blue).count, 392 * 192);
+
+  ASSERT_EQ(record.texts.size(), 1u);
+  const auto& caption = record.texts[0];
+  EXPECT_EQ(caption.text, "벨모라 저택의 정문");
+  EXPECT_FLOAT_EQ(caption.box.width, 60);
+  EXPECT_GT(caption.ink.width, 150);  // one unwrapped line, far wider than its box
+  EXPECT_LT(caption.ink.height, 40);
+  EXPECT_FALSE(record.covers.empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -133,6 +134,52 @@ TEST_F(WidgetTest, ScrollListLaysOutRowsClipsAndScrolls) {
   EXPECT_FLOAT_EQ(WorldRectOf(*content).y, 490 - 240);
   h.Tap("Screen/List/Content/Row4");
   EXPECT_EQ(clicked, (std::vector<int>{4}));
+}
+
+// A button shows its state on its face and label: under the pointer, pressed, chosen, and
+// disabled (which wins over everything else, and is never drawn as chosen).
+TEST_F(WidgetTest, ButtonShowsHoverPressedSelectedAndDisabledLooks) {
+  Object* o = Widget(app, screen, "Buy", {0.5f, 0.5f}, {0, 0}, {200, 80});
+  auto& face = o->AddComponent<Image>();
+  auto& label = Widget(app, o, "Text", {0.5f, 0.5f}, {0, 0}, {180, 60})->AddComponent<Text>();
+  auto& button = o->AddComponent<Button>();
+  button.targetGraphic = &face;
+  button.labelGraphic = &label;
+  button.tints.highlighted = Color::Rgb(250, 230, 240);
+  button.tints.pressed = Color::Rgb(140, 70, 100);
+  button.tints.disabled = Color::Rgb(140, 130, 140, 0.45f);
+  button.labelDisabledTint = Color{1, 1, 1, 0.6f};
+  button.selectedSprite = std::make_shared<Sprite>();
+  auto move = [&](float x, float y) {
+    app.QueueInput({InputEvent::Kind::PointerMove, {x, y}});
+    h.Step();
+  };
+
+  h.Step();
+  EXPECT_EQ(face.stateTint, Color::White());
+  move(360, 640);
+  EXPECT_EQ(face.stateTint, button.tints.highlighted);
+  app.QueueInput({InputEvent::Kind::PointerPress, {360, 640}});
+  h.Step();
+  EXPECT_EQ(face.stateTint, button.tints.pressed);
+  app.QueueInput({InputEvent::Kind::PointerRelease, {360, 640}});
+  h.Step();
+  EXPECT_EQ(face.stateTint, button.tints.highlighted);
+  move(20, 20);
+  EXPECT_EQ(face.stateTint, Color::White());
+  EXPECT_EQ(face.overrideSprite, nullptr);
+
+  button.selected = true;
+  h.Step();
+  EXPECT_EQ(face.overrideSprite, button.selectedSprite);
+  EXPECT_EQ(label.stateTint, Color::White());
+
+  button.interactable = false;
+  move(360, 640);  // no hover on a button that cannot be pressed
+  EXPECT_EQ(face.stateTint, button.tints.disabled);
+  EXPECT_EQ(face.overrideSprite, nullptr);
+  EXPECT_EQ(label.stateTint, button.labelDisabledTint);
+  EXPECT_LT(label.DrawnColor().a, 1);
 }
 
 }  // namespace

@@ -153,9 +153,9 @@ TEST_F(Load, EveryKindOfSaveOpensItsOwnEpisodeAndFolder) {
   }
 }
 
-TEST_F(Load, ALoadOpensTheStoryAtTheNextLineWithTheStageRebuilt) {
+TEST_F(Load, ALoadOpensTheStoryAtTheSavedLineWithTheStageRebuilt) {
   UseSampleStory("prologue");
-  auto save = Save(2, "prologue", 0, 0, 20);  // line 20 shows the butler; 21 is the next text
+  auto save = Save(2, "prologue", 0, 0, 20);  // lines 20 and 21 (music, butler) lead to a text
   save.curBg = "bg_hall";
   save.curPlace = "현관 홀";
   BootToLobby({save});

@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  26,
                  "스토리 진행 | 다시 시도해 주세요."},
+        // The player is asked what to do (retry or go on without it, below).
         NextCase{"AutoSaveRefused",
                  false,
                  30,
@@ -172,9 +173,70 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  1,
                  1,
-                 true,
+                 false,
                  26,
-                 ""}),
+                 "자동저장 | 자동저장을 하지 못했습니다. 다시 시도하시겠습니까?"}),
+    [](const auto& info) { return info.param.name; });
+
+// An automatic save that does not go through: the episode waits for the player's choice, and
+// only "그냥 진행" starts it without the slot.
+struct AutoSaveFaultCase {
+  std::string name;
+  server::Override fault;  // once
+  std::string then;        // a path to click, or "next" (the popup closed, the next button)
+  bool slotWritten;
+};
+void PrintTo(const AutoSaveFaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AutoSaveFault : public FlowFixture,
+                      public ::testing::WithParamInterface<AutoSaveFaultCase> {};
+
+TEST_P(AutoSaveFault, ThePlayerIsToldAndChooses) {
+  const AutoSaveFaultCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  server::Override fault = c.fault;
+  fault.times = 1;
+  g->server().SetOverride(fault);
+  ASSERT_NO_FATAL_FAILURE(Finish("main", 1, 1, "m-1-1"));
+  ASSERT_TRUE(h().Click("NextStoryCanvas/NextBtn"));
+  h().WaitForNetwork();
+  h().Step();
+  EXPECT_EQ(g->Lines("popup").back(),
+            "자동저장 | 자동저장을 하지 못했습니다. 다시 시도하시겠습니까?");
+  EXPECT_EQ(StoryManager::ep, "1");
+  EXPECT_FALSE(app().scenes().Pending());
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "다시 시도");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "그냥 진행");
+  if (c.then == "next") {
+    h().PressBack();
+    ASSERT_FALSE(Shown("PopupCanvas/Popup2"));
+    ASSERT_TRUE(h().Click("NextStoryCanvas/NextBtn"));
+  } else {
+    ASSERT_TRUE(h().Click(c.then));
+  }
+  ASSERT_TRUE(RunUntilEpisode("2"));
+  EXPECT_EQ(g->server().store().GetSave(Uid(), -1).has_value(), c.slotWritten);
+  EXPECT_EQ(Count("update_coin.php", "consume_coin"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AutoSaveFault,
+    ::testing::Values(
+        AutoSaveFaultCase{"RefusedThenRetried", Fault("set_proceed.php", "insert"),
+                          "PopupCanvas/Popup2/ok", true},
+        AutoSaveFaultCase{"ServerErrorThenRetried",
+                          server::Override{"set_proceed.php", std::string("insert"), 500, "busy"},
+                          "PopupCanvas/Popup2/ok", true},
+        AutoSaveFaultCase{
+            "SlotCheckFailedThenRetried",
+            server::Override{"set_proceed.php", std::string("slotIndexCheck"), 500, "busy"},
+            "PopupCanvas/Popup2/ok", true},
+        AutoSaveFaultCase{"RefusedThenTheNextButton", Fault("set_proceed.php", "insert"), "next",
+                          true},
+        AutoSaveFaultCase{"RefusedThenGoneOnWithout", Fault("set_proceed.php", "insert"),
+                          "PopupCanvas/Popup2/cancel", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FlowFixture, ThePayingPressDisablesTheButtonUntilTheAutomaticSaveAnswered) {

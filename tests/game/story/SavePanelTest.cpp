@@ -270,6 +270,82 @@ TEST_F(SavePanel, OneBackKeyPressDoesOneThing) {
   EXPECT_TRUE(Shown("MenuCanvas/Menulist"));
 }
 
+// The menu button and the back key open the list whenever it is not on screen, however it
+// was hidden before.
+struct MenuFlagCase {
+  std::string name;
+  std::vector<std::string> steps;  // "menu", "back" or a path to click
+  bool listShown;
+};
+void PrintTo(const MenuFlagCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MenuFlag : public SavePanel, public ::testing::WithParamInterface<MenuFlagCase> {};
+
+TEST_P(MenuFlag, TheListFollowsWhatIsOnScreen) {
+  const MenuFlagCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n둘째 줄.\n"));
+  for (const std::string& step : c.steps) {
+    if (step == "back")
+      h().PressBack();
+    else
+      ASSERT_TRUE(h().Click(step == "menu" ? "frontCanvas/MenuBtn" : step)) << step;
+    h().WaitForNetwork();
+  }
+  EXPECT_EQ(Shown("MenuCanvas/Menulist"), c.listShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, MenuFlag,
+    ::testing::Values(MenuFlagCase{"OpenedAndClosed", {"menu", "menu"}, false},
+                      MenuFlagCase{"HomePopupClosedThenMenuButton",
+                                   {"menu", "MenuCanvas/Menulist/Home", "back", "menu"},
+                                   true},
+                      MenuFlagCase{"HomePopupClosedThenBackKey",
+                                   {"menu", "MenuCanvas/Menulist/Home", "back", "back"},
+                                   true},
+                      MenuFlagCase{"LoadPanelClosedByItsButton",
+                                   {"menu", "MenuCanvas/Menulist/LoadGame",
+                                    "MenuCanvas/LoadUI/Back", "menu"},
+                                   true},
+                      MenuFlagCase{"LoadPanelClosedByTheBackKey",
+                                   {"menu", "MenuCanvas/Menulist/Load", "back", "back"},
+                                   true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SavePanel, TheMenusLoadEntryOpensTheLoadPanelNotTheSavePanel) {
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n둘째 줄.\n"));
+  ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
+  ASSERT_TRUE(h().Click("MenuCanvas/Menulist/Load"));
+  h().WaitForNetwork();
+  EXPECT_TRUE(Shown("MenuCanvas/LoadUI"));
+  EXPECT_FALSE(Shown("MenuCanvas/SavePanel"));
+  EXPECT_FALSE(Shown("MenuCanvas/Menulist"));
+  EXPECT_EQ(g->Lines("panel").back(), "load");
+  ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
+  ASSERT_TRUE(h().Click("MenuCanvas/Menulist/Save"));
+  EXPECT_TRUE(Shown("MenuCanvas/SavePanel"));
+}
+
+// The question on leaving from the preview has its own answers, whatever popup came before.
+TEST_F(SavePanel, TheSaveAndLeaveQuestionCarriesItsOwnAnswers) {
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  server::Override fault{"get_preview.php", std::nullopt, 500, "busy"};
+  fault.times = 1;
+  g->server().SetOverride(fault);
+  PlayToEnd();
+  ASSERT_EQ(g->Lines("popup").back(), "다음 이야기 | 다음 이야기를 불러오지 못했습니다.");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "다시 시도");
+  ASSERT_TRUE(h().Click("PopupCanvas/Popup2/ok"));
+  h().WaitForNetwork();
+  ASSERT_TRUE(Shown("NextStoryCanvas"));
+  h().PressBack();
+  EXPECT_EQ(g->Lines("popup").back(), "저장하고 나가기 | 저장하시겠습니까?");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장 Save");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니 No");
+}
+
 TEST_F(SavePanel, TheBackKeyOnThePreviewAsksToSaveAndLeave) {
   ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
   PlayToEnd();
@@ -367,17 +443,25 @@ void PrintTo(const RangeCase& c, std::ostream* os) {
 
 class OutOfRange : public SavePanel, public ::testing::WithParamInterface<RangeCase> {};
 
-TEST_P(OutOfRange, ANumberOutOfRangeIsAFailedReply) {
+// A slot list skips the odd record and fills the others; an odd count locks nothing.
+TEST_P(OutOfRange, ANumberOutOfRangeIsLeftOut) {
   const RangeCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n"));
+  std::string body = c.body;
+  if (c.mode == "countCheck")
+    body =
+        R"({"data":[)" + body +
+        R"(,{"slotIndex":"1","chName":"지석","curPlace":"서재","curScript":"첫 줄.","save_time":"t2"}]})";
   g->server().SetOverride(
-      server::Override{"set_proceed.php", c.mode, 200, c.body, "application/json"});
+      server::Override{"set_proceed.php", c.mode, 200, body, "application/json"});
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  // The panel keeps what the scene gave it.
-  EXPECT_TRUE(g->Lines("slot").empty());
-  EXPECT_EQ(g->h().TextOf("MenuCanvas/SavePanel/auto_save_slot/name"),
-            c.mode == "countCheck" ? "" : "자동저장");
-  if (c.mode == "userSlotCheck") {
+  if (c.mode == "countCheck") {
+    EXPECT_EQ(g->Lines("slot"), std::vector<std::string>{"1 | 지석 - 서재 | t2"});
+    EXPECT_EQ(Entry(2, "name"), "지석 - 서재");
+    EXPECT_EQ(g->h().TextOf("MenuCanvas/SavePanel/auto_save_slot/name"), "");
+  } else {
+    EXPECT_TRUE(g->Lines("slot").empty());
+    EXPECT_EQ(g->h().TextOf("MenuCanvas/SavePanel/auto_save_slot/name"), "자동저장");
     for (int n = 1; n <= 20; ++n) EXPECT_FALSE(Locked(n)) << n;
   }
 }
@@ -385,12 +469,15 @@ TEST_P(OutOfRange, ANumberOutOfRangeIsAFailedReply) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, OutOfRange,
     ::testing::Values(RangeCase{"SlotIndex20", "countCheck",
-                                R"({"data":[{"slotIndex":"20","chName":"지석","save_time":"t"}]})"},
+                                R"({"slotIndex":"20","chName":"지석","save_time":"t"})"},
+                      RangeCase{"SlotIndex27", "countCheck",
+                                R"({"slotIndex":"27","chName":"지석","save_time":"t"})"},
                       RangeCase{"SlotIndexMinus2", "countCheck",
-                                R"({"data":[{"slotIndex":"-2","chName":"지석","save_time":"t"}]})"},
-                      RangeCase{
-                          "SlotIndexText", "countCheck",
-                          R"({"data":[{"slotIndex":"three","chName":"지석","save_time":"t"}]})"},
+                                R"({"slotIndex":"-2","chName":"지석","save_time":"t"})"},
+                      RangeCase{"SlotIndexText", "countCheck",
+                                R"({"slotIndex":"three","chName":"지석","save_time":"t"})"},
+                      RangeCase{"EpisodeText", "countCheck",
+                                R"({"slotIndex":"0","ep":"x","chName":"지석","save_time":"t"})"},
                       RangeCase{"Count21", "userSlotCheck", "21"},
                       RangeCase{"CountNegative", "userSlotCheck", "-1"}),
     [](const auto& info) { return info.param.name; });

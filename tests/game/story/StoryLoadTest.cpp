@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ResumeCase {
   std::string name;
-  std::string curCh, curClothes;
+  std::string curCh, curClothes, curSub;
   std::string firstText;  // the first line played
   float progress;         // the bar after it
   std::vector<std::string> shownPuppets;
@@ -136,9 +136,9 @@ TEST_P(ResumeTest, TheSavedStageIsRebuiltBeforeTheFirstLine) {
   WriteScript("main", 3, 2, "줄0\n줄1\n줄2\n줄3\n줄4\n줄5\n");
   UseEpisodeFolder("prologue");
   ASSERT_NO_FATAL_FAILURE(Boot());
-  // What the load of a saved slot (location 3) leaves for the story screen.
+  // What the load of a saved slot (location 4) leaves for the story screen.
   GetScript::curBg = "bg_hall";
-  GetScript::curSub = "sub_lawyer";
+  GetScript::curSub = c.curSub;
   GetScript::curSound = "bgm_manor";
   GetScript::curPlace = "현관 홀";
   GetScript::curCh = c.curCh;
@@ -162,8 +162,10 @@ TEST_P(ResumeTest, TheSavedStageIsRebuiltBeforeTheFirstLine) {
   EXPECT_EQ(Text(), c.firstText);
   EXPECT_EQ(Progress(), c.progress);
   EXPECT_EQ(SpriteName("BackCanvas/bg"), "bg_hall");
-  EXPECT_EQ(SpriteName("Puppet Canvas/subImg"), "sub_lawyer");
   EXPECT_EQ(Shown("Puppet Canvas/subImg"), c.subImageShown);
+  if (c.subImageShown) {
+    EXPECT_EQ(SpriteName("Puppet Canvas/subImg"), "sub_lawyer");
+  }
   EXPECT_TRUE(Shown("frontCanvas/placeBox"));
   EXPECT_EQ(h().TextOf("frontCanvas/placeBox/placeText"), "현관 홀");
   EXPECT_EQ(g->Lines("music"), (std::vector<std::string>{"bgm_manor"}));
@@ -181,13 +183,16 @@ TEST_P(ResumeTest, TheSavedStageIsRebuiltBeforeTheFirstLine) {
 INSTANTIATE_TEST_SUITE_P(
     Saves, ResumeTest,
     ::testing::Values(
-        // With a costume the line before the resume point is played again.
-        ResumeCase{"costume", "C_2", "C_3", "줄3", 4, {"C"}, false},
-        ResumeCase{"noCostume", "C_2", "", "줄4", 1, {"C"}, false},
-        ResumeCase{"puppetsOff", "99", "", "줄4", 1, {}, true},
-        ResumeCase{"nothingOnStage", "", "", "줄4", 1, {}, true},
-        // Values broken in the save record are skipped; the costume's step back still holds.
-        ResumeCase{"malformed", "C", "X", "줄3", 4, {}, true}),
+        // The saved line plays first whatever was recorded; the bar goes on from the lines
+        // before it. A sub image saved as not on screen ("99") stays away.
+        ResumeCase{"costume", "C_2", "C_3", "99", "줄4", 5, {"C"}, false},
+        ResumeCase{"noCostume", "C_2", "", "99", "줄4", 5, {"C"}, false},
+        ResumeCase{"puppetsOff", "99", "", "sub_lawyer", "줄4", 5, {}, true},
+        ResumeCase{"nothingOnStage", "", "", "sub_lawyer", "줄4", 5, {}, true},
+        // A sub image on screen stands in front of the puppet, as its line left it.
+        ResumeCase{"subImageInFront", "C_2", "", "sub_lawyer", "줄4", 5, {}, true},
+        // Values broken in the save record are skipped.
+        ResumeCase{"malformed", "C", "X", "sub_lawyer", "줄4", 5, {}, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(StoryFixture, AResumePointPastTheEndOfTheScriptEndsTheEpisode) {

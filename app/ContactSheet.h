@@ -1,0 +1,58 @@
+#pragma once
+// The contact sheet: plays the game offscreen by itself and keeps one picture of every screen,
+// panel and popup it meets once it has settled, with an index.html showing them side by side.
+// Each kept frame is checked: no visible text's ink outside its box, no two visible texts'
+// ink on each other. Each fault is printed; the run fails when there is one.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+class App;
+}
+
+namespace velmora {
+
+class Autoplay;
+
+struct InkFault {
+  std::string screen, text, other;  // other: the second text of an overlap ("" when outside)
+  engine::Rect box, ink, otherInk;
+};
+
+// The faults of one recorded frame: each visible text whose ink leaves its box (by more than a
+// pixel), and each pair of visible texts whose ink meets. A text is visible unless a cover drawn
+// after it lies over all of its ink, or its list shows none of it.
+std::vector<InkFault> CheckInk(const std::string& screen,
+                               const engine::SdlRenderer::InkRecord& record);
+
+// What a transcript line names as a screen of its own ("scene-Main", "panel-news",
+// "popup-슬롯 구매", "choice", ...); "" for lines that show nothing new.
+std::string ScreenOfLine(const std::string& line);
+
+class ContactSheet {
+ public:
+  ContactSheet(std::filesystem::path folder, std::ostream& out);
+
+  // Plays until autoplay has finished (or maxSeconds of game time); false on a write error.
+  bool Run(engine::App& app, Autoplay& autoplay, engine::SdlRenderer& renderer, double maxSeconds);
+  int faults() const { return faults_; }
+
+ private:
+  struct Shot {
+    std::string screen, file;
+    std::vector<InkFault> faults;
+  };
+  bool Keep(engine::App& app, engine::SdlRenderer& renderer, const std::string& screen);
+  bool WriteIndex() const;
+
+  std::filesystem::path folder_;
+  std::ostream& out_;
+  std::vector<Shot> shots_;
+  int faults_ = 0;
+};
+
+}  // namespace velmora
