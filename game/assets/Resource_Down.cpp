@@ -59,9 +59,7 @@ void Resource_Down::StartDownload(BundleType type) {
 
 engine::Task<> Resource_Down::DownloadBundle(std::string url, BundleType type) {
   int slot = SlotOf(type);
-  calls_[slot] = std::make_shared<std::weak_ptr<engine::HttpCall>>();
-  BundleReply got = co_await FetchBundle(app(), url, calls_[slot].get());
-  calls_[slot].reset();
+  BundleReply got = co_await FetchBundle(app(), url);
   inFlight_[slot] = false;
   Log::Info(LogSafeUrl(url));
   if (got.reply.Failed() || !got.bundle) {
@@ -137,16 +135,6 @@ void Resource_Down::ShowError() {
 }
 
 void Resource_Down::Update() {
-  // 25 for each bundle in, and its part of 25 for each one on its way.
-  if (Loading_progress && isDownloding) {
-    double value = 0;
-    for (int slot = 0; slot < kBundleTypeCount; ++slot) {
-      if (resourceBundle[slot]) value += 25;
-      if (auto call = calls_[slot] ? calls_[slot]->lock() : nullptr)
-        value += 25 * ProgressFraction(*call);
-    }
-    if (value != Loading_progress->value()) Loading_progress->SetValue(value);
-  }
   if (!offer_) return;
   PopupManager* popups = PopupManager::ins.get();
   if (!popups || !popups->keepPopup || !popups->keepPopup->activeSelf()) offer_.reset();

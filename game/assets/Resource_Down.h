@@ -77,7 +77,7 @@ class Resource_Down : public engine::Behaviour {
  protected:
   void Awake() override;      // the screen is created
   void Start() override;      // its first frame
-  void Update() override;     // moves the bar with the downloads; drops a closed popup's offer
+  void Update() override;     // drops the retry offer once its popup is closed
   void OnDisable() override;  // leaving the story screen
 
  private:
@@ -96,8 +96,6 @@ class Resource_Down : public engine::Behaviour {
   };
   std::unique_ptr<Offer> offer_;
   std::array<bool, kBundleTypeCount> inFlight_ = {};
-  // Each download's request while it is in flight, for the loading bar's progress.
-  std::array<std::shared_ptr<std::weak_ptr<engine::HttpCall>>, kBundleTypeCount> calls_ = {};
   bool checking_ = false;
 };
 
