@@ -141,8 +141,8 @@ TEST(Picture, AJpegWithoutItsQuantizationTableIsRefused) {
   ASSERT_TRUE(DecodeImage(jpeg));
   const size_t dqt = jpeg.find("\xFF\xDB");
   ASSERT_NE(dqt, std::string::npos);
-  const size_t length = static_cast<unsigned char>(jpeg[dqt + 2]) << 8 |
-                        static_cast<unsigned char>(jpeg[dqt + 3]);
+  const size_t length =
+      static_cast<unsigned char>(jpeg[dqt + 2]) << 8 | static_cast<unsigned char>(jpeg[dqt + 3]);
   jpeg.erase(dqt, 2 + length);
   EXPECT_EQ(DecodeImage(jpeg), nullptr);
 }
