@@ -103,7 +103,7 @@ engine::Task<> Puppet_Down::ShowProgress(std::string name,
   for (co_await engine::RealSeconds(2); true; co_await engine::RealSeconds(2)) {
     auto held = call->lock();
     if (!held || held->Done()) co_return;
-    std::string text = Cat(name, " 다운로드 중... ", ProgressText(*held));
+    std::string text = Tr("boot.puppets.bundleProgress", {name, ProgressText(*held)});
     if (text != shown) Loading(text);
     shown = std::move(text);
   }
