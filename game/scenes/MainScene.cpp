@@ -228,7 +228,7 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
   static constexpr Entry kEntries[] = {
       {"Notice", "main.notice", [](MainManager& x) { x.ShowNoticePopup(); }},
       {"News", "news.title", [](MainManager& x) { x.ShowNewsPopup(); }},
-      {"Load", "load.title", [](MainManager& x) { x.ShowLoadUI(); }},
+      {"Load", "main.load", [](MainManager& x) { x.ShowLoadUI(); }},
       {"Faq", "main.faq", [](MainManager& x) { x.GoFaq(); }},
       {"Setting", "settings.title", [](MainManager&) { SettingManager::Show(); }},
       {"Quit", "quit.yes", [](MainManager& x) { x.Escape(); }},

@@ -101,6 +101,7 @@ constexpr UiWords kEnglish[] = {
     {"boot.puppets.end", "Models downloaded..."},
     {"boot.puppets.bundleStart", "Downloading {0}..."},
     {"boot.puppets.bundleDone", "{0} downloaded..."},
+    {"boot.puppets.bundleProgress", "Downloading {0}... {1}"},
     {"signin.google", "Sign in with Google"},
     {"signup.title", "Sign up"},
     {"signup.message", "Please leave your signature, my lady."},
@@ -242,6 +243,7 @@ constexpr UiWords kEnglish[] = {
     {"save.done.goOn", "Keep playing"},
     {"save.slot.empty", "Empty slot"},
     {"save.slot.locked", "Locked slot · {0} coins"},
+    {"main.load", "Load"},
 };
 
 }  // namespace
