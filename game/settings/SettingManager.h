@@ -66,6 +66,8 @@ class SettingManager : public engine::Behaviour {
  private:
   void NameChangeEnded(const PurchaseResult& result);
   engine::Task<> GetGlobalList();
+  engine::Task<> ShowLanguagePicture(std::string url, engine::Ref<engine::Image> image,
+                                     engine::Ref<engine::Text> label);
   void ShowSpeed(const std::string& speed);
   void SetNameButtons(bool usable);
 
