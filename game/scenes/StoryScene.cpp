@@ -116,10 +116,10 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   questionCard->SetActive(false);
   Object* selectBox = front->CreateChild("SelectBox");
   auto& selectRect = selectBox->AddComponent<engine::RectTransform>();
-  selectRect.Place({0.5f, 1}, {0, -350}, {600, 0});
+  selectRect.Place({0.5f, 1}, {0, -342}, {600, 0});
   selectRect.pivot = {0.5f, 1};
   auto& stack = selectBox->AddComponent<engine::LayoutGroup>();
-  stack.spacing = 14;
+  stack.spacing = 10;
   auto& echo = selectBox->AddComponent<QuestionEcho>();
   echo.card = questionCard;
   echo.who = &questionWho;
@@ -131,7 +131,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   std::vector<engine::Button*> answerButtons;
   for (int i = 0; i < 5; ++i) {
     auto& button = kit::PushButton(selectBox, "Answer" + std::to_string(i), "", kit::kCenter,
-                                   {0, 0}, {600, 96});
+                                   {0, 0}, {600, 88});
     answerBoxes.emplace_back(&button.object());
     answers.emplace_back(button.object().Find("Text")->GetComponent<engine::Text>());
     answerButtons.push_back(&button);

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/lobby/MainManager.h"
 #include "game/lobby/PopupManager.h"
+#include "game/startup/InitManager.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -59,6 +60,21 @@ TEST_F(MainScreen, OpeningDeletesTheTryOnKeysAndAsksForTheNotice) {
   EXPECT_EQ(Text("MainPopups/popup/title"), "공지사항");
   EXPECT_NE(Text("MainPopups/popup/content").find("벨모라 저택에 오신 것을 환영합니다"),
             std::string::npos);
+}
+
+// The title screen names the player and shows the balance the server holds; a reply that is
+// not a balance leaves the chip empty rather than showing a number the server never gave.
+TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
+  g->server().SetOverride("getuser.php", "getCoinInfo", 200, "17");
+  Boot();
+  EXPECT_EQ(Text("Main/PlayerName/Text"), game::InitManager::userName);
+  EXPECT_FALSE(game::InitManager::userName.empty());
+  EXPECT_EQ(Text("Main/Balance/Text"), "17");
+  EXPECT_EQ(Lines("coins").back(), "17");
+
+  g->server().SetOverride("getuser.php", "getCoinInfo", 200, "fail");
+  Relaunch();
+  EXPECT_EQ(Text("Main/Balance/Text"), "");
 }
 
 TEST_F(MainScreen, TheQuitConfirmationAndItsCancel) {
