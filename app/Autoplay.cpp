@@ -98,7 +98,7 @@ LobbyRound::Round GalleryRound() {
 
 }  // namespace
 
-Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
+Autoplay::Autoplay(std::vector<int> answers, std::string language) : answers_(std::move(answers)) {
   lobby_.AddRound("Gallery", GalleryRound());
   lobby_.AddRound("MyVell", [this](engine::App& app) {
     WardrobeRound::Action action = wardrobe_.Next(app);
@@ -114,8 +114,9 @@ Autoplay::Autoplay(std::vector<int> answers) : answers_(std::move(answers)) {
   });
   lobby_.AddRound("Shop",
                   [round = ShopRound()](engine::App& app) mutable { return round.Act(app); });
-  lobby_.SetMainRound(
-      [round = SettingRound()](engine::App& app) mutable { return round.Act(app); });
+  lobby_.SetMainRound([round = SettingRound(std::move(language))](engine::App& app) mutable {
+    return round.Act(app);
+  });
 }
 
 void Autoplay::Tap(engine::PointerPosition at) {

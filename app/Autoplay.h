@@ -48,7 +48,8 @@ inline constexpr int kMaxEscapes = 6;       // tries in a row to leave a stuck s
 
 class Autoplay {
  public:
-  explicit Autoplay(std::vector<int> answers = {});
+  // language: the one the settings round chooses ("en" unless the run was started in one).
+  explicit Autoplay(std::vector<int> answers = {}, std::string language = "en");
 
   // Queues this frame's input; call before each App::Step.
   void BeforeFrame(engine::App& app);

@@ -158,8 +158,9 @@ engine::Object* LobbyRound::OnMain(engine::App& app) {
     Log::Info("autoplay: no save; a new game");
     return ButtonAt(app, "MenuBar/Prologue");
   }
-  if (ShownAt(app, "MainPopups/LoadUI") && savedRow_.empty())
-    return ButtonAt(app, "MainPopups/LoadUI/Back");
+  // A player with a save continues it first, as a new player starts the story first.
+  if (!savedRow_.empty()) return ContinueSave(app);
+  if (ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "MainPopups/LoadUI/Back");
   // Each screen of the menu bar once; the shop before the wardrobe, so that the wardrobe's
   // purchases can use the coins earned on the shop's free tab.
   if (game::MainMenu* menu = Menu())
@@ -182,21 +183,22 @@ engine::Object* LobbyRound::CheckSaves(engine::App& app) {
   savesChecked_ = true;
   savedRow_ = NewestSaveRow(app);
   newGame_ = savedRow_.empty();
+  if (!newGame_) return ContinueSave(app);
   return ButtonAt(app, "MainPopups/LoadUI/Back");
 }
 
+// The newest save on the load panel, asked for as a player asks: its row, then "yes".
+engine::Object* LobbyRound::ContinueSave(engine::App& app) {
+  if (!ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "Main/Buttons/Load");
+  std::string row = NewestSaveRow(app);
+  savedRow_.clear();
+  if (row.empty()) return ButtonAt(app, "MainPopups/LoadUI/Back");
+  Log::Info(Cat("autoplay: continues the save of ", TextAt(app, row + "/time")));
+  loadAsked_ = true;
+  return ButtonAt(app, row);
+}
+
 engine::Object* LobbyRound::PlayOn(engine::App& app) {
-  // A save to continue (a player who had one at the start): the newest on the load panel.
-  if (!savedRow_.empty()) {
-    if (!ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "Main/Buttons/Load");
-    std::string row = NewestSaveRow(app);
-    savedRow_.clear();
-    if (!row.empty()) {
-      Log::Info(Cat("autoplay: continues the save of ", TextAt(app, row + "/time")));
-      loadAsked_ = true;
-      return ButtonAt(app, row);
-    }
-  }
   if (ShownAt(app, "MainPopups/LoadUI")) return ButtonAt(app, "MainPopups/LoadUI/Back");
   if (!ShownAt(app, "Main/tableContents")) return ButtonAt(app, "MenuBar/StoryView");
   // The selection panel: the route's next episode, else the next route.

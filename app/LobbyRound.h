@@ -2,13 +2,14 @@
 // What scripted play does on the lobby and the screens of its menu bar, as a player would:
 //  - on the main screen it first closes what covers it (the network popup by retrying, the
 //    sister app's box, the news, a message), then looks at the load panel once: a new player
-//    with no save starts a new game (the prologue and the first route) before anything else;
-//  - back on the main screen (or at once, for a player with a save), it visits each screen of
+//    with no save starts a new game (the prologue and the first route) before anything else,
+//    a player with saves continues the newest of them (its row, then "yes") and plays on;
+//  - back on the main screen (after that first story), it visits each screen of
 //    the menu bar that can be opened, once, the shop first (its free coins pay for the
 //    wardrobe's purchases); a screen with a round of its own (AddRound) plays it there, any
 //    other is left again at once; then the main screen's own round (SetMainRound: the
 //    settings, whose name change costs coins too) is played once;
-//  - then it plays on: it continues the newest save, or opens the selection panel and starts
+//  - then it plays on: it opens the selection panel and starts
 //    the route's next episode (the "end" row of the list), and when a route has none left it
 //    picks the next route. When no route has an episode left, the round is done().
 //  - in the story, after the end of a route ("ended"), it takes the way back to the lobby;
@@ -53,6 +54,7 @@ class LobbyRound {
  private:
   engine::Object* OnMain(engine::App& app);
   engine::Object* CheckSaves(engine::App& app);
+  engine::Object* ContinueSave(engine::App& app);
   void Finish(const std::string& why);
   engine::Object* PlayOn(engine::App& app);
   engine::Object* OnMenuScreen(engine::App& app, bool& backKey);

@@ -304,7 +304,8 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     setup.display = display;
     InstallServicesAndScenes(app, setup);
 
-    if (config.autoplay) autoplay.emplace(config.answers);
+    // A run started in a language keeps it when the settings round picks one.
+    if (config.autoplay) autoplay.emplace(config.answers, config.lang.empty() ? "en" : config.lang);
     double maxSeconds = config.maxSeconds > 0            ? config.maxSeconds
                         : (config.autoplay || offscreen) ? kScriptedRunSeconds
                                                          : 1e300;

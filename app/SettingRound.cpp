@@ -60,7 +60,8 @@ bool SettingRound::Act(engine::App& app) {
       if (!Press(app, kPanel + "frame/LangBtn")) return wait(Step::Save);
       return next(Step::Choose);
     case Step::Choose:
-      if (!Press(app, kPanel + "langPanel/langGenPos/en")) return wait(Step::CloseLanguage);
+      if (!Press(app, kPanel + "langPanel/langGenPos/" + language_))
+        return wait(Step::CloseLanguage);
       return next(Step::CloseLanguage);
     case Step::CloseLanguage:
       Press(app, kPanel + "langPanel/close");

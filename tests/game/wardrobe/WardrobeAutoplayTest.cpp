@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/core/App.h"
+#include "server/Store.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
 
 namespace wardrobetest {
@@ -84,6 +85,60 @@ TEST_F(WardrobeAutoplay, LeavesAWardrobeWhoseCatalogueFailsByTheBackKeyAndPlaysO
                      "back key"));
   EXPECT_GE(Count("get_myvell.php", "get_info"), 1);
   EXPECT_TRUE(g->Lines("item").empty());
+}
+
+}  // namespace
+}  // namespace wardrobetest
+
+namespace wardrobetest {
+namespace {
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].starts_with(start)) return i;
+  return lines.size();
+}
+
+// A player with a save continues the newest one through the load panel before anything else,
+// and the story opens at the line it was saved on.
+TEST_F(WardrobeAutoplay, ALaunchWithASaveContinuesTheNewestOneFirstAtItsLine) {
+  Boot();
+  server::SaveRecord save;
+  save.slotIndex = 0;
+  save.story = "main";
+  save.ch = 1;
+  save.ep = 1;
+  save.location = 6;  // "1분 40초 남기고 도착하셨군요..."
+  save.chName = "지석";
+  save.curPlace = "현관 홀 · 오전 6시 58분";
+  save.curScript = "1분 40초 남기고 도착하셨군요. 합격입니다, 허허 아가씨.";
+  save.curBg = "bg_hall";
+  save.curSound = "bgm_morning";
+  save.curCh = "A_2";
+  save.lang = "ko";
+  ASSERT_EQ(g->server().store().PutSave(g->uid(), save), server::WriteResult::Ok);
+  velmora::Autoplay autoplay;
+  auto said = [&] {
+    const auto& lines = app().transcript().Lines();
+    return IndexOf(lines, "say ", IndexOf(lines, "scene Story")) < lines.size();
+  };
+  for (int frame = 0; frame < 60 * 120 && !said(); ++frame) {
+    autoplay.BeforeFrame(app());
+    h().Step();
+    if (app().HasPendingWork()) h().WaitForNetwork();
+  }
+  ASSERT_TRUE(said()) << "the save was not continued";
+  const auto& lines = app().transcript().Lines();
+  const size_t slot = IndexOf(lines, "slot 0 | 지석 - 현관 홀 · 오전 6시 58분 | ");
+  const size_t story = IndexOf(lines, "scene Story");
+  EXPECT_LT(slot, story);
+  for (const char* screen : {"scene Shop", "scene Gallery", "scene MyVell"})
+    EXPECT_EQ(IndexOf(lines, screen), lines.size()) << screen << " came before the save";
+  auto asked = g->Requests("set_proceed.php", "getStoryInfo");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].query, "mode=getStoryInfo&uid=" + g->uid() + "&slotIndex=0");
+  EXPECT_EQ(lines[IndexOf(lines, "say ", story)],
+            "say 지석 | 1분 40초 남기고 도착하셨군요. 합격입니다, 레나 아가씨.");
 }
 
 }  // namespace
