@@ -34,6 +34,9 @@ class MasterInitCostume;
 struct Reply;
 enum class ReplyKind;
 
+// How far the item panel slides down when folded: what stays in view is its row of tabs.
+inline constexpr float kFoldedPanelDrop = 340;
+
 class SelectVell : public SeletBase {
  public:
   static inline engine::Ref<SelectVell> ins;  // the first live instance

@@ -77,6 +77,37 @@ TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
   EXPECT_EQ(Text("Main/Balance/Text"), "");
 }
 
+// The back key closes what lies on top of the main screen, one panel at a time, as its close
+// button would; the quit question comes only once nothing covers the screen.
+TEST_F(MainScreen, TheBackKeyClosesThePanelOnTopBeforeAskingToQuit) {
+  Boot();
+  const char* kGameEnd = "KeepGoingObject/PopUp/GameEnd";
+  ASSERT_TRUE(Shown("MainPopups/QuenwickAppBox"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MainPopups/QuenwickAppBox"));
+  EXPECT_TRUE(Shown("MainPopups/NewsBox"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MainPopups/NewsBox"));
+  EXPECT_TRUE(Shown("MenuBar/StoryView"));
+  EXPECT_FALSE(Shown(kGameEnd));
+
+  ASSERT_TRUE(h().Click("MenuBar/StoryView"));
+  ASSERT_TRUE(Shown("Main/tableContents"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("Main/tableContents"));
+  ASSERT_TRUE(h().Click("Main/Buttons/Load"));
+  Settle();
+  ASSERT_TRUE(Shown("MainPopups/LoadUI"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MainPopups/LoadUI"));
+  EXPECT_FALSE(Shown(kGameEnd));
+
+  h().PressBack();
+  EXPECT_TRUE(Shown(kGameEnd));
+  h().PressBack();
+  EXPECT_FALSE(Shown(kGameEnd));
+}
+
 TEST_F(MainScreen, TheQuitConfirmationAndItsCancel) {
   Boot();
   game::MainManager::ins->Escape();
