@@ -164,7 +164,58 @@ bool SqliteStatement::Step() {
   conn_.Fail(rc, "step");
 }
 
+// The log's size at which SQLite's own checkpoint would run (its default).
+constexpr int kCheckpointFrames = 1000;
+
+int OnCommit(void* checkpointer, sqlite3*, const char*, int frames) {
+  static_cast<Checkpointer*>(checkpointer)->Committed(frames);
+  return SQLITE_OK;
+}
+
 }  // namespace
+
+Checkpointer::~Checkpointer() {
+  // The thread's connection must be closed before the database goes.
+  if (thread_.joinable()) {
+    thread_.request_stop();
+    due_.notify_all();
+    thread_.join();
+  }
+}
+
+void Checkpointer::Committed(int frames) {
+  // Once each time the log grows by another limit's worth: a checkpoint right after each
+  // commit would copy a page or two and wait for an fsync every time.
+  int filled = frames / kCheckpointFrames;
+  int before = filled_.exchange(filled, std::memory_order_relaxed);
+  if (filled == 0 || filled == before) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  wanted_ = true;
+  if (!thread_.joinable()) thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+  due_.notify_one();
+}
+
+void Checkpointer::Run(std::stop_token stop) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    // Then the log only grows until the last connection closes, where SQLite empties it.
+    sqlite3_close(db);
+    return;
+  }
+  sqlite3_busy_timeout(db, 1000);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (!due_.wait(lock, stop, [&] { return wanted_; })) break;
+    wanted_ = false;
+    lock.unlock();
+    // PASSIVE: copies what no reader still needs and never waits for writers or readers.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_close(db);
+}
 
 void FifoLock::lock() {
   std::unique_lock<std::mutex> guard(mutex_);
@@ -190,7 +241,7 @@ void FifoLock::unlock() {
 }
 
 SqliteDatabase::SqliteDatabase(std::string path)
-    : Database(Backend::Sqlite, path, 0), path_(std::move(path)) {}
+    : Database(Backend::Sqlite, path, 0), path_(path), checkpointer_(std::move(path)) {}
 
 std::unique_ptr<Connection> SqliteDatabase::Connect() {
   sqlite3* raw = nullptr;
@@ -221,6 +272,8 @@ std::unique_ptr<Connection> SqliteDatabase::Connect() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   conn->Exec("PRAGMA synchronous = NORMAL");
+  // In place of SQLite's checkpoint in the commit that fills the log (see Checkpointer).
+  sqlite3_wal_hook(raw, OnCommit, &checkpointer_);
   return conn;
 }
 

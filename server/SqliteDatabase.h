@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "server/Database.h"
 
@@ -26,6 +28,27 @@ class FifoLock {
   std::deque<Waiter*> waiting_;
 };
 
+// Copies the write-ahead log back into the database file on a thread of its own. SQLite does
+// it in the commit that fills the log past its limit, and that commit (with every write queued
+// behind it) then waits for the copy and its fsync; here commits only append to the log.
+class Checkpointer {
+ public:
+  explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+  ~Checkpointer();
+  // The log holds `frames` pages since it was last emptied (called after each commit).
+  void Committed(int frames);
+
+ private:
+  void Run(std::stop_token stop);
+
+  std::string path_;
+  std::atomic<int> filled_{0};  // the log's size in limits, at the last commit
+  std::mutex mutex_;
+  std::condition_variable_any due_;
+  bool wanted_ = false;
+  std::jthread thread_;  // started at the first checkpoint wanted
+};
+
 // One SQLite file in WAL mode with foreign keys on and a busy timeout; the schema version is
 // the file's user_version.
 class SqliteDatabase : public Database {
@@ -40,6 +63,7 @@ class SqliteDatabase : public Database {
  private:
   std::string path_;
   FifoLock writers_;  // see SqliteConnection::Begin
+  Checkpointer checkpointer_;
 };
 
 }  // namespace server

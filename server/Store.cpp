@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "server/GroupCommit.h"
 #include "server/Limits.h"
 #include "server/Printable.h"
 #include "server/Schema.h"
@@ -160,7 +161,23 @@ engine::Result<std::unique_ptr<Store>> Store::Open(const std::string& location) 
   }
 }
 
+Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {
+  if (db_->backend() == Backend::Sqlite) group_ = std::make_unique<GroupCommit>(*db_);
+}
+
+Store::~Store() = default;
+
 WriteResult Store::RunWrite(const Write& fn) {
+  if (group_) {
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return group_->Run(fn);
+      } catch (const StorageError& e) {
+        if (!e.Retryable() || attempt == kWriteAttempts) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+      }
+    }
+  }
   auto conn = db_->Acquire();
   for (int attempt = 1;; ++attempt) {
     try {

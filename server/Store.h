@@ -67,10 +67,13 @@ enum class WriteResult { Ok, NoPlayer, Refused };
 // the ones that read and then write lock the player's row first (WithPlayerWrite), so
 // concurrent requests, in this process or another, never act on a stale read. Every
 // operation throws StorageError when the database fails.
+class GroupCommit;
+
 class Store {
  public:
   // location: a SQLite file, or a "postgresql://" URL.
   static engine::Result<std::unique_ptr<Store>> Open(const std::string& location);
+  ~Store();
 
   Backend backend() const { return db_->backend(); }
   int SchemaVersion() { return db_->SchemaVersion(); }
@@ -174,7 +177,7 @@ class Store {
   using PlayerWrite = std::function<WriteResult(Connection&, const LockedPlayer&)>;
   using Write = std::function<WriteResult(Connection&)>;
 
-  explicit Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+  explicit Store(std::unique_ptr<Database> db);
 
   // Runs fn in a write transaction and commits when it answers Ok (rolls back otherwise),
   // running it again when the transaction lost a conflict with a concurrent one.
@@ -188,6 +191,9 @@ class Store {
 
   std::unique_ptr<Database> db_;
   std::atomic<std::chrono::seconds::rep> refundAfter_{600};
+  // SQLite: concurrent writes committed together (one writer at a time there). PostgreSQL
+  // runs writes side by side, each in its own transaction.
+  std::unique_ptr<GroupCommit> group_;
 };
 
 // The current local time as the save slots show it: "2024-05-01 13:45:07".

@@ -1,5 +1,5 @@
-// A load client for the balance read and the spend, as players behind a load balancer make
-// them: N clients, each a player of its own on one kept-alive connection, sending one request
+// A load client for the balance read, the spend and the save, as players behind a load balancer
+// make them: N clients, each a player of its own on one kept-alive connection, sending one request
 // after another for a fixed time; the clients are spread over the given server ports in turn.
 // Prints one line: requests per second and latency percentiles.
 //
@@ -132,8 +132,16 @@ std::string Request(const std::string& op, const std::string& uid) {
     return "GET /_API/velmora/getuser.php?mode=getCoinInfo&uid=" + uid +
            "&service=velmora HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   }
+  std::string path = "/_API/velmora/update_coin.php";
   std::string body = "mode=consume_coin&uid=" + uid + "&service=velmora&coin=1";
-  return "POST /_API/velmora/update_coin.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+  if (op == "save") {
+    path = "/_API/velmora/set_proceed.php";
+    body = "mode=insert&uid=" + uid +
+           "&story=main&ch=1&ep=1&location=12&slotIndex=0&chName=JiSeok&curPlace=hall"
+           "&curScript=line&curBg=bg_hall&curSound=bgm_manor&curSub=&curCh=A_2&curClothes=";
+  }
+  return "POST " + path +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
@@ -153,7 +161,8 @@ bool Parse(int argc, char** argv, Options& o) {
   if (values.count("--clients")) o.clients = std::stoi(values["--clients"]);
   if (values.count("--seconds")) o.seconds = std::stod(values["--seconds"]);
   if (values.count("--op")) o.op = values["--op"];
-  return !o.ports.empty() && o.clients > 0 && (o.op == "balance" || o.op == "spend");
+  return !o.ports.empty() && o.clients > 0 &&
+         (o.op == "balance" || o.op == "spend" || o.op == "save");
 }
 
 }  // namespace
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) {
     std::cerr << "usage: bench_backends_load --db LOCATION --ports P[,P...] [--clients N] "
-                 "[--seconds S] [--op balance|spend]\n";
+                 "[--seconds S] [--op balance|spend|save]\n";
     return 2;
   }
   {

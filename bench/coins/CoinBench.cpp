@@ -100,6 +100,9 @@ void Run(benchmark::State& state, Op op) {
   const std::string uid = RunningServer::Uid(client);
   httplib::Client http("127.0.0.1", rs.server->Port());
   http.set_keep_alive(true);
+  // One segment per request: without it the body waits for the ACK of the headers (Nagle
+  // against the server's delayed ACK), and the figure is the client's, not the server's.
+  http.set_tcp_nodelay(true);
   auto& ms = latencies[client];
   ms.clear();
   for (auto _ : state) {

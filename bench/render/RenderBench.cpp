@@ -7,6 +7,10 @@
 // the run), BM_FrameRedraw 2.88, BM_PaintTypingLine 1.40. With text pieces and widths kept, a
 // typed line's earlier textures freed, stretched pictures kept at their drawn size and frames
 // drawn again only where they changed: 0.25 (+3.0 MB), 1.84, 0.079.
+// In a window under xvfb-run (process CPU, median ms, the old and new builds one after the
+// other, twice): BM_FrameTypingWindow 9.75 / 9.45 -> 0.60 / 0.54 and BM_FrameRedrawWindow
+// 9.78 / 9.74 -> 2.14 / 2.25, once the window kept its frame in a texture and Mesa's llvmpipe
+// gave way to SDL's software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -200,12 +204,19 @@ BENCHMARK(BM_FrameTyping)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTypingWindow)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // Frames drawn in full with nothing new to rasterise (a screen that must be redrawn, e.g.
-// after the window was exposed).
-void BM_FrameRedraw(benchmark::State& state) {
+// after the window was resized). Measured as FrameTyping is.
+void FrameRedraw(benchmark::State& state, bool window) {
+  if (window && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run under xvfb-run for the windowed figure)");
+    return;
+  }
   App app(App::Options{TempData()});
-  auto renderer = SdlRenderer::Create({.offscreen = true});
+  auto renderer = SdlRenderer::Create({.offscreen = !window,
+                                       .width = window ? 720 : 0,
+                                       .height = window ? 1280 : 0,
+                                       .vsync = false});
   if (!renderer || !renderer->HasFont()) {
-    state.SkipWithError("no offscreen renderer or no CJK font");
+    state.SkipWithError("no renderer or no CJK font");
     return;
   }
   app.SetRenderer(renderer.get());
@@ -214,14 +225,21 @@ void BM_FrameRedraw(benchmark::State& state) {
   std::vector<double> frames;
   for (auto _ : state) {
     renderer->Invalidate();
-    double begin = ThreadCpuSeconds();
+    double begin = window ? ProcessCpuSeconds() : ThreadCpuSeconds();
     app.Step(1.0 / 60);
-    frames.push_back(ThreadCpuSeconds() - begin);
+    frames.push_back((window ? ProcessCpuSeconds() : ThreadCpuSeconds()) - begin);
   }
   std::sort(frames.begin(), frames.end());
   state.counters["median_cpu_ms"] = frames[frames.size() / 2] * 1e3;
 }
+void BM_FrameRedraw(benchmark::State& state) {
+  FrameRedraw(state, false);
+}
+void BM_FrameRedrawWindow(benchmark::State& state) {
+  FrameRedraw(state, true);
+}
 BENCHMARK(BM_FrameRedraw)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRedrawWindow)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The text work of a typing frame alone: the story line, one character longer each time, laid
 // out and rasterised by the painter the renderer uses.

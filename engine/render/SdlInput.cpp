@@ -114,9 +114,11 @@ bool SdlInput::Pump(App& app, SdlRenderer& renderer) {
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          renderer.Expose();
+          break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
           renderer.Invalidate();
           break;
         default:

@@ -119,6 +119,24 @@ void FillCircle(SDL_Renderer* r, float cx, float cy, float radius, const Color& 
   SDL_RenderGeometry(r, nullptr, v, kSegments + 1, indices, kSegments * 3);
 }
 
+// A GL renderer whose GL is itself a software rasteriser (no GPU: Mesa's llvmpipe under Xvfb,
+// in a virtual machine or a remote desktop) runs every copy, the whole frame's too, through
+// shaders on the CPU; SDL's own software renderer draws the same frame for a fraction of that.
+bool GlDrawsInSoftware(SDL_Renderer* renderer, std::string& glRenderer) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  if (!std::string_view(info.name ? info.name : "").starts_with("opengl")) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  glRenderer = reinterpret_cast<const char*>(name);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (glRenderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 // Rasterised texts by everything that shapes them, so a text that stays the same is laid out
@@ -306,7 +324,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
     self->videoStarted_ = true;
     // SDL falls back to these without a display: a window there is drawn for no one.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    if ((driver == "offscreen" || driver == "dummy") && !options.anyVideoDriver) {
       Log::Info(Cat("render: the video driver \"", driver, "\" shows no window"));
       return nullptr;
     }
@@ -322,6 +340,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
     SDL_SetWindowMinimumSize(self->window_, 180, 320);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     self->renderer_ = SDL_CreateRenderer(self->window_, -1, flags);
+    std::string glRenderer;
+    if (self->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
+        GlDrawsInSoftware(self->renderer_, glRenderer)) {
+      Log::Info(Cat("render: GL draws in software here (", glRenderer,
+                    "); SDL's software renderer is faster"));
+      SDL_DestroyRenderer(self->renderer_);
+      // The window's pixels go straight to the display, not through GL again.
+      SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+      self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!self->renderer_) {
       Log::Warning(Cat("render: no accelerated renderer (", SDL_GetError(), "), using software"));
       self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -336,7 +364,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
   Log::Info(Cat("render: ", options.offscreen ? "offscreen " : "window ", "renderer ",
                 info.name ? info.name : "?"));
   self->textures_ = std::make_unique<TextureCache>(self->renderer_);
-  if (options.offscreen) self->stretches_ = std::make_unique<StretchCache>(self->renderer_);
+  // The software renderer scales a clipped copy from the clipped rectangles, so a picture drawn
+  // again in part would not match; kept stretched copies make it the same pixels.
+  if (options.offscreen || std::string_view(info.name ? info.name : "") == "software")
+    self->stretches_ = std::make_unique<StretchCache>(self->renderer_);
   self->textCache_ = std::make_unique<TextCache>();
   self->text_ = TextPainter::Create(options.fontFamily);
   return self;
@@ -350,6 +381,7 @@ SdlRenderer::~SdlRenderer() {
   stretches_.reset();
   textures_.reset();
   text_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -370,12 +402,11 @@ void SdlRenderer::Render(App& app) {
   PlanFrame(app, plan_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Letterbox box = Letterbox::Fit(w, h, app.input().screenWidth, app.input().screenHeight);
   std::uint64_t hash =
       plan_.hash ^ (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
   if (!dirty_ && hash == lastHash_) return;
-  Draw(plan_, box);
-  SDL_RenderPresent(renderer_);
+  DrawFrame(app, w, h);
+  Present();
   NoteFirstFrame(plan_);
   lastHash_ = hash;
   dirty_ = false;
@@ -383,16 +414,64 @@ void SdlRenderer::Render(App& app) {
   ++framesDrawn_;
 }
 
+bool SdlRenderer::KeepFrame(int w, int h) {
+  if (!window_) return false;
+  if (frame_ && (frameWidth_ != w || frameHeight_ != h)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    drawnValid_ = false;
+  }
+  if (!frame_ && !frameRefused_) {
+    if (SDL_RenderTargetSupported(renderer_))
+      frame_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_) {
+      // Then every frame is drawn whole into the window, as before.
+      Log::Warning(Cat("render: no kept frame texture (", SDL_GetError(), ")"));
+      frameRefused_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    frameWidth_ = w, frameHeight_ = h;
+    drawnValid_ = false;
+  }
+  return frame_ != nullptr;
+}
+
+void SdlRenderer::DrawFrame(App& app, int w, int h) {
+  // A window's back buffer is undefined after a present, so the frame is drawn into a texture
+  // that keeps it, and only where it changed; the window is given the texture whole.
+  bool kept = KeepFrame(w, h);
+  if (kept && SDL_SetRenderTarget(renderer_, frame_) != 0) {
+    Log::Warning(Cat("render: cannot draw into the kept frame (", SDL_GetError(), ")"));
+    drawnValid_ = false;
+    kept = false;
+  }
+  outputWidth_ = w, outputHeight_ = h;
+  persistent_ = surface_ != nullptr || kept;
+  Draw(plan_, Letterbox::Fit(w, h, app.input().screenWidth, app.input().screenHeight));
+}
+
+void SdlRenderer::Present() {
+  if (persistent_ && frame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
 std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
   PlanFrame(app, plan_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Draw(plan_, Letterbox::Fit(w, h, app.input().screenWidth, app.input().screenHeight));
+  DrawFrame(app, w, h);
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   SDL_RenderSetClipRect(renderer_, nullptr);
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
-  SDL_RenderPresent(renderer_);
+  Present();
   NoteFirstFrame(plan_);
   dirty_ = true;  // the window shows this frame now; let the next Render settle the hash again
   if (!ok) {
@@ -497,7 +576,7 @@ void SdlRenderer::Draw(const FramePlan& plan, const Letterbox& box) {
 }
 
 std::optional<SdlRenderer::Area> SdlRenderer::Damage(const FramePlan& plan, const Letterbox& box) {
-  if (!surface_ || !drawnValid_ || drawn_.size() != plan.entries.size() ||
+  if (!persistent_ || !drawnValid_ || drawn_.size() != plan.entries.size() ||
       box.windowWidth != drawnBox_.windowWidth || box.windowHeight != drawnBox_.windowHeight ||
       box.canvasWidth != drawnBox_.canvasWidth || box.canvasHeight != drawnBox_.canvasHeight)
     return std::nullopt;
@@ -511,11 +590,11 @@ std::optional<SdlRenderer::Area> SdlRenderer::Damage(const FramePlan& plan, cons
     damage.Add(drawn_[i].area);
     damage.Add(touched_);
   }
-  damage = damage.Within({0, 0, surface_->w, surface_->h});
+  damage = damage.Within({0, 0, outputWidth_, outputHeight_});
   if (damage.Empty()) return damage;
   // Past half the output, drawing it whole costs about the same.
   if (2 * static_cast<long>(damage.x1 - damage.x0) * (damage.y1 - damage.y0) >
-      static_cast<long>(surface_->w) * surface_->h)
+      static_cast<long>(outputWidth_) * outputHeight_)
     return std::nullopt;
   size_t next = 0;
   for (size_t i = 0; i < plan.entries.size(); ++i) {
@@ -538,7 +617,7 @@ void SdlRenderer::DrawWhole(const FramePlan& plan, const Letterbox& box) {
     DrawEntryObject(plan, i, box, Pass::Whole);
     drawn_[i] = {plan.entries[i].object, plan.entryHashes[i], touched_, wholeOnly_};
   }
-  drawnValid_ = surface_ != nullptr;
+  drawnValid_ = persistent_;
   drawnBox_ = box;
 }
 
@@ -616,7 +695,8 @@ void SdlRenderer::DrawImage(SDL_Texture* texture, std::uint64_t picture, const S
   // A copy reaching past the output is stretched whole and then clipped, like a kept one; one
   // inside it but cut by its own clip is stretched clipped, and only drawing it whole gives
   // the same pixels again.
-  bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= surface_->w && at.y + at.h <= surface_->h;
+  bool inside =
+      at.x >= 0 && at.y >= 0 && at.x + at.w <= outputWidth_ && at.y + at.h <= outputHeight_;
   bool cut = inside && (at.x < entryClip_.x0 || at.y < entryClip_.y0 ||
                         at.x + at.w > entryClip_.x1 || at.y + at.h > entryClip_.y1);
   bool keep = !cut && StretchCache::Fits(at.w, at.h);

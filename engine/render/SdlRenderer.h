@@ -42,6 +42,8 @@ class SdlRenderer final : public Renderer {
     std::string title = "Velmora";
     bool vsync = true;
     std::string fontFamily = kDefaultFontFamily;
+    // A window even on SDL's offscreen or dummy video driver (tests of the window's path).
+    bool anyVideoDriver = false;
   };
   // Null (and logged) when SDL cannot give a window or a renderer.
   static std::unique_ptr<SdlRenderer> Create(const Options& options);
@@ -54,6 +56,9 @@ class SdlRenderer final : public Renderer {
     dirty_ = true;
     drawnValid_ = false;
   }
+  // The window must be shown again (it was uncovered): the kept frame is presented again, and
+  // only a window without one is drawn whole.
+  void Expose() { dirty_ = true; }
 
   bool DrewLastFrame() const { return drewLast_; }
   std::uint64_t FramesDrawn() const { return framesDrawn_; }
@@ -115,6 +120,12 @@ class SdlRenderer final : public Renderer {
   enum class Pass { Whole, Measure, Part };
 
   SdlRenderer() = default;
+  // In a window, makes sure the frame texture of the output's size exists; false when the
+  // renderer cannot keep one.
+  bool KeepFrame(int w, int h);
+  // Draws the planned frame into what shows it (the kept frame, the window or the surface).
+  void DrawFrame(App& app, int w, int h);
+  void Present();
   void Draw(const FramePlan& plan, const Letterbox& box);
   // Where this frame differs from the one the output holds, or none when it must be drawn
   // whole. Measures the changed entries into `changed_`.
@@ -144,15 +155,21 @@ class SdlRenderer final : public Renderer {
   InkRecord* ink_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // in a window: the kept frame
+  int frameWidth_ = 0, frameHeight_ = 0;
+  bool frameRefused_ = false;
+  int outputWidth_ = 0, outputHeight_ = 0;  // pixels of the frame being drawn
+  bool persistent_ = false;                 // it keeps the last frame's pixels
   std::unique_ptr<TextureCache> textures_;
-  std::unique_ptr<StretchCache> stretches_;  // offscreen only
+  std::unique_ptr<StretchCache> stretches_;  // for the software renderer only
   std::unique_ptr<TextPainter> text_;
   class TextCache;
   std::unique_ptr<TextCache> textCache_;
   FramePlan plan_;
   Rect clip_;  // the current entry's clip in window pixels
-  // Offscreen, the output keeps the last frame: a frame that changed in a few places is drawn
-  // again only there (and looks exactly as if it was drawn whole).
+  // The output keeps the last frame (offscreen the surface, in a window the kept frame): a frame
+  // that changed in a few places is drawn again only there (and looks exactly as if it was
+  // drawn whole).
   std::vector<Drawn> drawn_;
   bool drawnValid_ = false;
   Letterbox drawnBox_;

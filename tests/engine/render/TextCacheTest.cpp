@@ -2,11 +2,13 @@
 // the pieces it had one character before, and offscreen a frame is drawn again only where it
 // changed: none of it may show on screen. A text drawn again, typed out, or put in place of
 // another has exactly the pixels of a first draw of the whole screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/media/Sprite.h"
@@ -154,11 +156,29 @@ TEST(TextCache, CachedTypedAndReplacedTextsHaveThePixelsOfAFirstDraw) {
   }
 }
 
+enum class Output { Offscreen, Window };
+
+// A window is made on SDL's offscreen video driver with the software renderer: no display is
+// needed, and the window's path (a kept frame texture presented whole) is the one drawn.
+std::unique_ptr<SdlRenderer> MakeRenderer(Output output, int width, int height) {
+  if (output == Output::Offscreen)
+    return SdlRenderer::Create({.offscreen = true, .width = width, .height = height});
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SdlRenderer::Create(
+      {.width = width, .height = height, .vsync = false, .anyVideoDriver = true});
+}
+
 // Whatever else changes on a screen, one thing at a time, is drawn again only where it was and
-// is now, and the screen has exactly the pixels of a first draw of it; also letterboxed.
+// is now, and the screen has exactly the pixels of a first draw of it; also letterboxed, and in
+// a window, whose back buffer is not kept from frame to frame.
 TEST(PartialRedraw, EveryKindOfChangeLeavesThePixelsOfAFirstDraw) {
-  for (auto [width, height] : {std::pair{720, 1280}, std::pair{600, 900}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+  for (auto [output, width, height] :
+       {std::tuple{Output::Offscreen, 720, 1280}, std::tuple{Output::Offscreen, 600, 900},
+        std::tuple{Output::Window, 720, 1280}, std::tuple{Output::Window, 600, 900}}) {
+    SCOPED_TRACE(std::string(output == Output::Window ? "window " : "offscreen ") +
+                 std::to_string(width) + "x" + std::to_string(height));
     harness::Harness h;
     Object* root = h.app().CreateObject("Canvas");
     root->AddComponent<RectTransform>().Stretch();
@@ -194,7 +214,7 @@ TEST(PartialRedraw, EveryKindOfChangeLeavesThePixelsOfAFirstDraw) {
           masked->anchoredPosition = {-30.f + i, -20 + i * 0.5f};
         },
     };
-    auto cached = SdlRenderer::Create({.offscreen = true, .width = width, .height = height});
+    auto cached = MakeRenderer(output, width, height);
     ASSERT_TRUE(cached);
     h.app().SetRenderer(cached.get());
     for (int i = 0; i < 48; ++i) {
@@ -202,7 +222,8 @@ TEST(PartialRedraw, EveryKindOfChangeLeavesThePixelsOfAFirstDraw) {
       h.Step(0.26);  // the caret blinks now and then
       if (i % 3 != 2) continue;
       auto shown = cached->Capture(h.app());
-      auto fresh = SdlRenderer::Create({.offscreen = true, .width = width, .height = height});
+      auto fresh = MakeRenderer(output, width, height);
+      ASSERT_TRUE(fresh);
       auto first = fresh->Capture(h.app());
       ASSERT_TRUE(shown && first);
       EXPECT_EQ(DifferentPixels(*shown, *first), 0u) << "after change " << i;
