@@ -81,6 +81,8 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   Object* signUp = Dialog(root, "SignUpBox", "회원가입", "아가씨의 서명을 남겨주세요.", {640, 760});
   ui.signUpBox = signUp;
   ui.getNameTxt = &kit::Field(signUp, "NameField", "서명", kit::kCenter, {0, -100}, {480, 70});
+  // The server takes names of up to 40 characters: the field takes no more.
+  ui.getNameTxt->characterLimit = 40;
   ui.serviceTgl =
       &kit::CheckBox(signUp, "ServiceToggle", "이용약관에 동의합니다", kit::kCenter, {0, 0});
   ui.privacyTgl = &kit::CheckBox(signUp, "PrivacyToggle", "개인정보 처리방침에 동의합니다",
