@@ -7,6 +7,7 @@
 #include "game/scenes/SettingPanel.h"
 #include "game/scenes/ShopPanel.h"
 #include "game/shop/CoinPurchase.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/startup/GameManager.h"
 
 namespace game {
@@ -57,6 +58,19 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   popups.coinShopPopup = shop;
   BuildSettingPanel(layer);
   BuildOfferwall(root);
+
+  // The purchase message: what went wrong after coins were spent, and the retry of the record.
+  auto& purchases = root->AddComponent<PurchaseRunner>();
+  Object* failed = kit::Dialog(layer, "PurchaseMessage", "", "");
+  purchases.failPopup = failed;
+  purchases.failTitle = failed->Find("title")->GetComponent<engine::Text>();
+  purchases.failContent = failed->Find("content")->GetComponent<engine::Text>();
+  auto& retry = kit::PushButton(failed, "retry", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
+  retry.onClick.AddListener(&purchases, [&purchases] { purchases.RetryRecord(); });
+  auto& closeMessage =
+      kit::PushButton(failed, "close", "닫기", kit::kCenter, {130, 140}, {220, 80});
+  closeMessage.onClick.AddListener(&purchases, [&purchases] { purchases.CloseMessage(); });
+  failed->SetActive(false);
 
   Object* end = kit::Dialog(layer, "GameEnd", "앱 종료", "아가씨 이만 저택을 소등할까요?");
   popups.gameEndPopup = end;

@@ -16,6 +16,7 @@
 #include "game/settings/SoundManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/shop/ShopManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
@@ -126,9 +127,20 @@ void SettingManager::UsernamePopupCancel() {
 
 void SettingManager::UsernamePopupOk() {
   UsernamePopupCancel();
-  // One change at a time: a second tap while the first is on its way would spend twice.
-  SetNameButtons(false);
-  StartTask(CheckCoinInfo());
+  // The name the field holds now is the one the purchase records.
+  std::string name;
+  if (Username) name = Username->text();
+  PurchaseOrder order;
+  order.key = "name";
+  order.price = kNameChangePrice;
+  order.record.path = "getuser.php";
+  order.record.fields = ChangeNameForm(std::move(name));
+  order.record.accept = RecordAcceptance::AnyButFail;  // the reply is the name now stored
+  order.afterSpend = [] { CoinPurchase::Refresh(); };
+  // One change at a time: the runner refuses a second while the first is on its way.
+  if (PurchaseRunner::Start(std::move(order), this,
+                            [this](const PurchaseResult& result) { NameChangeEnded(result); }))
+    SetNameButtons(false);
 }
 
 void SettingManager::SetNameButtons(bool usable) {
@@ -136,49 +148,28 @@ void SettingManager::SetNameButtons(bool usable) {
   if (usernameOkBtn) usernameOkBtn->interactable = usable;
 }
 
-engine::Task<> SettingManager::CheckCoinInfo() {
-  BalanceReply balance = co_await ReadBalance(app());
-  if (!balance.coins) {
-    SetNameButtons(true);
-    co_return;
-  }
-  if (*balance.coins < kNameChangePrice) {
-    Log::Info("코인 부족");
-    SetNameButtons(true);
-    PopupManager::Keep("코인부족", "코인이 부족합니다. 코인을 충전해주세요.");
-    if (PopupManager* popups = PopupManager::ins.get()) popups->type = "LackCoin";
-    ShopManager::isCoinShop = true;
-    co_return;
-  }
-  Log::Info("코인 충분");
-  SpendResult spent = co_await SpendCoins(app(), kNameChangePrice);
-  CoinPurchase::Refresh();
-  if (spent != SpendResult::Spent) {
-    SetNameButtons(true);
-    co_return;
-  }
-  // The name the field holds now, as a local: GCC 12 mishandles a conditional's temporary in
-  // a co_await operand.
-  std::string name;
-  if (Username) name = Username->text();
-  co_await ChangeUserName(std::move(name));
+void SettingManager::NameChangeEnded(const PurchaseResult& result) {
   SetNameButtons(true);
-}
-
-engine::Task<> SettingManager::ChangeUserName(std::string name) {
-  Reply reply = co_await ApiPost(app(), "getuser.php", ChangeNameForm(std::move(name)));
-  if (reply.Failed()) co_return;
-  if (reply.Refused()) {
-    Log::Warning("error");
-    PopupManager::Keep("변경 실패", "고객센터로 기기아이디를 보내주세요.");
-    co_return;
+  switch (result.outcome) {
+    case PurchaseOutcome::ShortOfCoins:
+      PopupManager::Keep("코인부족", "코인이 부족합니다. 코인을 충전해주세요.");
+      if (PopupManager* popups = PopupManager::ins.get()) popups->type = "LackCoin";
+      ShopManager::isCoinShop = true;
+      return;
+    case PurchaseOutcome::Recorded:
+      break;
+    default:
+      // Nothing spent (logged), or told by the purchase message with its retry.
+      CoinPurchase::Refresh();
+      return;
   }
-  InitManager::userName = reply.text;
+  if (result.record.text.empty()) return;  // recorded by an earlier attempt
+  InitManager::userName = result.record.text;
   if (Username) {
-    Username->placeholder = reply.text;
+    Username->placeholder = result.record.text;
     Username->SetText("");
   }
-  app().transcript().Write("setting", Cat("name ", reply.text));
+  app().transcript().Write("setting", Cat("name ", result.record.text));
   PopupManager::Keep("변경 완료", "이름이 변경되었습니다.");
 }
 

@@ -24,6 +24,8 @@ class Text;
 
 namespace game {
 
+struct PurchaseResult;
+
 class SettingManager : public engine::Behaviour {
  public:
   static inline engine::Ref<SettingManager> ins;  // the first live panel
@@ -62,8 +64,7 @@ class SettingManager : public engine::Behaviour {
   void OnEnable() override;
 
  private:
-  engine::Task<> CheckCoinInfo();
-  engine::Task<> ChangeUserName(std::string name);
+  void NameChangeEnded(const PurchaseResult& result);
   engine::Task<> GetGlobalList();
   void ShowSpeed(const std::string& speed);
   void SetNameButtons(bool usable);

@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "game/lobby/PopupManager.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/Menu.h"
 #include "game/story/StoryManager.h"
@@ -16,15 +17,9 @@ void BuySlot::OnBuySlotPopup() {
 
 void BuySlot::SlotBuy() {
   if (buyPopup) buyPopup->SetActive(false);
-  if (buying_) return;  // one purchase at a time from this panel
-  StartTask(Purchase());
-}
-
-engine::Task<> BuySlot::Purchase() {
-  buying_ = true;
-  SlotPurchaseResult result = co_await PurchaseSlot(app(), [] { Menu::Refresh(); });
-  buying_ = false;
-  ShowOutcome(result);
+  // The purchase runs on the popup layer: leaving the story mid-purchase does not cut it.
+  PurchaseRunner::Start(SlotOrder(app(), [] { Menu::Refresh(); }), this,
+                        [this](const PurchaseResult& result) { ShowOutcome(SlotOutcome(result)); });
 }
 
 void BuySlot::ShowOutcome(const SlotPurchaseResult& result) {
@@ -47,7 +42,8 @@ void BuySlot::ShowOutcome(const SlotPurchaseResult& result) {
       return;
     case SlotPurchaseOutcome::CountFailed:
     case SlotPurchaseOutcome::SpendFailed:
-    case SlotPurchaseOutcome::AddFailed:
+    case SlotPurchaseOutcome::AddFailed:  // the purchase message tells and offers the retry
+    case SlotPurchaseOutcome::Busy:
       return;  // logged by the sequence
   }
 }

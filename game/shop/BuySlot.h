@@ -22,9 +22,7 @@ class BuySlot : public engine::Behaviour {
   void SlotBuy();
 
  private:
-  engine::Task<> Purchase();
   void ShowOutcome(const SlotPurchaseResult& result);
-  bool buying_ = false;
 };
 
 }  // namespace game

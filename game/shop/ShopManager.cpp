@@ -14,6 +14,7 @@
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/FreeAppInstall.h"
 #include "game/shop/OfferwallScript.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Platform.h"
@@ -319,16 +320,17 @@ void ShopManager::OkPopup2() {
 
 void ShopManager::BuyItem() {
   if (ClickItemName != "slot") return;
-  if (buying_) return;  // one purchase at a time: a double tap never spends twice
-  StartTask(PurchaseSlotItem());
+  // One purchase at a time (the runner refuses a second): a double tap never spends twice.
+  // The purchase runs on the popup layer, so leaving the shop does not cut it.
+  bool started = PurchaseRunner::Start(SlotOrder(app(), [] { CoinPurchase::Refresh(); }), this,
+                                       [this](const PurchaseResult& result) {
+                                         if (buyItemBtn) buyItemBtn->interactable = true;
+                                         ShowSlotOutcome(SlotOutcome(result));
+                                       });
+  if (started && buyItemBtn) buyItemBtn->interactable = false;
 }
 
-engine::Task<> ShopManager::PurchaseSlotItem() {
-  buying_ = true;
-  if (buyItemBtn) buyItemBtn->interactable = false;
-  SlotPurchaseResult result = co_await PurchaseSlot(app(), [] { CoinPurchase::Refresh(); });
-  buying_ = false;
-  if (buyItemBtn) buyItemBtn->interactable = true;
+void ShopManager::ShowSlotOutcome(const SlotPurchaseResult& result) {
   switch (result.outcome) {
     case SlotPurchaseOutcome::ShortOfCoins:
       PopupManager::Keep("코인부족", "보유하신 코인이 부족합니다. 코인을 충전해주세요.");
@@ -342,7 +344,8 @@ engine::Task<> ShopManager::PurchaseSlotItem() {
       break;
     case SlotPurchaseOutcome::CountFailed:
     case SlotPurchaseOutcome::SpendFailed:
-    case SlotPurchaseOutcome::AddFailed:
+    case SlotPurchaseOutcome::AddFailed:  // the purchase message tells and offers the retry
+    case SlotPurchaseOutcome::Busy:
       break;  // logged by the sequence
   }
 }

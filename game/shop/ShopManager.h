@@ -20,6 +20,8 @@ class Text;
 
 namespace game {
 
+struct SlotPurchaseResult;
+
 class ShopManager : public engine::Behaviour {
  public:
   // Open on the coin tab (a name change that lacked coins sets it; nothing clears it).
@@ -65,10 +67,9 @@ class ShopManager : public engine::Behaviour {
   engine::Task<> GetFreeCoinList(std::string platform);
   engine::Task<> CheckAppInstalled();
   engine::Task<> Free_app(std::string item);
-  engine::Task<> PurchaseSlotItem();
+  void ShowSlotOutcome(const SlotPurchaseResult& result);
   bool InShopScene() const;
 
-  bool buying_ = false;
   int listGeneration_ = 0;
   // The coins each listed app gives as the sister service lists them ("coin"), for the reward
   // message; the game server alone decides what it grants.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
+#include "game/shop/Purchase.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
 
@@ -24,29 +25,71 @@ engine::Task<std::optional<int>> RequestSlotCount(engine::App& app) {
   co_return count;
 }
 
-engine::Task<SlotPurchaseResult> PurchaseSlot(engine::App& app, std::function<void()> afterSpend) {
-  using Outcome = SlotPurchaseOutcome;
-  // The cached balance decides: it is 0 until a balance read completed.
-  if (CoinPurchase::CurCoin < kSlotPrice) co_return SlotPurchaseResult{Outcome::ShortOfCoins};
-  std::optional<int> owned = co_await RequestSlotCount(app);
-  if (!owned) co_return SlotPurchaseResult{Outcome::CountFailed};
-  Log::Info(Cat("보유 슬롯 ", *owned));
-  if (*owned >= kSlotLimit) co_return SlotPurchaseResult{Outcome::Full, *owned};
-  if (co_await SpendCoins(app, kSlotPrice) != SpendResult::Spent)
-    co_return SlotPurchaseResult{Outcome::SpendFailed, *owned};
-  if (afterSpend) afterSpend();
-  engine::FormFields query = {
+namespace {
+
+// Codes of the count check that stop a purchase before the spend.
+constexpr int kCountFailed = 1, kFull = 2;
+
+}  // namespace
+
+PurchaseOrder SlotOrder(engine::App& app, std::function<void()> afterSpend) {
+  PurchaseOrder order;
+  order.key = "slot";
+  order.price = kSlotPrice;
+  order.cachedBalance = true;
+  order.record.path = "update_coin.php";
+  order.record.post = false;
+  order.record.fields = {
       {"mode", "set_slot"}, {"uid", ServerTool::GetUID()}, {"service", ServerTool::service}};
-  Reply reply = co_await ApiGet(app, "update_coin.php", std::move(query));
-  if (reply.Failed()) {
-    Log::Warning(Cat("set_slot : ", reply.error));
-    co_return SlotPurchaseResult{Outcome::AddFailed, *owned};
+  order.record.accept = RecordAcceptance::AnyButFail;
+  engine::App* game = &app;
+  order.beforeSpend = [game](PurchaseOrder& o) -> engine::Task<int> {
+    std::optional<int> owned = co_await RequestSlotCount(*game);
+    if (!owned) co_return kCountFailed;
+    Log::Info(Cat("보유 슬롯 ", *owned));
+    o.before = *owned;
+    co_return *owned >= kSlotLimit ? kFull : 0;
+  };
+  // A slot added with its answer lost shows in the count: it is not bought twice.
+  order.recordedAlready = [game](int before) -> engine::Task<bool> {
+    if (before < 0) co_return false;
+    std::optional<int> owned = co_await RequestSlotCount(*game);
+    co_return owned&&* owned > before;
+  };
+  order.afterSpend = std::move(afterSpend);
+  return order;
+}
+
+SlotPurchaseResult SlotOutcome(const PurchaseResult& result) {
+  using Outcome = SlotPurchaseOutcome;
+  switch (result.outcome) {
+    case PurchaseOutcome::Busy:
+      return {Outcome::Busy};
+    case PurchaseOutcome::ShortOfCoins:
+      return {Outcome::ShortOfCoins};
+    case PurchaseOutcome::Stopped:
+      return {result.stop == kFull ? Outcome::Full : Outcome::CountFailed};
+    case PurchaseOutcome::BalanceFailed:
+    case PurchaseOutcome::NotSaved:
+    case PurchaseOutcome::SpendRefused:
+      return {Outcome::SpendFailed};
+    case PurchaseOutcome::SpendUnknown:
+    case PurchaseOutcome::RecordFailed:
+    case PurchaseOutcome::RecordRefused:
+      return {Outcome::AddFailed};
+    case PurchaseOutcome::Recorded:
+      break;
   }
-  Log::Info(Cat("slot 몇개? ", reply.text));
-  if (reply.Refused()) co_return SlotPurchaseResult{Outcome::AddFailed, *owned};
+  Log::Info(Cat("slot 몇개? ", result.record.text));
   // A reply that is no count still means the slot was added; the panel reads the count again.
-  auto slots = ParseBoundedInt(reply.text, 0, kSlotEntries);
-  co_return SlotPurchaseResult{Outcome::Bought, slots.value_or(*owned + 1)};
+  auto slots = ParseBoundedInt(result.record.text, 0, kSlotEntries);
+  return {Outcome::Bought, slots.value_or(0)};
+}
+
+engine::Task<SlotPurchaseResult> PurchaseSlot(engine::App& app, std::function<void()> afterSpend) {
+  PurchaseOrder order = SlotOrder(app, std::move(afterSpend));
+  PurchaseResult result = co_await Purchase(app, std::move(order));
+  co_return SlotOutcome(result);
 }
 
 }  // namespace game

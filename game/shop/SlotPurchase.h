@@ -3,8 +3,8 @@
 // shop's item tab): test the cached balance, ask how many slots the player owns, spend 12
 // coins, add the slot. The caller shows its own messages for the outcome.
 //
-//   SlotPurchaseResult r = co_await PurchaseSlot(app(), [] { Menu::Refresh(); });
-//   switch (r.outcome) { case SlotPurchaseOutcome::ShortOfCoins: ... }
+//   PurchaseRunner::Start(SlotOrder(app(), [] { Menu::Refresh(); }), this,
+//                         [](const PurchaseResult& r) { switch (SlotOutcome(r).outcome) ... });
 #include <functional>
 #include <optional>
 
@@ -23,8 +23,10 @@ enum class SlotPurchaseOutcome {
   ShortOfCoins,  // cached balance below the price: nothing was sent
   CountFailed,   // the owned count did not come (or was no count): nothing spent
   Full,          // the player owns kSlotLimit slots already: nothing spent
-  SpendFailed,   // the spend was refused or failed: no slot asked for
-  AddFailed,     // coins spent, the slot request was refused or failed
+  SpendFailed,   // the balance was not read, or the spend refused: no slot asked for
+  AddFailed,     // coins spent, the slot request was refused or failed (the purchase
+                 // message offers the retry)
+  Busy,          // another purchase was under way: nothing sent
   Bought,        // slots holds the count the server reported
 };
 
@@ -33,8 +35,15 @@ struct SlotPurchaseResult {
   int slots = 0;
 };
 
-// The sequence, as one task of the caller; afterSpend runs once the server took the coins
-// (the seller refreshes the balance it shows).
+struct PurchaseOrder;
+struct PurchaseResult;
+
+// The purchase of one slot; afterSpend runs once the server took the coins (the seller
+// refreshes the balance it shows).
+PurchaseOrder SlotOrder(engine::App& app, std::function<void()> afterSpend);
+SlotPurchaseResult SlotOutcome(const PurchaseResult& result);
+
+// The sequence as one task of the caller (it dies with the caller; sellers use the runner).
 engine::Task<SlotPurchaseResult> PurchaseSlot(engine::App& app, std::function<void()> afterSpend);
 
 // GET "set_proceed.php?mode=userSlotCheck&uid=..": the manual slots owned, 0..kSlotEntries.

@@ -86,8 +86,8 @@ engine::Task<std::optional<bool>> RequestOpenedCheck(engine::App& app, std::stri
   co_return reply.text == "true";
 }
 
-engine::Task<bool> RequestOpenEpisode(engine::App& app, std::string story, std::string route,
-                                      std::string episode) {
+engine::FormFields OpenEpisodeForm(const std::string& story, const std::string& route,
+                                   const std::string& episode) {
   const bool global = GameManager::IsGlobal();
   engine::FormFields form = {{"mode", global ? "set_userOpenStory_global" : "set_userOpenStory"},
                              {"uid", ServerTool::GetUID()},
@@ -96,6 +96,12 @@ engine::Task<bool> RequestOpenEpisode(engine::App& app, std::string story, std::
                              {"ch", route},
                              {"ep", episode}};
   if (!global) form.emplace_back("lang", "ko");
+  return form;
+}
+
+engine::Task<bool> RequestOpenEpisode(engine::App& app, std::string story, std::string route,
+                                      std::string episode) {
+  engine::FormFields form = OpenEpisodeForm(story, route, episode);
   Reply reply = co_await ApiPost(app, "update_coin.php", std::move(form));
   if (reply.Failed()) {
     Log::Warning(Cat("set_userOpenStory : ", reply.error));

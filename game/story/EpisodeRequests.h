@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 class App;
@@ -50,8 +51,12 @@ engine::Task<PreviewReply> RequestPreview(engine::App& app, std::string story, s
 engine::Task<std::optional<bool>> RequestOpenedCheck(engine::App& app, std::string story,
                                                      std::string route, std::string episode);
 
-// POST "update_coin.php": mode "set_userOpenStory" (+ lang "ko") or
-// "set_userOpenStory_global" (no lang). True when the server answered "ok".
+// The opening's form: mode "set_userOpenStory" (+ lang "ko") or "set_userOpenStory_global"
+// (no lang), fields in the order the server reads them.
+engine::FormFields OpenEpisodeForm(const std::string& story, const std::string& route,
+                                   const std::string& episode);
+
+// POST "update_coin.php" with OpenEpisodeForm. True when the server answered "ok".
 engine::Task<bool> RequestOpenEpisode(engine::App& app, std::string story, std::string route,
                                       std::string episode);
 

@@ -16,6 +16,7 @@
 #include "game/lobby/PopupManager.h"
 #include "game/settings/SoundManager.h"
 #include "game/shop/CoinRequests.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/story/EpisodeRequests.h"
@@ -73,7 +74,6 @@ void StoryManager::ResetStatics() {
   isEnd = false;
   isLoad = false;
   Choice_Ch_Prologue = std::string("1");
-  paidNotOpened.clear();
 }
 
 std::string StoryManager::EpisodeFolder(const std::string& story, const std::string& ch,
@@ -246,42 +246,52 @@ void StoryManager::ClickNextBtn() {
     GoNextStory();
     return;
   }
-  StartTask(OpeningChain());
+  StartOpening();
 }
 
-engine::Task<> StoryManager::OpeningChain() {
-  SetNextInteractable(false);
+void StoryManager::StartOpening() {
+  PurchaseOrder order;
+  order.key = Cat("episode ", PaidKey());
+  order.price = kEpisodePrice;
+  order.record.path = "update_coin.php";
+  order.record.fields = OpenEpisodeForm(NextTempStory, NextTempCh, std::to_string(NextTempEp));
+  order.afterSpend = [] { Menu::Refresh(); };
+  // The purchase runs on the popup layer: leaving the preview mid-purchase does not cut it,
+  // and the coins are spent once whatever the player does meanwhile.
+  if (PurchaseRunner::Start(std::move(order), this,
+                            [this](const PurchaseResult& result) { OpeningEnded(result); }))
+    SetNextInteractable(false);
+}
+
+void StoryManager::OpeningEnded(const PurchaseResult& result) {
   auto retryLater = [this](const char* why) {
     Log::Info(why);
     if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
     PopupManager::Keep("스토리 진행", "다시 시도해 주세요.");
     SetNextInteractable(true);
   };
-  const std::string key = PaidKey();
-  if (!paidNotOpened.contains(key)) {
-    BalanceReply balance = co_await ReadBalance(app());
-    if (!balance.coins) co_return retryLater("coin read failed");
-    Log::Info(Cat("coin 몇개? ", balance.reply.text));
-    if (*balance.coins < kEpisodePrice) {
-      Log::Info("코인 부족");
+  switch (result.outcome) {
+    case PurchaseOutcome::ShortOfCoins:
       AskPopup2("coin", kCoinTitle, kCoinText, "확인", "취소");
       SetNextInteractable(true);
-      co_return;
-    }
-    Log::Info("코인 충분");
-    if (co_await SpendCoins(app(), kEpisodePrice) != SpendResult::Spent)
-      co_return retryLater("spend failed");
-    paidNotOpened.insert(key);
-    Menu::Refresh();
+      return;
+    case PurchaseOutcome::BalanceFailed:
+      return retryLater("coin read failed");
+    case PurchaseOutcome::SpendRefused:
+      return retryLater("spend failed");
+    case PurchaseOutcome::Recorded:
+      break;
+    default:
+      // Told by the purchase message; the next press sends the opening alone.
+      if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
+      SetNextInteractable(true);
+      return;
   }
-  if (!co_await RequestOpenEpisode(app(), NextTempStory, NextTempCh, std::to_string(NextTempEp)))
-    co_return retryLater("story open failed");
   Log::Info("story open ok");
-  paidNotOpened.erase(key);
   haveNextStory = true;  // a later press never pays again
   autoSlotOwed_ = true;
   if (NextButtonText) NextButtonText->text = kOpenNext;
-  co_await AutoSlotThenStart();
+  StartTask(AutoSlotThenStart());
 }
 
 // The new episode starts once its automatic slot is written. When the save does not go

@@ -20,6 +20,8 @@ struct Sprite;
 
 namespace game {
 
+struct PurchaseResult;
+
 struct EpisodePreview;
 
 class StoryManager : public engine::Behaviour {
@@ -35,9 +37,6 @@ class StoryManager : public engine::Behaviour {
   static inline bool isEnd = false;    // open the episode at its end
   static inline bool isLoad = false;   // a saved game is being set up
   static inline std::string Choice_Ch_Prologue = "1";
-  // Episodes whose coins the server took while their opening did not go through: the next
-  // press retries the opening only.
-  static inline std::set<std::string> paidNotOpened;
 
   static void ResetStatics();
 
@@ -121,7 +120,8 @@ class StoryManager : public engine::Behaviour {
 
  private:
   engine::Task<> PreviewChain();
-  engine::Task<> OpeningChain();
+  void StartOpening();
+  void OpeningEnded(const PurchaseResult& result);
   engine::Task<bool> WriteAutoSlot();
   engine::Task<> AutoSlotThenStart();
   engine::Task<> AutoGuide();

@@ -16,6 +16,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/shop/Purchase.h"
 #include "game/story/SeletBase.h"
 #include "game/wardrobe/WardrobePictures.h"
 
@@ -116,12 +117,13 @@ class SelectVell : public SeletBase {
   struct Purchase {
     std::string item, price, category, ch;
   };
-  // The balance read and the decision (shortage message, or the spend and the record).
-  engine::Task<> CheckCoinInfo(Purchase purchase);
-  // The spend of the price; true when the server took the coins.
-  engine::Task<bool> ConsumeCoin(std::string price);
-  // Records the purchase: Success when the server answered "ok".
-  engine::Task<ReplyKind> SavePurchaseItem(Purchase purchase);
+  // Starts the balance read and the decision (shortage message, or the spend and the record)
+  // on the purchase runner, which outlives this screen.
+  void CheckCoinInfo(Purchase purchase);
+  // The record of a purchase ("set_myvell"), sent once the coins are spent.
+  static PurchaseRecord SavePurchaseItem(const Purchase& purchase);
+  // The key of a wardrobe purchase among the spends waiting for their record.
+  static std::string PurchaseKey(const Purchase& purchase);
   // Whether a purchase is between its OK and its end; purchase buttons do nothing meanwhile.
   bool Purchasing() const { return purchasing_; }
 
@@ -151,6 +153,7 @@ class SelectVell : public SeletBase {
   void ShowPopupMessage(const std::string& title, const std::string& content, bool withOk);
   void SetPurchaseButtons(bool enabled);
   void EndPurchase(const std::string& title, const std::string& content);
+  void PurchaseEnded(const Purchase& purchase, const PurchaseResult& result);
   engine::Task<> HideUiUntilTouch();
   std::optional<std::vector<Entry>> ReadCatalogue(const Reply& reply);
   bool IsOwned(const std::string& id) const;

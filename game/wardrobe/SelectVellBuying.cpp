@@ -7,6 +7,7 @@
 #include "game/lobby/PopupManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
+#include "game/shop/PurchaseRunner.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
 #include "game/wardrobe/ItemSlot.h"
@@ -18,10 +19,6 @@ using engine::Cat;
 using engine::Log;
 
 namespace {
-
-// A record that did not reach the server is sent again this many times, a second apart: the
-// coins are spent by then.
-constexpr int kRecordAttempts = 3;
 
 std::string KindWord(const std::string& category) {
   if (category == "clothes") return "의상";
@@ -75,7 +72,7 @@ void SelectVell::ClickPurchaseOk() {
   asked_ = {};
   purchasing_ = true;
   SetPurchaseButtons(false);
-  StartTask(CheckCoinInfo(std::move(purchase)));
+  CheckCoinInfo(std::move(purchase));
 }
 
 void SelectVell::HidePopup() {
@@ -105,78 +102,75 @@ void SelectVell::EndPurchase(const std::string& title, const std::string& conten
   if (!title.empty()) ShowPopupMessage(title, content, true);
 }
 
-engine::Task<> SelectVell::CheckCoinInfo(Purchase purchase) {
-  BalanceReply balance = co_await ReadBalance(app());
-  if (!balance.coins) {
-    EndPurchase("구매 실패", "코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요.");
-    co_return;
-  }
-  auto price = ParseBoundedInt(purchase.price, 0, kMaxCoins);
+void SelectVell::CheckCoinInfo(Purchase purchase) {
+  auto price = ParseBoundedInt(purchase.price, 1, kMaxCoins);
   if (!price) {
     Log::Warning(Cat("not a price: ", purchase.price));
     EndPurchase("구매 실패", "구매할 수 없는 항목입니다.");
-    co_return;
+    return;
   }
-  if (*balance.coins < *price) {
-    Log::Info("코인 부족");
-    EndPurchase("", "");
-    if (PopupManager* layer = PopupManager::ins.get()) {
-      layer->type = "LackCoin";
-      layer->ShowKeepPopUP("코인 부족", "코인이 부족합니다. 코인을 충전해주세요.");
-    }
-    co_return;
-  }
-  Log::Info("코인 충분");
-  ShowPopupMessage("구매 진행중", "구매 진행중입니다.\n 잠시만 기다려주세요.", false);
-  if (!co_await ConsumeCoin(purchase.price)) {
-    EndPurchase("구매 실패", "구매하지 못했습니다.\n 코인은 사용되지 않았습니다.");
-    co_return;
-  }
-  for (int attempt = 1;; ++attempt) {
-    ReplyKind recorded = co_await SavePurchaseItem(purchase);
-    if (recorded == ReplyKind::Success) break;
-    if (recorded == ReplyKind::Refused || attempt == kRecordAttempts) {
-      EndPurchase("구매 실패", "구매를 기록하지 못했습니다.\n 잠시 후 다시 시도해 주세요.");
-      co_return;
-    }
-    co_await engine::RealSeconds(1);
-  }
-  Log::Info("save ok");
-  app().transcript().Write("bought", purchase.item);
-  CoinPurchase::Refresh();
-  LoadList(curCategory == "background" ? 0 : std::stoi(curCh), curCategory);
-  EndPurchase("구매 완료", "의상구매가 완료되었습니다.");
+  PurchaseOrder order;
+  order.key = PurchaseKey(purchase);
+  order.price = *price;
+  order.record = SavePurchaseItem(purchase);
+  // The progress message once the balance covers the price; this screen may be gone by then.
+  order.beforeSpend = [self = engine::Ref<SelectVell>(this)](PurchaseOrder&) -> engine::Task<int> {
+    if (self)
+      self->ShowPopupMessage("구매 진행중", "구매 진행중입니다.\n 잠시만 기다려주세요.", false);
+    co_return 0;
+  };
+  bool started = PurchaseRunner::Start(
+      std::move(order), this,
+      [this, purchase](const PurchaseResult& result) { PurchaseEnded(purchase, result); });
+  if (!started) EndPurchase("", "");
 }
 
-engine::Task<bool> SelectVell::ConsumeCoin(std::string price) {
-  auto amount = ParseBoundedInt(price, 1, kMaxCoins);
-  if (!amount) co_return false;
-  SpendResult spent = co_await SpendCoins(app(), *amount);
-  if (spent != SpendResult::Spent) {
-    Log::Warning(spent == SpendResult::Refused ? "consume_coin : fail" : "consume_coin : failed");
-    co_return false;
+void SelectVell::PurchaseEnded(const Purchase& purchase, const PurchaseResult& result) {
+  switch (result.outcome) {
+    case PurchaseOutcome::BalanceFailed:
+      EndPurchase("구매 실패", "코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요.");
+      return;
+    case PurchaseOutcome::ShortOfCoins:
+      EndPurchase("", "");
+      if (PopupManager* layer = PopupManager::ins.get()) {
+        layer->type = "LackCoin";
+        layer->ShowKeepPopUP("코인 부족", "코인이 부족합니다. 코인을 충전해주세요.");
+      }
+      return;
+    case PurchaseOutcome::SpendRefused:
+      EndPurchase("구매 실패", "구매하지 못했습니다.\n 코인은 사용되지 않았습니다.");
+      return;
+    case PurchaseOutcome::Recorded:
+      Log::Info("save ok");
+      app().transcript().Write("bought", purchase.item);
+      CoinPurchase::Refresh();
+      LoadList(purchase.category == "background" ? 0 : std::stoi(purchase.ch), purchase.category);
+      EndPurchase("구매 완료", "의상구매가 완료되었습니다.");
+      return;
+    default:
+      // Told by the purchase message (with its retry of the record), or nothing was sent.
+      HidePopup();
+      EndPurchase("", "");
+      return;
   }
-  Log::Info("ok");
-  co_return true;
 }
 
-engine::Task<ReplyKind> SelectVell::SavePurchaseItem(Purchase purchase) {
-  engine::FormFields form = {{"mode", "set_myvell"},
-                             {"uid", ServerTool::GetUID()},
-                             {"ch", purchase.category == "background" ? "0" : purchase.ch},
-                             {"category", purchase.category},
-                             {"item", purchase.item},
-                             {"price", purchase.price}};
-  Reply reply = co_await ApiPost(app(), "get_myvell.php", std::move(form));
-  if (reply.Failed()) {
-    Log::Warning(Cat("set_myvell : ", reply.error));
-    co_return ReplyKind::Failed;
-  }
-  if (reply.text != "ok") {
-    Log::Warning("fail");
-    co_return ReplyKind::Refused;
-  }
-  co_return ReplyKind::Success;
+std::string SelectVell::PurchaseKey(const Purchase& purchase) {
+  return Cat("wardrobe ", purchase.category, " ",
+             purchase.category == "background" ? "0" : purchase.ch, " ", purchase.item);
+}
+
+PurchaseRecord SelectVell::SavePurchaseItem(const Purchase& purchase) {
+  PurchaseRecord record;
+  record.path = "get_myvell.php";
+  record.fields = {{"mode", "set_myvell"},
+                   {"uid", ServerTool::GetUID()},
+                   {"ch", purchase.category == "background" ? "0" : purchase.ch},
+                   {"category", purchase.category},
+                   {"item", purchase.item},
+                   {"price", purchase.price}};
+  record.accept = RecordAcceptance::Ok;
+  return record;
 }
 
 }  // namespace game

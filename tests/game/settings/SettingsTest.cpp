@@ -147,9 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "아가씨"},
                       NameCase{"Exactly12", 12, "레나", "", "변경 완료 | 이름이 변경되었습니다.", 1,
                                1, 0, "레나"},
+                      // The coins are spent: the purchase message offers the retry of the
+                      // change alone (the purchase table covers the retry itself).
                       NameCase{"Refused", 12, "레나", "fail",
-                               "변경 실패 | 고객센터로 기기아이디를 보내주세요.", 1, 1, 0,
-                               "아가씨"}),
+                               "구매 기록 실패 | 코인은 사용되었지만 구매가 아직 기록되지 "
+                               "않았습니다.\n다시 시도하면 코인을 다시 쓰지 않고 기록합니다.",
+                               1, 1, 0, "아가씨"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Settings, AfterANameShortageTheKeepPopupLeadsToTheShopOnItsCoinTab) {

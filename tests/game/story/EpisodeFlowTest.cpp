@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  true,
                  26,
-                 "스토리 진행 | 다시 시도해 주세요."},
+                 "구매 기록 실패 | 코인은 사용되었지만 구매가 아직 기록되지 않았습니다.\n다시 "
+                 "시도하면 코인을 다시 쓰지 않고 기록합니다."},
         // The player is asked what to do (retry or go on without it, below).
         NextCase{"AutoSaveRefused",
                  false,

@@ -15,6 +15,7 @@ using WardrobePurchase = WardrobeFixture;
 
 constexpr const char* kQuestion = "MyVellUI/popup2";
 constexpr const char* kResult = "MyVellUI/popup";
+constexpr const char* kPurchaseMessage = "KeepGoingObject/PopUp/PurchaseMessage";
 
 std::string RecordForm(const std::string& uid, const std::string& ch, const std::string& category,
                        const std::string& item, const std::string& price) {
@@ -27,67 +28,73 @@ std::string RecordForm(const std::string& uid, const std::string& ch, const std:
 }
 
 TEST_F(WardrobePurchase, AnOutfitBoughtAsTheServerAnswers) {
+  // One failure of the request at path and mode.
+  auto once = [](server::Server& s, const char* path, const char* mode, int status,
+                 const char* body) {
+    server::Override o;
+    o.path = path;
+    o.mode = mode;
+    o.status = status;
+    o.body = body;
+    o.times = 1;
+    s.SetOverride(o);
+  };
   struct Case {
     const char* what;
-    std::function<void(server::Server&, const std::string& uid)> stage;
+    std::function<void(server::Server&)> stage;
     int spends;   // consume_coin requests
     int records;  // set_myvell requests
     int balance;
-    const char* popup;  // the last popup line
-    const char* cell;   // the item's line in the list shown after
+    const char* popup;    // the last popup line
+    const char* cell;     // the item's line in the list shown after
+    const char* message;  // the purchase message, whose retry is pressed; "" none
   };
+  const char* kRecordFailed =
+      "구매 기록 실패 | 코인은 사용되었지만 구매가 아직 기록되지 않았습니다.\n다시 시도하면 "
+      "코인을 다시 쓰지 않고 기록합니다.";
   const Case cases[] = {
-      {"accepted", [](server::Server&, const std::string&) {}, 1, 1, 20,
-       "구매 완료 | 의상구매가 완료되었습니다.", "2 | A_2_p | owned"},
+      {"accepted", [](server::Server&) {}, 1, 1, 20, "구매 완료 | 의상구매가 완료되었습니다.",
+       "2 | A_2_p | owned", ""},
       {"spend refused",
-       [](server::Server& s, const std::string&) {
-         s.SetOverride("update_coin.php", "consume_coin", 200, "fail");
-       },
-       1, 0, 30, "구매 실패 | 구매하지 못했습니다.\n 코인은 사용되지 않았습니다.",
-       "2 | A_2_p | 10"},
+       [&](server::Server& s) { s.SetOverride("update_coin.php", "consume_coin", 200, "fail"); }, 1,
+       0, 30, "구매 실패 | 구매하지 못했습니다.\n 코인은 사용되지 않았습니다.", "2 | A_2_p | 10",
+       ""},
+      // The spend's fate is unknown: the retry's record finds no spend, so it buys afresh.
       {"spend lost on the network",
-       [](server::Server& s, const std::string&) {
-         s.SetOverride("update_coin.php", "consume_coin", 503, "busy");
-       },
-       1, 0, 30, "구매 실패 | 구매하지 못했습니다.\n 코인은 사용되지 않았습니다.",
-       "2 | A_2_p | 10"},
+       [&](server::Server& s) { once(s, "update_coin.php", "consume_coin", 503, "busy"); }, 2, 2,
+       20, "구매 완료 | 의상구매가 완료되었습니다.", "2 | A_2_p | owned",
+       "연결 실패 | 코인 사용 결과를 받지 못했습니다.\n다시 시도하면 코인을 두 번 쓰지 않고 "
+       "이어서 진행합니다."},
       {"balance read lost on the network",
-       [](server::Server& s, const std::string&) {
-         s.SetOverride("getuser.php", "getCoinInfo", 503, "busy");
-       },
-       0, 0, 30, "구매 실패 | 코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요.",
-       "2 | A_2_p | 10"},
+       [&](server::Server& s) { s.SetOverride("getuser.php", "getCoinInfo", 503, "busy"); }, 0, 0,
+       30, "구매 실패 | 코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요.",
+       "2 | A_2_p | 10", ""},
+      // The coins are spent by then: the retry sends the record alone.
       {"record refused",
-       [](server::Server& s, const std::string&) {
-         s.SetOverride("get_myvell.php", "set_myvell", 200, "fail");
-       },
-       1, 1, 20, "구매 실패 | 구매를 기록하지 못했습니다.\n 잠시 후 다시 시도해 주세요.",
-       "2 | A_2_p | 10"},
-      // The coins are spent by then: the record is sent again, three times in all.
-      {"record lost on the network twice",
-       [](server::Server& s, const std::string&) {
-         server::Override o;
-         o.path = "get_myvell.php";
-         o.mode = "set_myvell";
-         o.status = 503;
-         o.body = "busy";
-         o.times = 2;
-         s.SetOverride(o);
-       },
-       1, 3, 20, "구매 완료 | 의상구매가 완료되었습니다.", "2 | A_2_p | owned"},
+       [&](server::Server& s) { once(s, "get_myvell.php", "set_myvell", 200, "fail"); }, 1, 2, 20,
+       "구매 완료 | 의상구매가 완료되었습니다.", "2 | A_2_p | owned", kRecordFailed},
+      {"record lost on the network",
+       [&](server::Server& s) { once(s, "get_myvell.php", "set_myvell", 503, "busy"); }, 1, 2, 20,
+       "구매 완료 | 의상구매가 완료되었습니다.", "2 | A_2_p | owned", kRecordFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     Boot();
     OpenWardrobe();
-    c.stage(g->server(), g->uid());
+    c.stage(g->server());
     ASSERT_TRUE(ClickPrice("A_2_p"));
     EXPECT_EQ(h().TextOf(std::string(kQuestion) + "/title"), "의상 구매");
     EXPECT_EQ(h().TextOf(std::string(kQuestion) + "/content"),
               "아가씨\n 해당 의상을 구매하시겠습니까?");
     NewItemLines();
     ASSERT_TRUE(h().Click(std::string(kQuestion) + "/OK"));
+    if (*c.message) {
+      ASSERT_TRUE(h().RunUntil([&] { return h().IsShown(kPurchaseMessage); }, 20));
+      EXPECT_EQ(g->Lines("popup").back(), c.message);
+      EXPECT_FALSE(h().IsShown(kResult)) << "the progress popup gives way to the message";
+      ASSERT_TRUE(h().Click(std::string(kPurchaseMessage) + "/retry"));
+    }
     ASSERT_TRUE(h().RunUntil([&] { return h().IsShown(std::string(kResult) + "/OK"); }, 20))
         << "the progress popup never gave way";
     g->server().ClearOverrides();
@@ -148,7 +155,8 @@ TEST_F(WardrobePurchase, TheRecordIsTheRecordOfTheItemAskedAbout) {
   ASSERT_TRUE(h().Click(std::string(kQuestion) + "/OK"));
   h().Step();
   EXPECT_FALSE(h().Click(Cell("A_3_p") + "/Button")) << "a price took a tap during a purchase";
-  EXPECT_TRUE(h().RunUntil([&] { return h().IsShown(std::string(kResult) + "/OK"); }, 20));
+  // The staged spend took no coins, so the server refuses the record: the purchase message.
+  EXPECT_TRUE(h().RunUntil([&] { return h().IsShown(kPurchaseMessage); }, 20));
   g->server().ClearOverrides();
   Settle();
   EXPECT_EQ(Count("update_coin.php", "consume_coin"), 1);

@@ -1,0 +1,109 @@
+#include "game/shop/PurchaseRunner.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "game/lobby/PopupManager.h"
+#include "game/shop/CoinPurchase.h"
+
+namespace game {
+
+using engine::Log;
+
+void PurchaseRunner::Awake() {
+  ins = this;  // the newest popup layer takes over, as the popups do
+}
+
+bool PurchaseRunner::Start(PurchaseOrder order, const engine::Behaviour* owner, Done done) {
+  PurchaseRunner* runner = ins.get();
+  if (!runner) {
+    Log::Warning("no purchase runner: nothing bought");
+    return false;
+  }
+  if (runner->running_) return false;  // a double tap, or a purchase elsewhere still running
+  Job job{std::move(order), {}, owner != nullptr, std::move(done)};
+  if (owner) job.owner = owner->GetLifetime();
+  runner->Run(std::move(job));
+  return true;
+}
+
+void PurchaseRunner::Run(Job job) {
+  running_ = true;
+  failed_.reset();
+  if (failPopup && failPopup->activeSelf()) CloseMessage();  // a new attempt answers it
+  StartTask(RunTask(std::move(job)));
+}
+
+engine::Task<> PurchaseRunner::RunTask(Job job) {
+  PurchaseOrder order = job.order;
+  PurchaseResult result = co_await Purchase(app(), std::move(order));
+  running_ = false;
+  Tell(job, result);
+}
+
+void PurchaseRunner::Tell(const Job& job, const PurchaseResult& result) {
+  using Outcome = PurchaseOutcome;
+  const bool ownerAlive = !job.hasOwner || !job.owner.expired();
+  switch (result.outcome) {
+    case Outcome::RecordFailed:
+      failed_ = job;
+      recordFailed_ = true;
+      ShowMessage("구매 기록 실패",
+                  "코인은 사용되었지만 구매가 아직 기록되지 않았습니다.\n다시 시도하면 코인을 "
+                  "다시 쓰지 않고 기록합니다.");
+      break;
+    case Outcome::SpendUnknown:
+      failed_ = job;
+      recordFailed_ = false;
+      ShowMessage("연결 실패",
+                  "코인 사용 결과를 받지 못했습니다.\n다시 시도하면 코인을 두 번 쓰지 않고 "
+                  "이어서 진행합니다.");
+      break;
+    case Outcome::RecordRefused:
+      PopupManager::Keep("구매 실패",
+                         "구매가 기록되지 않았습니다.\n사용된 코인은 자동으로 돌려드립니다.");
+      CoinPurchase::Refresh();
+      break;
+    case Outcome::NotSaved:
+      PopupManager::Keep("구매 실패", "구매 정보를 저장하지 못해 코인을 사용하지 않았습니다.");
+      break;
+    case Outcome::Recorded:
+      if (!ownerAlive) {
+        // The screen that asked is gone: the player still learns the purchase went through.
+        PopupManager::Keep("구매 완료", "구매가 완료되었습니다.");
+        CoinPurchase::Refresh();
+      }
+      break;
+    default:
+      break;
+  }
+  if (ownerAlive && job.done) job.done(result);
+}
+
+void PurchaseRunner::ShowMessage(const std::string& title, const std::string& content) {
+  if (failTitle) failTitle->text = title;
+  if (failContent) failContent->text = content;
+  if (PopupManager* popups = PopupManager::ins.get())
+    popups->ShowPopUP(failPopup.get());
+  else if (failPopup)
+    failPopup->SetActive(true);
+}
+
+void PurchaseRunner::CloseMessage() {
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(failPopup.get());
+  if (failPopup) failPopup->SetActive(false);
+}
+
+void PurchaseRunner::RetryRecord() {
+  CloseMessage();
+  if (!failed_ || running_) return;
+  Job job = std::move(*failed_);
+  failed_.reset();
+  // After a record that failed, the retry sends the record alone and never spends. After a
+  // spend without an answer, a refused record shows nothing was spent: it buys afresh.
+  job.order.retryOnly = recordFailed_;
+  Run(std::move(job));
+}
+
+}  // namespace game
