@@ -102,11 +102,12 @@ engine::Task<> GalleryManager::SetIllust(int param, int filling) {
       app().transcript().Write("gallery", Cat(k, " | locked"));
       continue;
     }
-    // The name goes into a URL path: only a plain file name may.
+    // The name goes into a URL path as one segment; one that could leave "illust/" is not
+    // asked for, and the cell shows as if its picture did not come.
     std::shared_ptr<engine::Sprite> picture;
-    if (IsCacheFileName(*open)) {
+    if (auto segment = PictureAddressSegment(*open)) {
       ImageReply image =
-          co_await FetchImage(app(), InitManager::assetUrl + "illust/" + *open + ".png");
+          co_await FetchImage(app(), InitManager::assetUrl + "illust/" + *segment + ".png");
       if (image.reply.Failed()) Log::Warning(Cat("illustration ", *open, ": ", image.reply.error));
       picture = image.sprite;
     } else {

@@ -45,14 +45,16 @@ void LoadGame::CheckStateStory() {
 }
 
 engine::Task<> LoadGame::CheckStoryData() {
-  return FillSlotRows(app(), slotObj, auto_save_slot);
+  return FillSlotRows(app(), slotObj, auto_save_slot, slotStates);
 }
 
 engine::Task<> LoadGame::CheckUserSlotCount() {
-  return LockUnownedSlots(app(), slotObj, slotLock);
+  return LockUnownedSlots(app(), slotObj, auto_save_slot, slotLock, slotStates);
 }
 
 void LoadGame::Ask(int index) {
+  // A slot the list showed empty says so at once.
+  if (slotStates.Of(index) == SlotRowStates::Row::Empty) return ShowMessage(EmptySlotMessage());
   loadIndex = index;
   SetText(popup2TitleText, "이어하기");
   SetText(popup2ContentText, LoadQuestion(index));
@@ -60,7 +62,7 @@ void LoadGame::Ask(int index) {
   SetText(popup2No, "아니오");
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", "이어하기 | " + LoadQuestion(index));
+  app().transcript().Write("popup", "이어하기 | " + OneLine(LoadQuestion(index)));
 }
 
 void LoadGame::ShowLoadPopup(int index) {
@@ -86,16 +88,19 @@ engine::Task<> LoadGame::GetStoryInfo() {
   if (reply.Failed()) co_return;  // logged; the question stays open
   Log::Info("InfoParse Start");
   if (reply.Empty()) {
-    // The question stays open behind the message.
-    SetText(popupTitleText, "이어하기");
-    SetText(popupContentText, "해당 슬롯에 스토리가 없습니다.");
-    if (popup) popup->SetActive(true);
-    app().transcript().Write("popup", "이어하기 | 해당 슬롯에 스토리가 없습니다.");
+    ShowMessage(EmptySlotMessage());  // the question stays open behind the message
     co_return;
   }
   GetScript::isLoadStory = true;
   ApplySavedGame(*reply.record);
   app().scenes().Load("Story");
+}
+
+void LoadGame::ShowMessage(const std::string& text) {
+  SetText(popupTitleText, "이어하기");
+  SetText(popupContentText, text);
+  if (popup) popup->SetActive(true);
+  app().transcript().Write("popup", "이어하기 | " + text);
 }
 
 void LoadGame::ClickBack() {

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/story/SlotRowStates.h"
 
 namespace engine {
 class Object;
@@ -28,6 +29,7 @@ class LoadGame : public engine::Behaviour {
   engine::Ref<TableSlot> auto_save_slot;
   std::shared_ptr<engine::Sprite> slotLock;
   int loadIndex = 0;
+  SlotRowStates slotStates;  // what this opening of the panel knows of its rows
   engine::Ref<engine::Object> popup;
   engine::Ref<engine::Text> popupTitleText, popupContentText;
   engine::Ref<engine::Object> popup2;
@@ -53,6 +55,7 @@ class LoadGame : public engine::Behaviour {
 
  private:
   void Ask(int index);
+  void ShowMessage(const std::string& text);
 };
 
 }  // namespace game

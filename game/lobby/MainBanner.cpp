@@ -82,7 +82,12 @@ engine::Task<> MainBanner::Get_News(std::string mode) {
 }
 
 engine::Task<> MainBanner::SetBanner(std::string param, engine::Ref<engine::Object> item) {
-  std::string url = ServerTool::settings().fallbackAssetBase + "banner/" + param;
+  auto segment = PictureAddressSegment(param);
+  if (!segment) {
+    Log::Warning(Cat("banner picture name refused: ", param));
+    co_return;  // shown as a banner whose picture did not come
+  }
+  std::string url = ServerTool::settings().fallbackAssetBase + "banner/" + *segment;
   auto sprite = co_await CachedPicture(app(), "Banner", param, url);
   if (!sprite || !item) co_return;  // no picture: the item keeps its plain look
   if (auto* image = item->GetComponent<engine::Image>()) {

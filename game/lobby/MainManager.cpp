@@ -300,14 +300,19 @@ void MainManager::CheckStateStory() {
 }
 
 engine::Task<> MainManager::CheckStoryData() {
-  return FillSlotRows(app(), slotObj, auto_save_slot);
+  return FillSlotRows(app(), slotObj, auto_save_slot, slotStates);
 }
 
 engine::Task<> MainManager::CheckUserSlotCount() {
-  return LockUnownedSlots(app(), slotObj, slotLock);
+  return LockUnownedSlots(app(), slotObj, auto_save_slot, slotLock, slotStates);
 }
 
 void MainManager::AskToLoad(int index) {
+  // A slot the list showed empty says so at once.
+  if (slotStates.Of(index) == SlotRowStates::Row::Empty) {
+    ShowMessage("이어하기", EmptySlotMessage());
+    return;
+  }
   loadIndex = index;
   popup2_param = "load";
   SetText(popup2TitleText, "이어하기");
@@ -316,7 +321,7 @@ void MainManager::AskToLoad(int index) {
   SetText(popup2No, "아니오");
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", "이어하기 | " + LoadQuestion(index));
+  app().transcript().Write("popup", "이어하기 | " + OneLine(LoadQuestion(index)));
 }
 
 void MainManager::ShowLoadPopup(int index) {
@@ -336,7 +341,7 @@ engine::Task<> MainManager::GetStoryInfo() {
   if (reply.Failed()) co_return;  // logged; the question stays open
   if (reply.Empty()) {
     if (popup2) popup2->SetActive(false);
-    ShowMessage("이어하기", "해당 슬롯에 스토리가 없습니다.");
+    ShowMessage("이어하기", EmptySlotMessage());
     co_return;
   }
   // The story screen rebuilds the stage once the episode's resources are in.

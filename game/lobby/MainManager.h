@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/story/SlotRowStates.h"
 
 namespace engine {
 struct AudioClip;
@@ -45,7 +46,8 @@ class MainManager : public engine::Behaviour {
   std::vector<engine::Ref<TableSlot>> slotObj;
   engine::Ref<TableSlot> auto_save_slot;
   std::shared_ptr<engine::Sprite> slotLock;
-  int loadIndex = 0;  // the chosen slot, -1 for the automatic one
+  int loadIndex = 0;         // the chosen slot, -1 for the automatic one
+  SlotRowStates slotStates;  // what this opening of the load panel knows of its rows
 
   // Hides (false) or shows the menu's story and prologue buttons.
   void OnOffSettingUI(bool state);

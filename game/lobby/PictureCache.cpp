@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
+#include "engine/net/HttpClient.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
 
@@ -20,6 +21,13 @@ bool IsCacheFileName(std::string_view name) {
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
   return true;
+}
+
+std::optional<std::string> PictureAddressSegment(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return std::nullopt;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return std::nullopt;
+  return engine::PercentEncode(name);
 }
 
 fs::path CacheFolder(engine::App& app, std::string_view folder) {

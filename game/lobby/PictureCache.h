@@ -5,6 +5,7 @@
 // a name becomes a file name only when it stays inside the folder.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ namespace game {
 // A plain file name: not empty, not "." or "..", no path separator, no control character,
 // at most 200 bytes.
 bool IsCacheFileName(std::string_view name);
+
+// A server-given picture name as one segment of a URL path, percent-encoded ("?", "#", "%"
+// and spaces stay part of the name). nullopt for a name that could reach another folder or
+// carry a hidden character: empty, with "/", "\\", "..", or a control character.
+std::optional<std::string> PictureAddressSegment(std::string_view name);
 
 // The cache folder's path in the data folder, created when missing.
 std::filesystem::path CacheFolder(engine::App& app, std::string_view folder);

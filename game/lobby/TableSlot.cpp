@@ -1,9 +1,11 @@
 #include "game/lobby/TableSlot.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/shop/SlotPurchase.h"
@@ -31,25 +33,31 @@ void SetRow(TableSlot* row, const std::string& name, const std::string& time,
 
 void ShowSlots(engine::App& app, const std::vector<SaveRecord>& records,
                const std::vector<engine::Ref<TableSlot>>& rows, TableSlot* autoRow,
-               const std::string& lang) {
+               const std::string& lang, SlotRowStates& states) {
   for (const auto& row : rows) SetRow(row.get(), "", "", "");
   SetRow(autoRow, "", "", "");
+  std::array<bool, kManualSlots> saved{};
+  bool automatic = false;
   for (const SaveRecord& r : records) {
     if (r.slotIndex == kAutoSlot) {
       std::string episode =
           r.chName + " - " + r.ep + (lang == "ko" ? "화 (자동저장)" : "ep (auto save)");
       SetRow(autoRow, episode, r.save_time, "");
+      automatic = true;
       app.transcript().Write("slot", Cat(r.slotIndex, " | ", episode, " | ", r.save_time));
     } else if (r.slotIndex >= 0 && r.slotIndex < static_cast<int>(rows.size())) {
       std::string name = r.chName + " - " + r.curPlace;
       SetRow(rows[static_cast<size_t>(r.slotIndex)].get(), name, r.save_time, r.curScript);
+      if (r.slotIndex < kManualSlots) saved[static_cast<size_t>(r.slotIndex)] = true;
       app.transcript().Write("slot", Cat(r.slotIndex, " | ", name, " | ", r.save_time));
     }
   }
+  states.Listed(saved, automatic);
+  LabelSlotRows(app, rows, autoRow, states);
 }
 
 void LockSlots(int owned, const std::vector<engine::Ref<TableSlot>>& rows,
-               const std::shared_ptr<engine::Sprite>& slotLock) {
+               const std::shared_ptr<engine::Sprite>& slotLock, SlotRowStates& states) {
   const size_t first = static_cast<size_t>(std::max(owned, 2));
   for (size_t i = first; i < rows.size(); ++i) {
     TableSlot* row = rows[i].get();
@@ -57,20 +65,41 @@ void LockSlots(int owned, const std::vector<engine::Ref<TableSlot>>& rows,
     if (row->image) row->image->sprite = slotLock;
     if (row->button) row->button->interactable = false;
   }
+  states.Counted(owned);
+}
+
+void LabelSlotRows(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
+                   TableSlot* autoRow, const SlotRowStates& states) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TableSlot* row = rows[i].get();
+    if (!row) continue;
+    const auto state = states.Of(static_cast<int>(i));
+    if (state == SlotRowStates::Row::Unknown) continue;
+    if (row->name && state != SlotRowStates::Row::Saved)
+      row->name->text = states.Label(static_cast<int>(i));
+    engine::Show(row->lockMark, state == SlotRowStates::Row::Locked);
+  }
+  if (autoRow && autoRow->name && states.Of(kAutoSlot) == SlotRowStates::Row::Empty)
+    autoRow->name->text = EmptySlotText();
+  if (auto summary = states.Summary()) app.transcript().Write("slot-rows", *summary);
 }
 
 engine::Task<> FillSlotRows(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
-                            const engine::Ref<TableSlot>& autoRow) {
+                            const engine::Ref<TableSlot>& autoRow, SlotRowStates& states) {
+  states.Reset();
   auto records = co_await RequestSlotList(app);
   if (!records) co_return;  // logged; the rows keep what they showed
-  ShowSlots(app, *records, rows, autoRow.get(), GameManager::CurrentLang());
+  ShowSlots(app, *records, rows, autoRow.get(), GameManager::CurrentLang(), states);
 }
 
 engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
-                                const std::shared_ptr<engine::Sprite>& slotLock) {
+                                const engine::Ref<TableSlot>& autoRow,
+                                const std::shared_ptr<engine::Sprite>& slotLock,
+                                SlotRowStates& states) {
   auto owned = co_await RequestSlotCount(app);
   if (!owned) co_return;  // logged; nothing is locked by this opening
-  LockSlots(*owned, rows, slotLock);
+  LockSlots(*owned, rows, slotLock, states);
+  LabelSlotRows(app, rows, autoRow.get(), states);
 }
 
 void ApplySavedGame(const SaveRecord& record) {
@@ -90,6 +119,15 @@ void ApplySavedGame(const SaveRecord& record) {
   StoryManager::assetUrl = StoryManager::EpisodeFolder(record.story, record.ch, record.ep);
   engine::Log::Info(Cat("asset key : ", StoryManager::assetUrl));
   NewStart() = false;
+}
+
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::string EmptySlotMessage() {
+  return "해당 슬롯에 스토리가 없습니다.";
 }
 
 std::string LoadQuestion(int slotIndex) {

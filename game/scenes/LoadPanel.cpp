@@ -26,6 +26,22 @@ std::shared_ptr<engine::Sprite> LockPicture() {
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), "slotLock");
 }
 
+// A padlock, 12 x 14: the shackle's arch over a body with a keyhole.
+std::shared_ptr<engine::Sprite> PadlockPicture() {
+  constexpr int kW = 12, kH = 14;
+  std::vector<std::uint8_t> rgba(kW * kH * 4, 0);
+  auto ink = [&](int x, int y) {
+    std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+    p[0] = 70, p[1] = 60, p[2] = 72, p[3] = 255;
+  };
+  for (int x = 4; x <= 7; ++x) ink(x, 1);
+  for (int y = 2; y <= 5; ++y) ink(3, y), ink(8, y);
+  for (int y = 6; y < kH; ++y)
+    for (int x = 1; x <= 10; ++x)
+      if (!((x == 5 || x == 6) && (y == 9 || y == 10))) ink(x, y);
+  return engine::SpriteFromPicture(engine::MakePicture(kW, kH, std::move(rgba)), "padlock");
+}
+
 TableSlot& Row(Object* content, std::string name) {
   Object* row = content->CreateChild(std::move(name));
   row->AddComponent<engine::RectTransform>().Place({0.5f, 0}, {0, 0}, {660, 110});
@@ -39,10 +55,21 @@ TableSlot& Row(Object* content, std::string name) {
                           engine::TextAnchor::MiddleRight);
   slot.script = &kit::Label(row, "script", "", {0.5f, 1}, {0, -32}, {620, 50}, 20,
                             engine::TextAnchor::MiddleLeft);
+  slot.lockMark = AddLockMark(row, {1, 0.5f}, {-40, 0});
   return slot;
 }
 
 }  // namespace
+
+Object* AddLockMark(Object* row, engine::Vec2 anchor, engine::Vec2 at) {
+  static const std::shared_ptr<engine::Sprite> padlock = PadlockPicture();
+  Object* mark = kit::Box(row, "lockMark", anchor, at, {24, 28}, Color::White());
+  auto* image = mark->GetComponent<engine::Image>();
+  image->sprite = padlock;
+  image->raycastTarget = false;
+  mark->SetActive(false);
+  return mark;
+}
 
 LoadPanelWidgets BuildLoadPanel(Object* parent, std::string name) {
   LoadPanelWidgets w;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/media/Geometry.h"
 
 namespace engine {
 class Button;
@@ -27,6 +28,8 @@ struct LoadPanelWidgets {
 };
 
 LoadPanelWidgets BuildLoadPanel(engine::Object* parent, std::string name);
+// A padlock "lockMark" on a slot row, hidden: shown while the player does not own the slot.
+engine::Object* AddLockMark(engine::Object* row, engine::Vec2 anchor, engine::Vec2 at);
 
 class LoadGame;
 // The story screen's load panel "LoadUI" under the layer, with its message popup

@@ -122,6 +122,7 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
     auto& buyBtn = kit::PushButton(o, "SlotBuyBtn", "구매", {1, 0.5f}, {-64, 14}, {100, 50});
     buyBtn.onClick.AddListener(&buy, [&buy] { buy.OnBuySlotPopup(); });
     buyBtn.object().SetActive(false);
+    AddLockMark(o, {1, 0.5f}, {-134, 14});
     StoryManager* manager = &story;
     o->GetComponent<engine::Button>()->onClick.AddListener(
         manager, [manager, i] { manager->ShowSavePopup(i); });
@@ -171,8 +172,10 @@ void BuildPopups(engine::App& app, StoryManager& story, Menu& menu) {
   menu.Cancel = story.popup2CancelText;
 
   Object* saved = kit::Dialog(canvas, "Popup", "저장 완료", "저장되었습니다.");
-  auto& savedOk = kit::PushButton(saved, "ok", "메인으로", kit::kCenter, {0, 140}, {220, 80});
+  auto& savedOk = kit::PushButton(saved, "ok", "메인으로", kit::kCenter, {-130, 140}, {220, 80});
   savedOk.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
+  auto& goOn = kit::PushButton(saved, "continue", "계속하기", kit::kCenter, {130, 140}, {220, 80});
+  goOn.onClick.AddListener(manager, [manager] { manager->ContinueAfterSave(); });
   story.PopupCanvas = canvas;
   story.Popup2 = popup2;
   story.Popup = saved;

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/story/SlotRowStates.h"
 
 namespace engine {
 class Button;
@@ -112,6 +113,9 @@ class StoryManager : public engine::Behaviour {
   void ShowSavePanel();    // from the preview screen: back to the story layers, panel open
   void ShowSavePopup(int index);
   void SaveStory();  // the save popup's OK
+  // The saved popup's way back to the story: the popup and the save panel close, and a save
+  // made from the preview returns to the preview.
+  void ContinueAfterSave();
   void CheckUserSlotCount();
 
  protected:
@@ -133,11 +137,14 @@ class StoryManager : public engine::Behaviour {
   void AskPopup2(const std::string& name, const std::string& title, const std::string& text,
                  const std::string& ok, const std::string& cancel);
   void ShowSaveOk();
+  void LabelEntries();
   std::string PaidKey() const;
 
   bool previewRunning_ = false;
   bool autoSlotOwed_ = false;  // the next episode is open but its automatic slot not written
   bool saving_ = false;
+  bool savePanelFromPreview_ = false;
+  SlotRowStates slotStates_;  // what this opening of the save panel knows of its entries
 };
 
 }  // namespace game

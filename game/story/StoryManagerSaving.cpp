@@ -1,6 +1,7 @@
 // The story screen's save panel: filling it from the slot list and the slot count, the save
 // popup and the manual saves. (StoryManager's other half is StoryManager.cpp.)
 #include <algorithm>
+#include <array>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 namespace game {
 
 using engine::ActiveInHierarchy;
+using engine::ActiveSelf;
 using engine::Cat;
 using engine::Log;
 
@@ -46,6 +48,7 @@ void StoryManager::CheckStateStory() {
   if (auto_save_slot)
     if (auto* button = auto_save_slot->GetComponent<engine::Button>())
       button->interactable = false;  // the game alone writes the automatic slot
+  slotStates_.Reset();
   StartTask(FillSlotList());
   StartTask(FillSlotCount());
 }
@@ -58,13 +61,17 @@ engine::Task<> StoryManager::FillSlotList() {
   auto records = co_await RequestSlotList(app());
   if (!records) co_return;  // the panel keeps what it showed
   if (records->empty()) SetChildText(auto_save_slot.get(), "name", "자동저장");
+  std::array<bool, kManualSlots> saved{};
+  bool automatic = false;
   for (const SaveRecord& r : *records) {
     std::string name;
     if (r.slotIndex == kAutoSlot) {
       name = Cat(r.chName, " - ", r.ep, "화 (자동저장)");
       SetChildText(auto_save_slot.get(), "name", name);
       SetChildText(auto_save_slot.get(), "time", r.save_time);
+      automatic = true;
     } else {
+      saved[static_cast<size_t>(r.slotIndex)] = true;
       engine::Object* entry = slotObj[r.slotIndex].get();
       name = Cat(r.chName, " - ", r.curPlace);
       SetChildText(entry, "name", name);
@@ -77,6 +84,8 @@ engine::Task<> StoryManager::FillSlotList() {
   }
   if (auto_save_slot)
     if (auto* button = auto_save_slot->GetComponent<engine::Button>()) button->interactable = false;
+  slotStates_.Listed(saved, automatic);
+  LabelEntries();
 }
 
 engine::Task<> StoryManager::FillSlotCount() {
@@ -93,9 +102,24 @@ engine::Task<> StoryManager::FillSlotCount() {
     if (auto* button = entry->GetComponent<engine::Button>()) button->interactable = owned;
     ShowChild(entry, "SlotBuyBtn", !owned);
   }
+  slotStates_.Counted(*count);
+  LabelEntries();
+}
+
+// Entries without a save say whether they are free or locked (with the slot price).
+void StoryManager::LabelEntries() {
+  for (int i = 0; i < kManualSlots; ++i) {
+    engine::Object* entry = slotObj[i].get();
+    const auto state = slotStates_.Of(i);
+    if (!entry || state == SlotRowStates::Row::Unknown) continue;
+    if (state != SlotRowStates::Row::Saved) SetChildText(entry, "name", slotStates_.Label(i));
+    ShowChild(entry, "lockMark", state == SlotRowStates::Row::Locked);
+  }
+  if (auto summary = slotStates_.Summary()) app().transcript().Write("slot-rows", *summary);
 }
 
 void StoryManager::ShowSavePanel() {
+  savePanelFromPreview_ = ActiveSelf(NextStoryCanvas);
   CheckStateStory();
   Show(PopupCanvas, false);
   Show(Popup2, false);
@@ -172,6 +196,16 @@ engine::Task<> StoryManager::Save(int index) {
   ShowSaveOk();
   app().transcript().Write("saved", EntryNumber(index));
   CheckStateStory();
+}
+
+void StoryManager::ContinueAfterSave() {
+  x();
+  if (Menu* menu = Menu::ins.get()) menu->ClickBack();
+  if (!savePanelFromPreview_) return;
+  savePanelFromPreview_ = false;
+  Show(BackCanvas, false);
+  Show(FrontCanvas, false);
+  Show(NextStoryCanvas, true);
 }
 
 void StoryManager::ShowSaveOk() {

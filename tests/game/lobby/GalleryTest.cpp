@@ -1,6 +1,7 @@
 // The gallery: nine cells per route with pictures or captions, the full-size view, the
 // character buttons, the back key, and pictures that arrive broken or not at all.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/App.h"
 #include "engine/media/Sprite.h"
@@ -118,6 +119,48 @@ TEST_F(Gallery, ServedRepliesAndPicturesOfEveryShape) {
     EXPECT_FALSE(Shown("Gallery/loading"));  // the filling went on to the end
     Manager()->ShowOriginImage(8);
     EXPECT_EQ(Shown("Gallery/OriginImage"), std::string(c.cell9) == "ill_1_9");
+    g = nullptr;
+    SetUp();
+  }
+}
+
+// An illustration's name is one segment of the "illust/" address, or not asked for at all.
+TEST_F(Gallery, IllustrationNamesStayOneSegmentOfTheirFolder) {
+  struct Case {
+    std::string open;  // cell 9's name
+    std::string path;  // the picture request's raw path; "" when refused
+  };
+  const Case cases[] = {
+      {"ill_1_9?v=2#a", "/starwick/admin/velmora/illust/ill_1_9%3Fv%3D2%23a.png"},
+      {"../banner/banner_welcome", ""},
+      {"..\\ill_1_9", ""},
+      {"ill\t1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open);
+    nlohmann::json reply = {{"open", nlohmann::json::object()},
+                            {"title", nlohmann::json::object()}};
+    for (int k = 1; k <= 9; ++k) {
+      reply["open"][std::to_string(k)] = k == 9 ? c.open : "0";
+      reply["title"][std::to_string(k)] = "?";
+    }
+    g->server().SetOverride("getuser.php", "a_getGallery", 200, reply.dump());
+    Boot();
+    g->server().journal().Clear();
+    ASSERT_TRUE(h().Click("MenuBar/Bar/Gallery"));
+    ASSERT_TRUE(g->RunUntilScene("Gallery"));
+    Settle();
+    std::vector<std::string> asked;
+    for (const auto& e : g->server().journal().Entries())
+      for (const char* folder :
+           {"/starwick/admin/velmora/banner/", "/starwick/admin/velmora/illust/"})
+        if (e.path.rfind(folder, 0) == 0) asked.push_back(e.target);
+    EXPECT_EQ(asked, c.path.empty() ? std::vector<std::string>{} : std::vector{c.path});
+    EXPECT_EQ(SpriteOf(Cell(9)), "");
+    EXPECT_FALSE(Shown("Gallery/loading"));
+    if (c.path.empty()) {
+      EXPECT_TRUE(g->LogContains("illustration name refused: " + c.open));
+    }
     g = nullptr;
     SetUp();
   }

@@ -83,7 +83,8 @@ TEST_F(Load, RowsShowTheSavesInTheContentLanguage) {
   EXPECT_EQ(Row("slot3", "script"), "책장 사이로 빛이 들었다.");
   EXPECT_FALSE(Row("slot3", "time").empty());
   EXPECT_EQ(Row("auto", "name"), "코윈 - 4화 (자동저장)");
-  for (int slot : {0, 1, 2, 4, 19}) EXPECT_EQ(Row("slot" + std::to_string(slot), "name"), "");
+  for (int slot : {0, 1, 2, 4, 19})
+    EXPECT_EQ(Row("slot" + std::to_string(slot), "name"), "빈 슬롯");
   EXPECT_EQ(g->Requests("set_proceed.php", "countCheck").back().query,
             "mode=countCheck&uid=" + g->uid());
 
@@ -100,8 +101,54 @@ TEST_F(Load, RowsShowTheSavesInTheContentLanguage) {
             "mode=userSlotCheck&uid=" + g->uid());
 }
 
+// Rows without a save say what they are: free ones "빈 슬롯", the others the lock and the price.
+TEST_F(Load, EmptyAndLockedRowsAreLabelled) {
+  for (const char* owned : {"3", "20"}) {
+    SCOPED_TRACE(owned);
+    g->server().SetOverride("set_proceed.php", "userSlotCheck", 200, owned);
+    if (std::string(owned) == "3") {
+      BootToLobby({Save(1, "main", 3, 2, 14)});
+    } else {
+      app().scenes().Load("Main");
+      Settle();
+    }
+    OpenPanel();
+    const int n = std::stoi(owned);
+    for (int slot = 0; slot < 20; ++slot) {
+      const std::string row = "slot" + std::to_string(slot);
+      const char* label = slot == 1 ? "코윈 - 도서관" : slot < n ? "빈 슬롯" : "잠긴 슬롯 · 12코인";
+      EXPECT_EQ(Row(row, "name"), label) << slot;
+      EXPECT_EQ(Shown(kLoad + row + "/lockMark"), slot >= n) << slot;
+    }
+    EXPECT_EQ(Row("auto", "name"), "빈 슬롯");
+    EXPECT_EQ(Lines("slot-rows").back(),
+              std::string(n == 3 ? "2 empty | 17 locked 12" : "19 empty | 0 locked 12"));
+    ASSERT_TRUE(h().Click("MainPopups/LoadUI/Back"));
+  }
+}
+
+// An empty slot says so at once; one the list showed but the server no longer has says so
+// after the question.
 TEST_F(Load, AnEmptySlotSaysSoAndOpensNothing) {
   BootToLobby({});
+  OpenPanel();
+  for (const char* row : {"slot1", "auto"}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(h().Click(kLoad + row));
+    EXPECT_FALSE(Shown("MainPopups/popup2"));
+    EXPECT_TRUE(Shown("MainPopups/popup"));
+    EXPECT_EQ(Text("MainPopups/popup/title"), "이어하기");
+    EXPECT_EQ(Text("MainPopups/popup/content"), "해당 슬롯에 스토리가 없습니다.");
+    ASSERT_TRUE(h().Click("MainPopups/popup/ok"));
+  }
+  EXPECT_TRUE(g->Requests("set_proceed.php", "getStoryInfo").empty());
+
+  ASSERT_TRUE(h().Click("MainPopups/LoadUI/Back"));
+  g->server().SetOverride(server::Override{
+      "set_proceed.php", "countCheck", 200,
+      R"({"data":[{"slotIndex":"1","chName":"코윈","curPlace":"도서관","save_time":"t"}]})",
+      "application/json"});
+  g->server().SetOverride("set_proceed.php", "getStoryInfo", 200, "noData");
   OpenPanel();
   ASSERT_TRUE(h().Click(kLoad + "slot1"));
   EXPECT_TRUE(Shown("MainPopups/popup2"));
@@ -109,8 +156,6 @@ TEST_F(Load, AnEmptySlotSaysSoAndOpensNothing) {
   ASSERT_TRUE(h().Click("MainPopups/popup2/Yes"));
   Settle();
   EXPECT_FALSE(Shown("MainPopups/popup2"));
-  EXPECT_TRUE(Shown("MainPopups/popup"));
-  EXPECT_EQ(Text("MainPopups/popup/title"), "이어하기");
   EXPECT_EQ(Text("MainPopups/popup/content"), "해당 슬롯에 스토리가 없습니다.");
   EXPECT_EQ(app().scenes().Current(), "Main");
   EXPECT_FALSE(app().scenes().Pending());
@@ -203,14 +248,16 @@ TEST_F(Load, TheStoryMenuLoadsAnotherSaveAndSaysWhenASlotIsEmpty) {
   EXPECT_EQ(Text(rows + "auto/name"), "지석 - 1화 (자동저장)");
   EXPECT_EQ(Text(rows + "slot0/name"), "코윈 - 도서관");
 
-  // An empty slot: the message over the question, and the back key closes them in turn.
+  EXPECT_EQ(Text(rows + "slot1/name"), "빈 슬롯");
+
+  // An empty slot says so at once; the back key closes the message, then the question.
   ASSERT_TRUE(h().Click(rows + "slot1"));
-  ASSERT_TRUE(h().Click("MenuCanvas/LoadUI/popup2/Yes"));
-  Settle();
   EXPECT_EQ(Text("MenuCanvas/LoadUI/popup/content"), "해당 슬롯에 스토리가 없습니다.");
-  EXPECT_TRUE(Shown("MenuCanvas/LoadUI/popup2"));
+  EXPECT_FALSE(Shown("MenuCanvas/LoadUI/popup2"));
   h().PressBack();
   EXPECT_FALSE(Shown("MenuCanvas/LoadUI/popup"));
+  EXPECT_TRUE(Shown("MenuCanvas/LoadUI"));
+  ASSERT_TRUE(h().Click(rows + "slot0"));
   EXPECT_TRUE(Shown("MenuCanvas/LoadUI/popup2"));
   h().PressBack();
   EXPECT_FALSE(Shown("MenuCanvas/LoadUI/popup2"));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/App.h"
 #include "engine/media/Sprite.h"
@@ -189,6 +190,60 @@ TEST_F(News, ServerNamesStayInTheCacheFolderAndOnlyWebLinksOpen) {
   Swipe(0);
   EXPECT_TRUE(Links().empty());
 }
+
+// A banner's picture name is one segment of the banner folder's address: encoded as a whole,
+// or refused (logged, the banner shows as one whose picture did not come) when it could reach
+// another folder.
+struct PictureNameCase {
+  std::string name;
+  std::string note;
+  std::string path;  // the picture request's raw path; "" when refused
+};
+void PrintTo(const PictureNameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BannerPictureName : public News, public ::testing::WithParamInterface<PictureNameCase> {};
+
+TEST_P(BannerPictureName, IsOneSegmentOfTheBannerFolder) {
+  const PictureNameCase& c = GetParam();
+  const nlohmann::json news = {{"data", {{{"note", c.note}, {"content", "https://example.org/"}}}}};
+  g->server().SetOverride(
+      server::Override{"get_script_test.php", "getNews", 200, news.dump(), "application/json"});
+  if (!c.path.empty()) {
+    const fs::path welcome = Content() / "asset" / "banner" / "banner_welcome.png";
+    fs::copy_file(welcome, welcome.parent_path() / c.note, fs::copy_options::overwrite_existing);
+  }
+  BootToNews();
+  EXPECT_EQ(Page(), "1/1");
+  std::vector<std::string> asked;
+  for (const auto& e : g->server().journal().Entries())
+    for (const char* folder :
+         {"/starwick/admin/velmora/banner/", "/starwick/admin/velmora/illust/"})
+      if (e.path.rfind(folder, 0) == 0) asked.push_back(e.target);
+  auto* item = h().Find("MainPopups/NewsBox/Window/Strip/item0")->GetComponent<engine::Image>();
+  if (c.path.empty()) {
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(item->sprite);
+    EXPECT_TRUE(g->LogContains("banner picture name refused: " + c.note));
+  } else {
+    EXPECT_EQ(asked, std::vector<std::string>{c.path});
+    ASSERT_TRUE(item->sprite);
+    EXPECT_EQ(item->sprite->name, c.note);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BannerPictureName,
+    ::testing::Values(PictureNameCase{"QueryAndFragment", "sale?x=1#top.png",
+                                      "/starwick/admin/velmora/banner/sale%3Fx%3D1%23top.png"},
+                      PictureNameCase{"SpacesAndPercent", "봄 100%.png",
+                                      "/starwick/admin/velmora/banner/%EB%B4%84%20100%25.png"},
+                      PictureNameCase{"UpAndOver", "../illust/ill_1_9.png", ""},
+                      PictureNameCase{"Backslash", "..\\x.png", ""},
+                      PictureNameCase{"DoubleDot", "a..png", ""},
+                      PictureNameCase{"ControlCharacter", "a\nb.png", ""}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lobbytest

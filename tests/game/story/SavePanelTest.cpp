@@ -71,7 +71,12 @@ TEST_F(SavePanel, APlayerWithoutRecordsSeesTwoOpenEntriesAndEighteenToBuy) {
   EXPECT_EQ(g->h().TextOf("MenuCanvas/SavePanel/auto_save_slot/name"), "자동저장");
   EXPECT_FALSE(
       Find("MenuCanvas/SavePanel/auto_save_slot")->GetComponent<engine::Button>()->interactable);
-  for (int n = 1; n <= 20; ++n) EXPECT_EQ(Locked(n), n > 2) << n;
+  for (int n = 1; n <= 20; ++n) {
+    EXPECT_EQ(Locked(n), n > 2) << n;
+    EXPECT_EQ(Entry(n, "name"), n > 2 ? "잠긴 슬롯 · 12코인" : "빈 슬롯") << n;
+    EXPECT_EQ(Shown("MenuCanvas/SavePanel/slot" + std::to_string(n) + "/lockMark"), n > 2) << n;
+  }
+  EXPECT_EQ(g->Lines("slot-rows"), std::vector<std::string>{"2 empty | 18 locked 12"});
   EXPECT_FALSE(Shown("frontCanvas/MenuBtn"));
   auto panels = g->Lines("panel");
   ASSERT_GE(panels.size(), 2u);
@@ -192,6 +197,34 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"SubImageHidden", "ko", "첫 줄.\n캐릭터@A_2\n둘째 줄.\n셋째 줄.\n", 1, "insert",
                  "update", "지석", "2", "99"}),
     [](const auto& info) { return info.param.name; });
+
+// After a save the player may go on reading: the popup and the panel close, and a save made
+// from the preview returns to it.
+TEST_F(SavePanel, TheSavedPopupLetsThePlayerGoOn) {
+  ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n둘째 줄.\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  ASSERT_NO_FATAL_FAILURE(SaveInto(1));
+  ASSERT_TRUE(Shown("PopupCanvas/Popup"));
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup/ok"), "메인으로");
+  ASSERT_TRUE(h().Click("PopupCanvas/Popup/continue"));
+  EXPECT_FALSE(Shown("PopupCanvas/Popup"));
+  EXPECT_FALSE(Shown("MenuCanvas/SavePanel"));
+  EXPECT_TRUE(Shown("frontCanvas/MenuBtn"));
+  EXPECT_FALSE(app().scenes().Pending());
+  ASSERT_TRUE(Touch());
+  FinishTyping();
+  EXPECT_EQ(Text(), "둘째 줄.");
+
+  PlayToEnd();
+  ASSERT_TRUE(Shown("NextStoryCanvas"));
+  h().PressBack();
+  ASSERT_TRUE(h().Click("PopupCanvas/Popup2/ok"));  // "저장하고 나가기": the save panel
+  h().WaitForNetwork();
+  ASSERT_NO_FATAL_FAILURE(SaveInto(2));
+  ASSERT_TRUE(h().Click("PopupCanvas/Popup/continue"));
+  EXPECT_TRUE(Shown("NextStoryCanvas"));
+  EXPECT_FALSE(Shown("MenuCanvas/SavePanel"));
+}
 
 TEST_F(SavePanel, ARefusedSaveSaysSoAndKeepsThePopupOpen) {
   ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n둘째 줄.\n"));

@@ -65,14 +65,20 @@ TEST_F(WardrobeAutoplay, LeavesAWardrobeWhoseCatalogueFailsByTheBackKeyAndPlaysO
   const double entered = app().clock().time;
   velmora::Autoplay autoplay;
   double left = 0;
+  size_t linesAtLeaving = 0;
   bool loadPanel = false;
   for (int frame = 0; frame < 60 * 60 && !loadPanel; ++frame) {
     autoplay.BeforeFrame(app());
     h().Step();
     if (app().HasPendingWork()) h().WaitForNetwork();
-    if (left == 0 && app().scenes().Current() == "Main") left = app().clock().time;
     const auto& lines = app().transcript().Lines();
-    loadPanel = left > 0 && !lines.empty() && lines.back() == "panel load";
+    if (left == 0 && app().scenes().Current() == "Main") {
+      left = app().clock().time;
+      linesAtLeaving = lines.size();
+    }
+    // The panel's rows may already have told their lines after it.
+    loadPanel = left > 0 && std::find(lines.begin() + static_cast<std::ptrdiff_t>(linesAtLeaving),
+                                      lines.end(), "panel load") != lines.end();
   }
   ASSERT_GT(left, 0) << "the wardrobe was never left";
   EXPECT_TRUE(loadPanel) << "the play did not go on from the main screen";
