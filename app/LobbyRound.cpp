@@ -122,7 +122,11 @@ engine::Object* LobbyRound::Next(engine::App& app, bool& backKey) {
   backKey = false;
   const std::string& scene = app.scenes().Current();
   if (scene == "Main") return OnMain(app);
-  if (scene == "Story") return ButtonLabelled(app, "메인으로");
+  if (scene == "Story") {
+    // The route's end asks where to go; its first answer leads to the main screen.
+    if (engine::Object* home = ButtonAt(app, "PopupCanvas/Popup2/ok")) return home;
+    return ButtonLabelled(app, "메인으로");
+  }
   return OnMenuScreen(app, backKey);
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <latch>
 #include <sstream>
 #include <thread>
 
@@ -155,16 +156,21 @@ int ReadOnlySpell() {
   // New connections open while the file is read-only: each is refused, and the requests that
   // needed one fail as server errors, reads as well as writes (a read-only connection that
   // served a read would fail every write after it).
+  // Writes are committed one group at a time on one connection, so it is the reads arriving
+  // together that need connections the pool does not hold yet; a burst served by the ones it
+  // holds is tried again.
   std::atomic<int> spent{0}, failed{0};
-  {
+  for (int burst = 0; burst < 10 && failed == 0; ++burst) {
     StderrCapture quiet;
     std::vector<std::thread> threads;
-    for (int t = 0; t < 16; ++t) {
+    std::latch start(32);
+    for (int t = 0; t < 32; ++t) {
       threads.emplace_back([&, t] {
-        HttpResult r = t % 2 == 0 ? srv.Post("update_coin.php", Spend("p1"))
+        start.arrive_and_wait();
+        HttpResult r = t % 4 == 0 ? srv.Post("update_coin.php", Spend("p1"))
                                   : srv.Get("getuser.php?mode=getCoinInfo&uid=p1");
         if (r.status == 500) ++failed;
-        if (t % 2 == 0 && r.body == "ok") ++spent;
+        if (t % 4 == 0 && r.body == "ok") ++spent;
       });
     }
     for (auto& thread : threads) thread.join();
