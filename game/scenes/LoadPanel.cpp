@@ -32,7 +32,7 @@ std::shared_ptr<engine::Sprite> PadlockPicture() {
   std::vector<std::uint8_t> rgba(kW * kH * 4, 0);
   auto ink = [&](int x, int y) {
     std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-    p[0] = 70, p[1] = 60, p[2] = 72, p[3] = 255;
+    p[0] = 250, p[1] = 246, p[2] = 250, p[3] = 255;  // light, on the grey of a locked row
   };
   for (int x = 4; x <= 7; ++x) ink(x, 1);
   for (int y = 2; y <= 5; ++y) ink(3, y), ink(8, y);

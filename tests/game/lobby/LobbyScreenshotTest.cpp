@@ -58,6 +58,13 @@ TEST_F(LobbyScreenshot, TheNewsTheSelectionPanelAndTheGalleryDraw) {
   EXPECT_GT(Colours(*panel, RectOf("Main/tableContents/Puppets")), 20u);
 
   ASSERT_TRUE(h().Click("Main/tableContents/Close"));
+  // The load panel: free rows and locked rows with their padlock.
+  ASSERT_TRUE(h().Click("Main/Buttons/Load"));
+  Settle();
+  auto load = Shot("load");
+  const std::string rows = "MainPopups/LoadUI/List/Content/";
+  EXPECT_GT(Colours(*load, RectOf(rows + "slot2/lockMark")), 1u);
+  ASSERT_TRUE(h().Click("MainPopups/LoadUI/Back"));
   ASSERT_TRUE(h().Click("MenuBar/Bar/Gallery"));
   ASSERT_TRUE(g->RunUntilScene("Gallery"));
   Settle();
