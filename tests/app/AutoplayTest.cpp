@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -128,6 +129,37 @@ TEST(Autoplay, SkipsTheIntroAndPressesNoReloadWhileWorkIsUnderWay) {
   ASSERT_NE(signedIn, lines.end());
   for (auto it = signedIn; it != lines.end(); ++it)
     EXPECT_EQ(it->find("ReloadBtn"), std::string::npos) << *it;
+}
+
+// A screen that shows nothing new however its button is pressed is left by the back key, then
+// by the menu bar's way home, in turn; when neither moves it, the run gives up.
+TEST(Autoplay, LeavesAStuckScreenByTheBackKeyAndTheMenuBarInTurnThenGivesUp) {
+  std::vector<std::string> tries;
+  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view text) {
+    if (text.find("autoplay: nothing has changed") != std::string_view::npos)
+      tries.emplace_back(text.substr(text.rfind("leaving it by ")));
+  });
+  harness::Harness h;
+  engine::Object* bar = h.app().CreateObject("MenuBar");
+  bar->AddComponent<engine::RectTransform>().Stretch();
+  engine::Object* inner = bar->CreateChild("Bar");
+  inner->AddComponent<engine::RectTransform>().Stretch();
+  engine::Object* home = inner->CreateChild("Main");
+  home->AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0, -60}, {200, 100});
+  home->AddComponent<engine::Image>();
+  home->AddComponent<engine::Button>();
+  Autoplay autoplay;
+  Play(h, autoplay, kStuckSeconds - 0.5);
+  EXPECT_TRUE(tries.empty());
+  Play(h, autoplay, kStuckSeconds * (kMaxEscapes + 1));
+  engine::Log::Flush();
+  engine::Log::RemoveSink(sink);
+  EXPECT_EQ(tries,
+            (std::vector<std::string>{"leaving it by the back key", "leaving it by the menu bar",
+                                      "leaving it by the back key", "leaving it by the menu bar",
+                                      "leaving it by the back key", "leaving it by the menu bar"}));
+  EXPECT_EQ(autoplay.stuckScreens().size(), 1u);
+  EXPECT_TRUE(autoplay.stuckForGood());
 }
 
 }  // namespace
