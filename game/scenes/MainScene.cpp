@@ -19,6 +19,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Skin.h"
 #include "game/scenes/Survivors.h"
+#include "game/scenes/TabLook.h"
 #include "game/settings/SettingManager.h"
 #include "game/settings/SoundManager.h"
 #include "game/startup/InitManager.h"
@@ -154,9 +155,7 @@ void BuildSelection(Object* root, MainManager& main) {
     auto& button = kit::PushButton(characters, "Char" + std::to_string(c), kCharacterNames[c - 1],
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
-    // The button is tinted white or gray; its label stays readable on both.
-    if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
-      label->color = kit::kInk;
+    kit::LookAsTab(button);
     button.onClick.AddListener(s, [s, c] { s->ClickChange(c); });
   }
 
