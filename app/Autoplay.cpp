@@ -17,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 
 namespace velmora {
@@ -193,11 +194,11 @@ bool Autoplay::PressNext(engine::App& app, const std::vector<engine::DrawEntry>&
 }
 
 bool Autoplay::Press(engine::Object& button) {
-  if (LabelOf(button).find("다시 시도") == std::string::npos) {
+  if (LabelOf(button).find(game::Tr("common.retry")) == std::string::npos) {
     retriesInRow_ = 0;
   } else if (++retriesInRow_ > kMaxRetries) {
     gaveUp_ = true;
-    Log::Warning(Cat("autoplay: \"다시 시도\" pressed ", kMaxRetries,
+    Log::Warning(Cat("autoplay: \"", game::Tr("common.retry"), "\" pressed ", kMaxRetries,
                      " times in a row without getting further; giving up"));
     return true;
   }
@@ -217,7 +218,7 @@ bool Autoplay::FillForm(engine::App& app) {
     Tap(CentreOf(*entry.object));
     engine::InputEvent text;
     text.kind = engine::InputEvent::Kind::Text;
-    text.text = kAutoplayName;
+    text.text = AutoplayName(game::GameManager::IsGlobal());
     engine::InputEvent submit;
     submit.kind = engine::InputEvent::Kind::Key;
     submit.key = engine::InputKey::Submit;

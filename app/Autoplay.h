@@ -6,12 +6,13 @@
 //  - touch on: it touches the screen's full-screen touch button every half second;
 //  - a clip playing (the intro): it touches it, to skip it;
 //  - forms, once the screen has been quiet for a second (no new transcript line, no request in
-//    flight, no clip playing): it types kAutoplayName into an empty input field, ticks an unticked
+//    flight, no clip playing): it types AutoplayName into an empty input field, ticks an unticked
 //    check box that is in no group, or else touches a button: of the buttons that take touches, the
 //    one pressed least so far, the topmost of those (so a press that changed nothing is followed by
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
-//    player moving forward presses it. A retry button (labelled "다시 시도") is pressed at most
-//    kMaxRetries times in a row; wanting it once more gives the run up: gaveUp();
+//    player moving forward presses it. A retry button (its label holds the interface's "retry"
+//    words) is pressed at most kMaxRetries times in a row; wanting it once more gives the run up:
+//    gaveUp();
 //  - a stuck screen: when nothing has changed for kStuckSeconds (no new transcript line, no
 //    request in flight, no clip playing), it leaves the screen as a player would: the back key,
 //    then the menu bar's way to the main screen, in turn; each such screen is kept in
@@ -41,7 +42,10 @@ class Object;
 
 namespace velmora {
 
-inline constexpr const char* kAutoplayName = "플레이어";
+// The name autoplay types into an empty field: a name in the script of the language in force.
+inline const char* AutoplayName(bool global) {
+  return global ? "Player" : "플레이어";
+}
 inline constexpr int kMaxRetries = 3;       // retry presses in a row before the run gives up
 inline constexpr double kStuckSeconds = 6;  // game seconds without change before a screen is left
 inline constexpr int kMaxEscapes = 6;       // tries in a row to leave a stuck screen

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/MainMenu.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 
 namespace velmora {
@@ -94,7 +95,7 @@ void LobbyRound::ReadLine(const std::string& line) {
     rows_.clear();
     scene_ = line.substr(6);
     if (line == "scene Main") routeEnded_ = false;
-  } else if (scene_ == "Story" && line.starts_with("popup 코인부족 ")) {
+  } else if (scene_ == "Story" && line.starts_with("popup " + game::Tr("coins.lack.title") + " ")) {
     // The next episode costs more than the player has, and the shop's free coins are spent.
     Finish("too few coins for the next episode; the run ends here");
   }
@@ -125,7 +126,7 @@ engine::Object* LobbyRound::Next(engine::App& app, bool& backKey) {
   if (scene == "Story") {
     // The route's end asks where to go; its first answer leads to the main screen.
     if (engine::Object* home = ButtonAt(app, "PopupCanvas/Popup2/ok")) return home;
-    return ButtonLabelled(app, "메인으로");
+    return ButtonLabelled(app, game::Tr("story.toMain"));
   }
   return OnMenuScreen(app, backKey);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/startup/GameManager.h"
 
 namespace velmora {
 
@@ -49,7 +50,7 @@ bool SettingRound::Act(engine::App& app) {
       engine::Object* o = app.FindObject(kPanel + "frame/Username");
       auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
       if (!field || !o->ActiveInHierarchy()) return wait(Step::Done);
-      field->SetText(kAutoplayNewName);
+      field->SetText(AutoplayNewName(game::GameManager::IsGlobal()));
       if (!Press(app, kPanel + "frame/ChangeName")) return wait(Step::Language);
       return next(Step::Confirm);
     }

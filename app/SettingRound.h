@@ -11,7 +11,10 @@ class App;
 
 namespace velmora {
 
-inline constexpr const char* kAutoplayNewName = "레나";
+// The new name the round gives: a name in the script of the language in force.
+inline const char* AutoplayNewName(bool global) {
+  return global ? "Lena" : "레나";
+}
 
 class SettingRound {
  public:

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/ServerRequest.h"
@@ -39,10 +40,10 @@ void Puppet_Down::isAdminCheck() {
 }
 
 engine::Task<> Puppet_Down::AdminCheckComplete() {
-  Loading("관리자체크 중...");
+  Loading(Tr("boot.puppets.checkingTester"));
   engine::Until checked([] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; });
   co_await checked;
-  Loading("관리자체크 완료...");
+  Loading(Tr("boot.puppets.testerChecked"));
   StartDownload();
 }
 
@@ -54,7 +55,7 @@ void Puppet_Down::StartDownload() {
 }
 
 void Puppet_Down::SettingURL() {
-  Loading("URL 세팅 중...");
+  Loading(Tr("boot.puppets.settingUrls"));
   if (InitManager::assetUrl.empty())
     InitManager::assetUrl = ServerTool::settings().fallbackAssetBase;
   assetsFolder = InitManager::isAdmin ? "assets_test" : "assets";
@@ -63,11 +64,11 @@ void Puppet_Down::SettingURL() {
     modelURL[i] = InitManager::assetUrl + assetsFolder + "/puppet_new/" + modelStr[i];
     motionURL[i] = InitManager::assetUrl + assetsFolder + "/puppet_new/" + motionStr[i];
   }
-  Loading("URL 세팅 완료...");
+  Loading(Tr("boot.puppets.urlsSet"));
 }
 
 void Puppet_Down::CheckLiveDic() {
-  Loading("데이터 유무 파악 중...");
+  Loading(Tr("boot.puppets.checkingData"));
   auto cached = [this](const std::string& name) {
     auto it = live.find(name);
     return it == live.end() ? nullptr : it->second;
@@ -76,11 +77,11 @@ void Puppet_Down::CheckLiveDic() {
     modelBundles[i] = cached(modelStr[i]);
     motionBundles[i] = cached(motionStr[i]);
   }
-  Loading("데이터 유무 파악 완료...");
+  Loading(Tr("boot.puppets.dataChecked"));
 }
 
 void Puppet_Down::StartBundleDownload() {
-  Loading("모델 다운로드 시작...");
+  Loading(Tr("boot.puppets.start"));
   for (size_t i = 0; i < modelStr.size(); ++i) {
     const int slot = static_cast<int>(i);
     if (!modelBundles[i])
@@ -92,24 +93,24 @@ void Puppet_Down::StartBundleDownload() {
     else
       AddProgress();
   }
-  Loading("모델 다운로드 끝...");
+  Loading(Tr("boot.puppets.end"));
 }
 
 engine::Task<> Puppet_Down::DownloadBundle(std::string url, std::string name, int slot, Kind kind) {
   BundleReply reply = co_await FetchBundle(app(), url);
   if (!reply.bundle) {
     Log::Warning(Cat(LogSafeUrl(url), " ", reply.reply.error));
-    PopupManager::Keep("Error", "네트워크가 원할하지 않습니다.");
+    PopupManager::Keep(Tr("common.error"), Tr("boot.network.poor"));
     co_return;
   }
   Tracer(name + " Start");
-  Loading(name + " 다운로드 시작...");
+  Loading(Tr("boot.puppets.bundleStart", {name}));
   // Every screen with characters puts all five on again: their pictures stay decoded.
   if (kind == Kind::Model) reply.bundle->SetKeep(engine::Bundle::Keep::WhileLoaded);
   (kind == Kind::Model ? modelBundles : motionBundles)[slot] = reply.bundle;
   live[name] = reply.bundle;
   AddProgress();
-  Loading(name + " 다운로드 완료...");
+  Loading(Tr("boot.puppets.bundleDone", {name}));
   Tracer(name + " End");
 }
 

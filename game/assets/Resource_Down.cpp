@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "game/lobby/MainMenu.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/ServerRequest.h"
@@ -111,11 +112,11 @@ int Resource_Down::Downloading() const {
 void Resource_Down::ShowError() {
   PopupManager* popups = PopupManager::ins.get();
   if (!popups) {
-    Log::Warning(Cat("no popup layer for: ", kErrorTitle));
+    Log::Warning("no popup layer for the download error");
     return;
   }
-  popups->ShowKeepPopUP(std::string(kErrorTitle), std::string(kErrorMessage),
-                        std::string(kRetryLabel), std::string(kLeaveLabel));
+  popups->ShowKeepPopUP(Tr("common.error"), Tr("story.bundles.poorNetwork"), Tr("common.retry"),
+                        Tr("story.bundles.leave"));
   // The extra buttons act for this screen only while this popup is up.
   offer_ = std::make_unique<Offer>();
   if (auto* retry =

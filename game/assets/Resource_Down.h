@@ -9,7 +9,7 @@
 // the loading view are hidden and a resumed game's stage is rebuilt (`GetScript::LoadSet`).
 //
 // A failed bundle shows the "Error" keep popup once for that bundle; its extra buttons offer
-// to try the missing bundles again ("다시 시도") or to leave to "Main" ("나가기"). Nothing
+// to try the missing bundles again or to leave to "Main". Nothing
 // retries on its own.
 #include <array>
 #include <map>
@@ -34,12 +34,6 @@ class Resource_Down : public engine::Behaviour {
  public:
   static inline engine::Ref<Resource_Down> ins;
 
-  // The popup texts.
-  static constexpr std::string_view kErrorTitle = "Error";
-  static constexpr std::string_view kErrorMessage = "네트워크가 원할하지 앖습니다.";
-  static constexpr std::string_view kRetryLabel = "다시 시도";
-  static constexpr std::string_view kLeaveLabel = "나가기";
-
   std::string assetsFolder = "assets";  // "assets_test" for a tester
   std::array<std::string, kBundleTypeCount> bundleTypeStr = {"-background", "-subimg", "-backsound",
                                                              "-effectsound"};
@@ -63,9 +57,9 @@ class Resource_Down : public engine::Behaviour {
   static std::shared_ptr<engine::Bundle> Find(BundleType type);
 
   // Starts a download for every kind whose slot is empty and that is not already on its way
-  // (the "다시 시도" button of the error popup). Returns how many were started.
+  // (the retry button of the error popup). Returns how many were started.
   int RetryMissing();
-  // Leaves the story screen for "Main" (the "나가기" button of the error popup).
+  // Leaves the story screen for "Main" (the leave button of the error popup).
   void LeaveToMain();
 
   // How many downloads are in flight.

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/TableSlot.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
@@ -18,6 +19,11 @@ namespace {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (text) text->text = value;
+}
+
+// Interface words stay in the language in force while they are shown.
+void SetText(const engine::Ref<engine::Text>& text, UiText words) {
+  ShowText(text.get(), std::move(words));
 }
 
 }  // namespace
@@ -56,13 +62,13 @@ void LoadGame::Ask(int index) {
   // A slot the list showed empty says so at once.
   if (slotStates.Of(index) == SlotRowStates::Row::Empty) return ShowMessage(EmptySlotMessage());
   loadIndex = index;
-  SetText(popup2TitleText, "이어하기");
+  SetText(popup2TitleText, Ui("load.title"));
   SetText(popup2ContentText, LoadQuestion(index));
-  SetText(popup2Yes, "네");
-  SetText(popup2No, "아니오");
+  SetText(popup2Yes, Ui("common.yes"));
+  SetText(popup2No, Ui("common.no"));
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", "이어하기 | " + OneLine(LoadQuestion(index)));
+  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", OneLine(Tr(LoadQuestion(index)))));
 }
 
 void LoadGame::ShowLoadPopup(int index) {
@@ -97,10 +103,10 @@ engine::Task<> LoadGame::GetStoryInfo() {
 }
 
 void LoadGame::ShowMessage(const std::string& text) {
-  SetText(popupTitleText, "이어하기");
+  SetText(popupTitleText, Ui("load.title"));
   SetText(popupContentText, text);
   if (popup) popup->SetActive(true);
-  app().transcript().Write("popup", "이어하기 | " + text);
+  app().transcript().Write("popup", Tr("load.title") + " | " + text);
 }
 
 void LoadGame::ClickBack() {

@@ -43,7 +43,7 @@ engine::Task<> MainBanner::Get_News(std::string mode) {
     Log::Warning(Cat("banner list: ", reply.error));
     co_return;
   }
-  if (reply.text == "없다") {
+  if (reply.text == "없다") {  // not interface text: the server's word for an empty list
     if (newsBox) newsBox->SetActive(false);
     // Nothing covers the menu any more: its story and prologue buttons come back, unless the
     // promotion box still covers them (its closing brings them back then).

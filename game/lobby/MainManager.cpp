@@ -13,6 +13,7 @@
 #include "game/lobby/PopupManager.h"
 #include "game/lobby/TableSlot.h"
 #include "game/settings/SoundManager.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Platform.h"
 #include "game/startup/ServerRequest.h"
@@ -42,6 +43,11 @@ int PrefInt(engine::Prefs& prefs, const std::string& key) {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (text) text->text = value;
+}
+
+// Interface words stay in the language in force while they are shown.
+void SetText(const engine::Ref<engine::Text>& text, UiText words) {
+  ShowText(text.get(), std::move(words));
 }
 
 }  // namespace
@@ -101,14 +107,14 @@ void MainManager::OnOffSettingUI(bool state) {
 }
 
 void MainManager::Escape() {
-  SetText(popup2TitleText, "앱 종료");
-  SetText(popup2ContentText, "아가씨 이만 저택을 소등할까요?");
-  SetText(popup2Yes, "종료");
-  SetText(popup2No, "계속하기");
+  SetText(popup2TitleText, Ui("quit.title"));
+  SetText(popup2ContentText, Ui("quit.question"));
+  SetText(popup2Yes, Ui("quit.yes"));
+  SetText(popup2No, Ui("quit.no"));
   popup2_param = "quit";
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", "앱 종료 | 아가씨 이만 저택을 소등할까요?");
+  app().transcript().Write("popup", Cat(Tr("quit.title"), " | ", Tr("quit.question")));
 }
 
 void MainManager::ClickPopup2Yes() {
@@ -118,10 +124,10 @@ void MainManager::ClickPopup2Yes() {
 
 void MainManager::CancelStory() {
   popup2_param.clear();
-  SetText(popup2TitleText, "이어하기");
-  SetText(popup2ContentText, "이어서 보시겠습니까?");
-  SetText(popup2Yes, "네");
-  SetText(popup2No, "아니오");
+  SetText(popup2TitleText, Ui("load.title"));
+  SetText(popup2ContentText, Ui("load.question"));
+  SetText(popup2Yes, Ui("common.yes"));
+  SetText(popup2No, Ui("common.no"));
   if (popup2) popup2->SetActive(false);
   if (popup) popup->SetActive(false);
 }
@@ -236,7 +242,7 @@ void MainManager::CloseNewPopup() {
 
 void MainManager::ShowNoticePopup() {
   // The notice text the opening fetched goes under the title, so the popup says something.
-  ShowMessage("공지사항", noticeText);
+  ShowMessage(Tr("news.notice"), noticeText);
 }
 
 void MainManager::ShowMessage(const std::string& title, const std::string& content) {
@@ -310,18 +316,18 @@ engine::Task<> MainManager::CheckUserSlotCount() {
 void MainManager::AskToLoad(int index) {
   // A slot the list showed empty says so at once.
   if (slotStates.Of(index) == SlotRowStates::Row::Empty) {
-    ShowMessage("이어하기", EmptySlotMessage());
+    ShowMessage(Tr("load.title"), EmptySlotMessage());
     return;
   }
   loadIndex = index;
   popup2_param = "load";
-  SetText(popup2TitleText, "이어하기");
+  SetText(popup2TitleText, Ui("load.title"));
   SetText(popup2ContentText, LoadQuestion(index));
-  SetText(popup2Yes, "네");
-  SetText(popup2No, "아니오");
+  SetText(popup2Yes, Ui("common.yes"));
+  SetText(popup2No, Ui("common.no"));
   if (!popup2) return;
   popup2->SetActive(true);
-  app().transcript().Write("popup", "이어하기 | " + OneLine(LoadQuestion(index)));
+  app().transcript().Write("popup", Cat(Tr("load.title"), " | ", OneLine(Tr(LoadQuestion(index)))));
 }
 
 void MainManager::ShowLoadPopup(int index) {
@@ -341,7 +347,7 @@ engine::Task<> MainManager::GetStoryInfo() {
   if (reply.Failed()) co_return;  // logged; the question stays open
   if (reply.Empty()) {
     if (popup2) popup2->SetActive(false);
-    ShowMessage("이어하기", EmptySlotMessage());
+    ShowMessage(Tr("load.title"), EmptySlotMessage());
     co_return;
   }
   // The story screen rebuilds the stage once the episode's resources are in.

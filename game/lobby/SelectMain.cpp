@@ -13,6 +13,7 @@
 #include "game/lobby/TableContent.h"
 #include "game/puppet/MasterMotionPlayer.h"
 #include "game/puppet/MasterSetting.h"
+#include "game/settings/UiText.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
@@ -137,10 +138,10 @@ void SelectMain::OpenEndPopup(const std::string& episode) {
     GoEndEpisode();
     return;
   }
-  if (popupText) popupText->text = "순차적으로 열람이 가능합니다";
+  ShowText(popupText.get(), Ui("selection.inOrder"));
   if (lastEpisodePop) {
     lastEpisodePop->SetActive(true);
-    app().transcript().Write("popup", " | 순차적으로 열람이 가능합니다");
+    app().transcript().Write("popup", " | " + Tr("selection.inOrder"));
   }
 }
 

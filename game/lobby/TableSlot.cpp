@@ -40,8 +40,7 @@ void ShowSlots(engine::App& app, const std::vector<SaveRecord>& records,
   bool automatic = false;
   for (const SaveRecord& r : records) {
     if (r.slotIndex == kAutoSlot) {
-      std::string episode =
-          r.chName + " - " + r.ep + (lang == "ko" ? "화 (자동저장)" : "ep (auto save)");
+      std::string episode = TrIn(lang, "load.autoSlotEpisode", {r.chName, r.ep});
       SetRow(autoRow, episode, r.save_time, "");
       automatic = true;
       app.transcript().Write("slot", Cat(r.slotIndex, " | ", episode, " | ", r.save_time));
@@ -127,12 +126,11 @@ std::string OneLine(std::string text) {
 }
 
 std::string EmptySlotMessage() {
-  return "해당 슬롯에 스토리가 없습니다.";
+  return Tr("load.empty");
 }
 
-std::string LoadQuestion(int slotIndex) {
-  return slotIndex == kAutoSlot ? "자동저장된 회차부터\n이어서 보시겠습니까?"
-                                : "이어서 보시겠습니까?";
+UiText LoadQuestion(int slotIndex) {
+  return Ui(slotIndex == kAutoSlot ? "load.questionAuto" : "load.question");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/settings/UiText.h"
 #include "game/story/SaveRecord.h"
 #include "game/story/SlotRowStates.h"
 
@@ -54,11 +55,11 @@ engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<
 // The launch parameters and the stage state of a saved game: the story opens at the saved
 // line (line 0 for the automatic slot) and rebuilds the stage.
 void ApplySavedGame(const SaveRecord& record);
-// "이어하기" questions for a manual and for the automatic slot.
-std::string LoadQuestion(int slotIndex);
+// The load panel's questions for a manual and for the automatic slot.
+UiText LoadQuestion(int slotIndex);
 // A text for one transcript line: line breaks become spaces.
 std::string OneLine(std::string text);
-// The message of a slot without a save.
+// The message of a slot without a save, in the language in force.
 std::string EmptySlotMessage();
 
 }  // namespace game

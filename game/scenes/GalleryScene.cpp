@@ -21,8 +21,6 @@ using engine::Object;
 
 namespace {
 
-constexpr const char* kCharacterNames[] = {"지석", "하늘", "코윈", "토비아스", "태민"};
-
 // The locked cell's picture: a small pattern of two colours, drawn large.
 std::shared_ptr<engine::Sprite> Placeholder() {
   std::vector<std::uint8_t> rgba;
@@ -46,18 +44,19 @@ void BuildGalleryScene(engine::App& app, const Settings&) {
 
   Object* root = kit::CanvasRoot(app, "Gallery");
   kit::Fill(root, "Background", Color::Rgb(228, 220, 236));
-  kit::Label(root, "Title", "갤러리", {0.5f, 0}, {0, 60}, {400, 70}, 40);
+  kit::Label(root, "Title", Ui("menu.gallery"), {0.5f, 0}, {0, 60}, {400, 70}, 40);
   auto& gallery = root->AddComponent<GalleryManager>();
   GalleryManager* g = &gallery;
   gallery.GalleryImage = Placeholder();
 
-  auto& back = kit::PushButton(root, "Back", "뒤로", {0, 0}, {90, 60}, {140, 70});
+  auto& back = kit::PushButton(root, "Back", Ui("common.back"), {0, 0}, {90, 60}, {140, 70});
   back.onClick.AddListener(g, [g] { g->ClickBack(); });
 
   Object* characters = kit::Box(root, "Characters", {0.5f, 0}, {0, 150}, {720, 90}, Color::Clear());
   characters->GetComponent<engine::Image>()->raycastTarget = false;
   for (int c = 1; c <= 5; ++c) {
-    auto& button = kit::PushButton(characters, "Char" + std::to_string(c), kCharacterNames[c - 1],
+    auto& button = kit::PushButton(characters, "Char" + std::to_string(c),
+                                   Ui("character." + std::to_string(c)),
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     gallery.buttonImgs.emplace_back(button.object().GetComponent<engine::Image>());
     kit::LookAsTab(button);
@@ -86,7 +85,7 @@ void BuildGalleryScene(engine::App& app, const Settings&) {
   gallery.OriginImage = originImage;
 
   Object* loading = kit::Fill(root, "loading", Color::Rgb(0, 0, 0, 0.3f));
-  kit::Label(loading, "Text", "불러오는 중...", kit::kCenter, {0, 0}, {400, 60}, 30).color =
+  kit::Label(loading, "Text", Ui("common.loading"), kit::kCenter, {0, 0}, {400, 60}, 30).color =
       Color::White();
   loading->GetComponent<engine::Image>()->raycastTarget = false;
   gallery.loading = loading;

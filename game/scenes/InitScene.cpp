@@ -21,7 +21,7 @@ using engine::Object;
 
 namespace {
 
-Object* Dialog(Object* parent, std::string name, std::string title, std::string content,
+Object* Dialog(Object* parent, std::string name, kit::Caption title, kit::Caption content,
                engine::Vec2 size = {600, 460}) {
   Object* panel = kit::Fill(parent, std::move(name), kit::kDim);
   kit::Box(panel, "frame", kit::kCenter, {0, 0}, size, kit::kPanel);
@@ -61,8 +61,8 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   ui.introMovie = intro;
 
   Object* social = kit::Fill(root, "SocialLogin");
-  auto& signIn = kit::PushButton(social, "SignInBtn", "Google 계정으로 로그인", {0.5f, 0},
-                                 {0, 1010}, {480, 90});
+  auto& signIn =
+      kit::PushButton(social, "SignInBtn", Ui("signin.google"), {0.5f, 0}, {0, 1010}, {480, 90});
   signIn.onClick.AddListener(&login, [&login] { login.SignIn(); });
   login.signInBtn = &signIn;
   social->SetActive(false);  // the sign-in decides on its first frame
@@ -74,47 +74,49 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   ui.loadingStateTxt->color = engine::Color::White();
   ui.loadingBar = &kit::Bar(loading, "Bar", {0.5f, 0}, {0, 1170}, {660, 24});
   auto& reload =
-      kit::PushButton(loading, "ReloadBtn", "다시 시도", {0.5f, 0}, {260, 1230}, {160, 60});
+      kit::PushButton(loading, "ReloadBtn", Ui("common.retry"), {0.5f, 0}, {260, 1230}, {160, 60});
   reload.onClick.AddListener(&boot, [&boot] { boot.ReLoading(); });
   ui.reLoadBtn = &reload;
 
-  Object* signUp = Dialog(root, "SignUpBox", "회원가입", "아가씨의 서명을 남겨주세요.", {640, 760});
+  Object* signUp = Dialog(root, "SignUpBox", Ui("signup.title"), Ui("signup.message"), {640, 760});
   ui.signUpBox = signUp;
-  ui.getNameTxt = &kit::Field(signUp, "NameField", "서명", kit::kCenter, {0, -100}, {480, 70});
+  ui.getNameTxt =
+      &kit::Field(signUp, "NameField", Ui("signup.signature"), kit::kCenter, {0, -100}, {480, 70});
   // The server takes names of up to 40 characters: the field takes no more.
   ui.getNameTxt->characterLimit = 40;
-  ui.serviceTgl =
-      &kit::CheckBox(signUp, "ServiceToggle", "이용약관에 동의합니다", kit::kCenter, {0, 0});
-  ui.privacyTgl = &kit::CheckBox(signUp, "PrivacyToggle", "개인정보 처리방침에 동의합니다",
-                                 kit::kCenter, {0, 80});
+  ui.serviceTgl = &kit::CheckBox(signUp, "ServiceToggle", Ui("signup.terms"), kit::kCenter, {0, 0});
+  ui.privacyTgl =
+      &kit::CheckBox(signUp, "PrivacyToggle", Ui("signup.privacy"), kit::kCenter, {0, 80});
   auto& submit =
-      kit::PushButton(signUp, "SubmitBtn", "서명하기", kit::kCenter, {0, 240}, {300, 90});
+      kit::PushButton(signUp, "SubmitBtn", Ui("signup.submit"), kit::kCenter, {0, 240}, {300, 90});
   submit.onClick.AddListener(&boot, [&boot] { boot.SubmitClick(); });
   ui.submitBtn = &submit;
   Object* message = Dialog(signUp, "PopUp", "", "", {560, 360});
   ui.popUp = message;
   ui.popupTitleTxt = message->Find("title")->GetComponent<engine::Text>();
   ui.popupContentTxt = message->Find("content")->GetComponent<engine::Text>();
-  auto& messageOk = kit::PushButton(message, "ok", "확인", kit::kCenter, {0, 110}, {200, 80});
+  auto& messageOk =
+      kit::PushButton(message, "ok", Ui("common.ok"), kit::kCenter, {0, 110}, {200, 80});
   messageOk.onClick.AddListener(&ui, [message] { message->SetActive(false); });
 
-  Object* update = Dialog(root, "UpdatePopUp", "업데이트",
-                          "새로운 버전이 나왔습니다.\n업데이트 후 이용해 주세요.");
+  Object* update = Dialog(root, "UpdatePopUp", Ui("update.title"), Ui("update.message"));
   ui.upDatePopUp = update;
   auto& updateBtn =
-      kit::PushButton(update, "UpdateBtn", "업데이트", kit::kCenter, {0, 140}, {260, 80});
+      kit::PushButton(update, "UpdateBtn", Ui("update.title"), kit::kCenter, {0, 140}, {260, 80});
   updateBtn.onClick.AddListener(&boot, [&boot] { boot.VersionUpdate(); });
 
-  Object* network = Dialog(root, "NetworkPopUp", "네트워크", "인터넷에 연결되어 있지 않습니다.");
+  Object* network =
+      Dialog(root, "NetworkPopUp", Ui("boot.network.title"), Ui("boot.network.offline"));
   ui.networkPopUp = network;
-  auto& retry =
-      kit::PushButton(network, "RetryBtn", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
+  auto& retry = kit::PushButton(network, "RetryBtn", Ui("common.retry"), kit::kCenter, {-130, 140},
+                                {220, 80});
   retry.onClick.AddListener(&boot, [&boot, &ui, network] {
     network->SetActive(false);
     if (ui.loading) ui.loading->SetActive(true);
     boot.ReLoading();
   });
-  auto& exit = kit::PushButton(network, "ExitBtn", "종료", kit::kCenter, {130, 140}, {220, 80});
+  auto& exit =
+      kit::PushButton(network, "ExitBtn", Ui("quit.yes"), kit::kCenter, {130, 140}, {220, 80});
   exit.onClick.AddListener(&boot, [&boot] { boot.Exit(); });
 }
 

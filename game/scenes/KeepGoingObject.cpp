@@ -26,7 +26,7 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   popups.keepPopup = keep;
   popups.keepTitleTxt = keep->Find("title")->GetComponent<engine::Text>();
   popups.keepContentTxt = keep->Find("content")->GetComponent<engine::Text>();
-  auto& ok = kit::PushButton(keep, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  auto& ok = kit::PushButton(keep, "ok", Ui("common.ok"), kit::kCenter, {0, 140}, {220, 80});
   ok.onClick.AddListener(&popups, [&popups] { popups.OkBtn(); });
   auto& left = kit::PushButton(keep, "left", "", kit::kCenter, {-160, 140}, {220, 80});
   auto& right = kit::PushButton(keep, "right", "", kit::kCenter, {160, 140}, {220, 80});
@@ -41,15 +41,17 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   // at the top, so the screen under it keeps its touches.
   Object* coinState =
       kit::Box(layer, "CoinState", {0.5f, 0}, {0, 60}, {720, 100}, Color::Rgb(40, 28, 44, 0.9f));
-  kit::Label(coinState, "coinLabel", "코인", {0, 0.5f}, {80, 0}, {120, 60}, 28).color =
+  kit::Label(coinState, "coinLabel", Ui("coins.label"), {0, 0.5f}, {80, 0}, {120, 60}, 28).color =
       Color::White();
   auto& coinText = kit::Label(coinState, "CoinText", "", {0, 0.5f}, {220, 0}, {160, 60}, 32);
   coinText.color = Color::White();
   auto& coins = coinState->AddComponent<CoinPurchase>();
   coins.CoinText = &coinText;
-  auto& charge = kit::PushButton(coinState, "CoinShopBtn", "충전", {1, 0.5f}, {-220, 0}, {150, 70});
+  auto& charge = kit::PushButton(coinState, "CoinShopBtn", Ui("coins.charge"), {1, 0.5f}, {-220, 0},
+                                 {150, 70});
   charge.onClick.AddListener(&coins, [&coins] { coins.ShowCoinShop(); });
-  auto& close = kit::PushButton(coinState, "BackBtn", "닫기", {1, 0.5f}, {-70, 0}, {120, 70});
+  auto& close =
+      kit::PushButton(coinState, "BackBtn", Ui("common.close"), {1, 0.5f}, {-70, 0}, {120, 70});
   close.onClick.AddListener(&coins, [&coins] { coins.BackButton(); });
   coinState->SetActive(false);
   Object* shop = kit::Fill(layer, "Shop", kit::kDim);
@@ -65,18 +67,20 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   purchases.failPopup = failed;
   purchases.failTitle = failed->Find("title")->GetComponent<engine::Text>();
   purchases.failContent = failed->Find("content")->GetComponent<engine::Text>();
-  auto& retry = kit::PushButton(failed, "retry", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
+  auto& retry =
+      kit::PushButton(failed, "retry", Ui("common.retry"), kit::kCenter, {-130, 140}, {220, 80});
   retry.onClick.AddListener(&purchases, [&purchases] { purchases.RetryRecord(); });
   auto& closeMessage =
-      kit::PushButton(failed, "close", "닫기", kit::kCenter, {130, 140}, {220, 80});
+      kit::PushButton(failed, "close", Ui("common.close"), kit::kCenter, {130, 140}, {220, 80});
   closeMessage.onClick.AddListener(&purchases, [&purchases] { purchases.CloseMessage(); });
   failed->SetActive(false);
 
-  Object* end = kit::Dialog(layer, "GameEnd", "앱 종료", "아가씨 이만 저택을 소등할까요?");
+  Object* end = kit::Dialog(layer, "GameEnd", Ui("quit.title"), Ui("quit.question"));
   popups.gameEndPopup = end;
-  auto& quit = kit::PushButton(end, "confirm", "종료", kit::kCenter, {-130, 140}, {220, 80});
+  auto& quit =
+      kit::PushButton(end, "confirm", Ui("quit.yes"), kit::kCenter, {-130, 140}, {220, 80});
   quit.onClick.AddListener(&popups, [&popups] { popups.GameEnd(); });
-  auto& stay = kit::PushButton(end, "cancel", "계속하기", kit::kCenter, {130, 140}, {220, 80});
+  auto& stay = kit::PushButton(end, "cancel", Ui("quit.no"), kit::kCenter, {130, 140}, {220, 80});
   stay.onClick.AddListener(&popups, [&popups, end] { popups.HidePopUP(end); });
   return root;
 }

@@ -74,8 +74,8 @@ Object* AddLockMark(Object* row, engine::Vec2 anchor, engine::Vec2 at) {
 LoadPanelWidgets BuildLoadPanel(Object* parent, std::string name) {
   LoadPanelWidgets w;
   w.panel = kit::Fill(parent, std::move(name), kit::kPanel);
-  kit::Label(w.panel, "title", "이어하기", {0.5f, 0}, {0, 60}, {400, 60}, 36);
-  w.back = &kit::PushButton(w.panel, "Back", "뒤로", {0, 0}, {90, 60}, {140, 70});
+  kit::Label(w.panel, "title", Ui("load.title"), {0.5f, 0}, {0, 60}, {400, 60}, 36);
+  w.back = &kit::PushButton(w.panel, "Back", Ui("common.back"), {0, 0}, {90, 60}, {140, 70});
   Object* list = kit::Box(w.panel, "List", {0.5f, 0}, {0, 680}, {680, 1140}, Color::Clear());
   Object* content = list->CreateChild("Content");
   auto& rect = content->AddComponent<engine::RectTransform>();
@@ -122,8 +122,9 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
   load.popup2 = popup2;
   load.popup2TitleText = TextOf(popup2, "title");
   load.popup2ContentText = TextOf(popup2, "content");
-  auto& yes = kit::PushButton(popup2, "Yes", "네", kit::kCenter, {-130, 140}, {220, 80});
-  auto& no = kit::PushButton(popup2, "No", "아니오", kit::kCenter, {130, 140}, {220, 80});
+  auto& yes =
+      kit::PushButton(popup2, "Yes", Ui("common.yes"), kit::kCenter, {-130, 140}, {220, 80});
+  auto& no = kit::PushButton(popup2, "No", Ui("common.no"), kit::kCenter, {130, 140}, {220, 80});
   load.popup2Yes = TextOf(&yes.object(), "Text");
   load.popup2No = TextOf(&no.object(), "Text");
   yes.onClick.AddListener(l, [l] { l->ClickPopup2Yes(); });
@@ -133,7 +134,7 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
   load.popup = popup;
   load.popupTitleText = TextOf(popup, "title");
   load.popupContentText = TextOf(popup, "content");
-  auto& ok = kit::PushButton(popup, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  auto& ok = kit::PushButton(popup, "ok", Ui("common.ok"), kit::kCenter, {0, 140}, {220, 80});
   ok.onClick.AddListener(l, [popup] { popup->SetActive(false); });
 
   // One more entry at the end of the menu list: the list grows by one entry's height.
@@ -141,7 +142,8 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
     auto* rect = menuList->GetComponent<engine::RectTransform>();
     const float top = rect ? rect->anchoredPosition.y - rect->sizeDelta.y / 2 : 0;
     const float y = rect ? rect->sizeDelta.y - 20 + 60 : 60;
-    auto& entry = kit::PushButton(menuList, "LoadGame", "이어하기", {0.5f, 0}, {0, y}, {220, 84});
+    auto& entry =
+        kit::PushButton(menuList, "LoadGame", Ui("load.title"), {0.5f, 0}, {0, y}, {220, 84});
     entry.onClick.AddListener(l, [l] { l->GoScene("load"); });
     if (rect) {
       rect->sizeDelta.y += 100;

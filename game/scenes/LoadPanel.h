@@ -33,7 +33,7 @@ engine::Object* AddLockMark(engine::Object* row, engine::Vec2 anchor, engine::Ve
 
 class LoadGame;
 // The story screen's load panel "LoadUI" under the layer, with its message popup
-// "LoadUI/popup" and question "LoadUI/popup2", opened by an entry "LoadGame" ("이어하기")
+// "LoadUI/popup" and question "LoadUI/popup2", opened by an entry "LoadGame"
 // added at the end of the menu list.
 LoadGame& BuildStoryLoadPanel(engine::Object* layer, engine::Object* menuList);
 

@@ -32,8 +32,6 @@ using engine::Object;
 
 namespace {
 
-constexpr const char* kCharacterNames[] = {"지석", "하늘", "코윈", "토비아스", "태민"};
-
 // A dimmed, hidden dialog with a frame, a title and a message.
 engine::Text* LabelOf(engine::Button& button) {
   Object* label = button.object().Find("Text");
@@ -44,7 +42,7 @@ engine::Text* LabelOf(engine::Button& button) {
 void BuildNews(Object* layer, MainManager& main) {
   Object* news = kit::Fill(layer, "NewsBox", kit::kDim);
   kit::Box(news, "frame", kit::kCenter, {0, 0}, {700, 1080}, kit::kPanel);
-  kit::Label(news, "title", "소식", kit::kCenter, {0, -480}, {600, 60}, 34);
+  kit::Label(news, "title", Ui("news.title"), kit::kCenter, {0, -480}, {600, 60}, 34);
   Object* window = kit::Box(news, "Window", kit::kCenter, {0, -20}, {680, 800}, Color::Clear());
   window->GetComponent<engine::Image>()->raycastTarget = false;
   window->AddComponent<engine::Mask>();
@@ -59,9 +57,9 @@ void BuildNews(Object* layer, MainManager& main) {
   item->SetActive(false);
 
   auto& page = kit::Label(news, "page", "1/1", kit::kCenter, {0, 410}, {200, 44}, 26);
-  auto& dayOff =
-      kit::CheckBox(news, "DayOffToggle", "오늘 하루 보지 않기", kit::kCenter, {-80, 470});
-  auto& close = kit::PushButton(news, "Close", "닫기", kit::kCenter, {250, 470}, {160, 70});
+  auto& dayOff = kit::CheckBox(news, "DayOffToggle", Ui("news.dayOff"), kit::kCenter, {-80, 470});
+  auto& close =
+      kit::PushButton(news, "Close", Ui("common.close"), kit::kCenter, {250, 470}, {160, 70});
   news->SetActive(false);
 
   auto& banner = news->AddComponent<MainBanner>();
@@ -81,38 +79,42 @@ void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
   main.popup = popup;
   main.popupTitleText = popup->Find("title")->GetComponent<engine::Text>();
   main.popupContentText = popup->Find("content")->GetComponent<engine::Text>();
-  auto& ok = kit::PushButton(popup, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  auto& ok = kit::PushButton(popup, "ok", Ui("common.ok"), kit::kCenter, {0, 140}, {220, 80});
   ok.onClick.AddListener(m, [m] { m->HideMessage(); });
 
-  Object* popup2 = kit::Dialog(layer, "popup2", "이어하기", "이어서 보시겠습니까?");
+  Object* popup2 = kit::Dialog(layer, "popup2", Ui("load.title"), Ui("load.question"));
   main.popup2 = popup2;
   main.popup2TitleText = popup2->Find("title")->GetComponent<engine::Text>();
   main.popup2ContentText = popup2->Find("content")->GetComponent<engine::Text>();
-  auto& yes = kit::PushButton(popup2, "Yes", "네", kit::kCenter, {-130, 140}, {220, 80});
-  auto& no = kit::PushButton(popup2, "No", "아니오", kit::kCenter, {130, 140}, {220, 80});
+  auto& yes =
+      kit::PushButton(popup2, "Yes", Ui("common.yes"), kit::kCenter, {-130, 140}, {220, 80});
+  auto& no = kit::PushButton(popup2, "No", Ui("common.no"), kit::kCenter, {130, 140}, {220, 80});
   main.popup2Yes = LabelOf(yes);
   main.popup2No = LabelOf(no);
   yes.onClick.AddListener(m, [m] { m->ClickPopup2Yes(); });
   no.onClick.AddListener(m, [m] { m->CancelStory(); });
 
-  Object* network = kit::Dialog(layer, "NetworkPopup", "네트워크 연결 없음",
-                                "인터넷 연결을 확인한 뒤 다시 시도해 주세요.");
+  Object* network =
+      kit::Dialog(layer, "NetworkPopup", Ui("main.network.title"), Ui("main.network.message"));
   auto& retry =
-      kit::PushButton(network, "Retry", "다시 시도", kit::kCenter, {-130, 140}, {220, 80});
-  auto& quit = kit::PushButton(network, "Quit", "종료", kit::kCenter, {130, 140}, {220, 80});
+      kit::PushButton(network, "Retry", Ui("common.retry"), kit::kCenter, {-130, 140}, {220, 80});
+  auto& quit =
+      kit::PushButton(network, "Quit", Ui("quit.yes"), kit::kCenter, {130, 140}, {220, 80});
   retry.onClick.AddListener(m, [m] { m->RetryNetwork(); });
   quit.onClick.AddListener(m, [m] { QuitApp(m->app()); });
   main.NetworkPopup = network;
 
   // The sister app's box: its picture and a link to the sister service's page.
-  Object* box = kit::Dialog(layer, "QuenwickAppBox", "퀜윅의 새 이야기",
-                            "벨모라를 만든 퀜윅의 다른 게임도 만나 보세요.", {600, 640});
+  Object* box = kit::Dialog(layer, "QuenwickAppBox", Ui("main.sister.title"),
+                            Ui("main.sister.message"), {600, 640});
   // The message above the picture, the picture above the buttons: nothing covers anything.
   box->Find("content")->GetComponent<engine::RectTransform>()->Place(kit::kCenter, {0, -160},
                                                                      {520, 100});
   kit::Box(box, "picture", kit::kCenter, {0, 40}, {360, 200}, Color::Rgb(120, 150, 200));
-  auto& visit = kit::PushButton(box, "Visit", "바로가기", kit::kCenter, {-130, 250}, {220, 80});
-  auto& closeBox = kit::PushButton(box, "Close", "닫기", kit::kCenter, {130, 250}, {220, 80});
+  auto& visit =
+      kit::PushButton(box, "Visit", Ui("main.sister.visit"), kit::kCenter, {-130, 250}, {220, 80});
+  auto& closeBox =
+      kit::PushButton(box, "Close", Ui("common.close"), kit::kCenter, {130, 250}, {220, 80});
   std::string sisterPage = settings.sisterBase;
   visit.onClick.AddListener(m, [m, sisterPage] { m->ClickBanner(sisterPage); });
   closeBox.onClick.AddListener(m, [m] { m->TempCloseQuenwick(); });
@@ -144,7 +146,7 @@ void BuildSelection(Object* root, MainManager& main) {
   select.pos = {0, 0};
   select.size = {0.55f, 0.55f};
   Object* loding = kit::Box(panel, "loding", {0.5f, 0}, {0, 300}, {300, 60}, Color::Clear());
-  kit::Label(loding, "Text", "불러오는 중...", kit::kCenter, {0, 0}, {300, 60}, 26);
+  kit::Label(loding, "Text", Ui("common.loading"), kit::kCenter, {0, 0}, {300, 60}, 26);
   loding->SetActive(false);
   select.loding = loding;
 
@@ -152,7 +154,8 @@ void BuildSelection(Object* root, MainManager& main) {
       kit::Box(panel, "Characters", {0.5f, 0}, {0, 620}, {720, 90}, Color::Clear());
   SelectMain* s = &select;
   for (int c = 1; c <= 5; ++c) {
-    auto& button = kit::PushButton(characters, "Char" + std::to_string(c), kCharacterNames[c - 1],
+    auto& button = kit::PushButton(characters, "Char" + std::to_string(c),
+                                   Ui("character." + std::to_string(c)),
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
     kit::LookAsTab(button);
@@ -179,13 +182,14 @@ void BuildSelection(Object* root, MainManager& main) {
   auto& rowContent = row->AddComponent<TableContent>();
   Object* lock = kit::Box(row, "lock", {1, 0.5f}, {-40, 0}, {40, 40}, Color::Rgb(80, 60, 70));
   lock->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(lock, "Text", "잠김", kit::kCenter, {0, 0}, {60, 40}, 16).color = Color::White();
+  kit::Label(lock, "Text", Ui("common.locked"), kit::kCenter, {0, 0}, {60, 40}, 16).color =
+      Color::White();
   Object* illust = kit::Box(row, "illust", {0, 0.5f}, {40, 0}, {40, 40}, Color::Rgb(250, 210, 120));
   illust->GetComponent<engine::Image>()->raycastTarget = false;
   row->SetActive(false);
   select.slotObj = &rowContent;
 
-  auto& close = kit::PushButton(panel, "Close", "닫기", {1, 0}, {-90, 50}, {150, 70});
+  auto& close = kit::PushButton(panel, "Close", Ui("common.close"), {1, 0}, {-90, 50}, {150, 70});
   MainManager* m = &main;
   close.onClick.AddListener(m, [m] { m->CloseTableContents(); });
 
@@ -196,7 +200,7 @@ void BuildSelection(Object* root, MainManager& main) {
   Object* last = kit::Dialog(panel, "lastEpisodePop", "", "");
   select.lastEpisodePop = last;
   select.popupText = last->Find("content")->GetComponent<engine::Text>();
-  auto& lastOk = kit::PushButton(last, "ok", "확인", kit::kCenter, {0, 140}, {220, 80});
+  auto& lastOk = kit::PushButton(last, "ok", Ui("common.ok"), kit::kCenter, {0, 140}, {220, 80});
   lastOk.onClick.AddListener(s, [last] { last->SetActive(false); });
 
   touch.onClick.AddListener(s, [s] { s->PlayMotion("2"); });
@@ -258,26 +262,27 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
     void (*action)(MainManager&);
   };
   static constexpr Entry kEntries[] = {
-      {"Notice", "공지", "icon_notice", [](MainManager& x) { x.ShowNoticePopup(); }},
-      {"News", "소식", "icon_news", [](MainManager& x) { x.ShowNewsPopup(); }},
-      {"Load", "이어하기", "icon_play", [](MainManager& x) { x.ShowLoadUI(); }},
-      {"Faq", "FAQ", "icon_faq", [](MainManager& x) { x.GoFaq(); }},
-      {"Setting", "설정", "icon_settings", [](MainManager&) { SettingManager::Show(); }},
-      {"Quit", "종료", "icon_quit", [](MainManager& x) { x.Escape(); }},
+      {"Notice", "main.notice", "icon_notice", [](MainManager& x) { x.ShowNoticePopup(); }},
+      {"News", "news.title", "icon_news", [](MainManager& x) { x.ShowNewsPopup(); }},
+      {"Load", "load.title", "icon_play", [](MainManager& x) { x.ShowLoadUI(); }},
+      {"Faq", "main.faq", "icon_faq", [](MainManager& x) { x.GoFaq(); }},
+      {"Setting", "settings.title", "icon_settings", [](MainManager&) { SettingManager::Show(); }},
+      {"Quit", "quit.yes", "icon_quit", [](MainManager& x) { x.Escape(); }},
   };
   int small = 0;
   for (const Entry& entry : kEntries) {
     const bool primary = std::string_view(entry.name) == "Load";
     engine::Button* button = nullptr;
     if (primary) {
-      button = &kit::PushButton(buttons, entry.name, entry.label, {0.5f, 0}, {0, 900}, {440, 112});
+      button =
+          &kit::PushButton(buttons, entry.name, Ui(entry.label), {0.5f, 0}, {0, 900}, {440, 112});
       auto* text = button->object().Find("Text")->GetComponent<engine::Text>();
       text->fontSize = 36;
       text->bold = true;
     } else {
       // A column of small round actions down the right edge, each an icon over its name.
       button =
-          &kit::SecondaryButton(buttons, entry.name, entry.label, {1, 0},
+          &kit::SecondaryButton(buttons, entry.name, Ui(entry.label), {1, 0},
                                 {-72, 330.f + 116.f * static_cast<float>(small++)}, {104, 104});
       auto* text = button->object().Find("Text")->GetComponent<engine::Text>();
       auto* rect = button->object().Find("Text")->GetComponent<engine::RectTransform>();

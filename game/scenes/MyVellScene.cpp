@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kFirstCells = 8;  // cells laid out before any list arrives
 constexpr engine::Vec2 kCell{160, 176};
-constexpr const char* kNames[] = {"지석", "하늘", "코윈", "토비아스", "태민"};
 constexpr Color kLoadingTints[] = {Color::Rgb(60, 62, 80), Color::Rgb(110, 130, 80),
                                    Color::Rgb(120, 96, 70), Color::Rgb(170, 70, 70),
                                    Color::Rgb(40, 40, 48)};
@@ -56,12 +55,14 @@ Object* CellTemplate(Object* parent) {
   picture->GetComponent<engine::Image>()->preserveAspect = true;
   Object* lock = kit::Box(cell, "Lock", {1, 0}, {-22, 20}, {36, 36}, Color::Rgb(80, 64, 72, 0.85f));
   lock->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(lock, "Text", "잠김", kit::kCenter, {0, 0}, {36, 36}, 12).color = Color::White();
+  kit::Label(lock, "Text", Ui("common.locked"), kit::kCenter, {0, 0}, {36, 36}, 12).color =
+      Color::White();
   auto& price = kit::PushButton(cell, "Button", "coin", {0.5f, 1}, {0, -22}, {140, 40});
   TextOf(price.object().Find("Text")).fontSize = 22;
   Object* worn = kit::Box(cell, "Wearing", {0.5f, 1}, {0, -22}, {140, 40}, Color::Rgb(90, 60, 110));
   worn->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(worn, "Text", "착용중", kit::kCenter, {0, 0}, {140, 40}, 22).color = Color::White();
+  kit::Label(worn, "Text", Ui("wardrobe.worn"), kit::kCenter, {0, 0}, {140, 40}, 22).color =
+      Color::White();
   worn->SetActive(false);
   cell->AddComponent<ItemSlot>().FindParts();
   cell->SetActive(false);
@@ -95,7 +96,8 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   characters->GetComponent<engine::Image>()->raycastTarget = false;
   engine::Button* characterButtons[5];
   for (int i = 0; i < 5; ++i) {
-    auto& button = kit::PushButton(characters, "Char" + std::to_string(i + 1), kNames[i],
+    auto& button = kit::PushButton(characters, "Char" + std::to_string(i + 1),
+                                   Ui("character." + std::to_string(i + 1)),
                                    {0.1f + 0.2f * i, 0.5f}, {0, 0}, {128, 96});
     vell.charSelImg[i] = button.object().GetComponent<engine::Image>();
     kit::LookAsTab(button);
@@ -103,8 +105,9 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
     Object* loading = kit::Box(ui, "Loading" + std::to_string(i + 1), {0.5f, 0}, {0, 470},
                                {320, 72}, kLoadingTints[i]);
     loading->GetComponent<engine::Image>()->raycastTarget = false;
-    kit::Label(loading, "Text", std::string(kNames[i]) + " 준비 중...", kit::kCenter, {0, 0},
-               {320, 72}, 26)
+    kit::Label(loading, "Text",
+               Ui("wardrobe.preparing", {Tr("character." + std::to_string(i + 1))}), kit::kCenter,
+               {0, 0}, {320, 72}, 26)
         .color = Color::White();
     loading->SetActive(false);
     vell.Loading[i] = loading;
@@ -113,16 +116,21 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   // The stage's buttons.
   Object* tools = kit::Box(ui, "Tools", {0, 0}, {80, 490}, {140, 480}, Color::Clear());
   tools->GetComponent<engine::Image>()->raycastTarget = false;
-  auto& back = kit::PushButton(tools, "BackBtn", "뒤로", {0.5f, 0}, {0, 40}, {130, 64});
-  auto& view = kit::PushButton(tools, "ViewBtn", "보기", {0.5f, 0}, {0, 120}, {130, 64});
-  auto& takeOff = kit::PushButton(tools, "TakeOffBtn", "모두 벗기", {0.5f, 0}, {0, 200}, {130, 64});
-  static constexpr const char* kMotions[][2] = {{"2", "끄덕"}, {"3", "놀람"}, {"4", "웃음"}};
+  auto& back = kit::PushButton(tools, "BackBtn", Ui("common.back"), {0.5f, 0}, {0, 40}, {130, 64});
+  auto& view =
+      kit::PushButton(tools, "ViewBtn", Ui("wardrobe.view"), {0.5f, 0}, {0, 120}, {130, 64});
+  auto& takeOff =
+      kit::PushButton(tools, "TakeOffBtn", Ui("wardrobe.takeOff"), {0.5f, 0}, {0, 200}, {130, 64});
+  static constexpr const char* kMotions[][2] = {{"2", "wardrobe.motion.nod"},
+                                                {"3", "wardrobe.motion.surprise"},
+                                                {"4", "wardrobe.motion.smile"}};
   engine::Button* motionButtons[3];
   for (int i = 0; i < 3; ++i)
     motionButtons[i] =
-        &kit::PushButton(tools, std::string("Motion") + kMotions[i][0], kMotions[i][1], {0.5f, 0},
-                         {0, 280.0f + 76.0f * i}, {130, 64});
-  auto& side = kit::PushButton(ui, "SideStoryBtn", "사이드 스토리", {1, 0}, {-110, 520}, {200, 80});
+        &kit::PushButton(tools, std::string("Motion") + kMotions[i][0], Ui(kMotions[i][1]),
+                         {0.5f, 0}, {0, 280.0f + 76.0f * i}, {130, 64});
+  auto& side =
+      kit::PushButton(ui, "SideStoryBtn", Ui("wardrobe.sideStory"), {1, 0}, {-110, 520}, {200, 80});
 
   // The item panel.
   // The panel's place on screen; its open position is (0, 0) inside it.
@@ -133,16 +141,18 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   engine::Image* tabPictures[3];
   engine::Text* tabLabels[3];
   engine::Button* tabButtons[3];
-  static constexpr const char* kTabs[][2] = {
-      {"clothes", "의상"}, {"accessory", "장식"}, {"background", "배경"}};
+  static constexpr const char* kTabs[][2] = {{"clothes", "wardrobe.tab.clothes"},
+                                             {"accessory", "wardrobe.tab.accessory"},
+                                             {"background", "wardrobe.tab.background"}};
   for (int i = 0; i < 3; ++i) {
-    auto& tab = kit::PushButton(panel, std::string(kTabs[i][0]) + "_tab", kTabs[i][1],
+    auto& tab = kit::PushButton(panel, std::string(kTabs[i][0]) + "_tab", Ui(kTabs[i][1]),
                                 {0.17f + 0.22f * i, 0}, {0, 30}, {150, 56});
     tabPictures[i] = tab.object().GetComponent<engine::Image>();
     tabLabels[i] = &TextOf(tab.object().Find("Text"));
     tabButtons[i] = &tab;
   }
-  auto& category = kit::Label(panel, "categoryText", "의상", {1, 0}, {-140, 30}, {120, 50}, 26);
+  auto& category = kit::Label(panel, "categoryText", Ui("wardrobe.tab.clothes"), {1, 0}, {-140, 30},
+                              {120, 50}, 26);
   auto& count = kit::Label(panel, "countText", "", {1, 0}, {-50, 30}, {90, 50}, 24);
   auto& arrow = kit::PushButton(panel, "Arrow", "▼", {0.5f, 0}, {0, -18}, {80, 36});
   Object* items = kit::Box(panel, "ItemContents", {0.5f, 0}, {0, 245}, {700, 360}, Color::Clear());
@@ -160,7 +170,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   auto& scroll = items->AddComponent<engine::ScrollRect>();
   scroll.content = grid;
   auto& loadingLabel =
-      kit::Label(panel, "loadingText", "불러오는 중...", kit::kCenter, {0, 20}, {400, 60}, 28);
+      kit::Label(panel, "loadingText", Ui("common.loading"), kit::kCenter, {0, 20}, {400, 60}, 28);
   Object* cover = kit::Box(panel, "Cover", {0.5f, 0}, {0, 245}, {700, 360}, kit::kDim);
   cover->GetComponent<engine::Image>()->raycastTarget = false;
 
@@ -178,18 +188,21 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   // The wardrobe's popups: progress and results, the purchase question, the side-story
   // purchase question, and the view-mode notice.
   Object* popup = PopupFrame(ui, "popup");
-  auto& popupOk = kit::PushButton(popup, "OK", "확인", kit::kCenter, {0, 140}, {240, 80});
+  auto& popupOk = kit::PushButton(popup, "OK", Ui("common.ok"), kit::kCenter, {0, 140}, {240, 80});
   Object* popup2 = PopupFrame(ui, "popup2");
-  auto& popup2Ok = kit::PushButton(popup2, "OK", "응, 살래", kit::kCenter, {-130, 140}, {220, 80});
-  auto& popup2No = kit::PushButton(popup2, "NO", "아니", kit::kCenter, {130, 140}, {220, 80});
+  auto& popup2Ok =
+      kit::PushButton(popup2, "OK", Ui("wardrobe.buy.yes"), kit::kCenter, {-130, 140}, {220, 80});
+  auto& popup2No =
+      kit::PushButton(popup2, "NO", Ui("wardrobe.buy.no"), kit::kCenter, {130, 140}, {220, 80});
   Object* sideBuy = PopupFrame(ui, "sideBuyPopup");
-  auto& sideOk = kit::PushButton(sideBuy, "OK", "응, 살래", kit::kCenter, {-130, 140}, {220, 80});
-  auto& sideNo = kit::PushButton(sideBuy, "NO", "아니", kit::kCenter, {130, 140}, {220, 80});
+  auto& sideOk =
+      kit::PushButton(sideBuy, "OK", Ui("wardrobe.buy.yes"), kit::kCenter, {-130, 140}, {220, 80});
+  auto& sideNo =
+      kit::PushButton(sideBuy, "NO", Ui("wardrobe.buy.no"), kit::kCenter, {130, 140}, {220, 80});
   Object* uiOff = PopupFrame(ui, "UIOffPopup");
-  TextOf(uiOff->Find("title")).text = "알림";
-  TextOf(uiOff->Find("content")).text =
-      "입어 보는 중인 옷이나 배경이 있어요.\n 착용하거나 정리한 뒤에 볼 수 있어요.";
-  auto& uiOffOk = kit::PushButton(uiOff, "OK", "확인", kit::kCenter, {0, 140}, {240, 80});
+  ShowText(&TextOf(uiOff->Find("title")), Ui("wardrobe.viewOff.title"));
+  ShowText(&TextOf(uiOff->Find("content")), Ui("wardrobe.viewOff.message"));
+  auto& uiOffOk = kit::PushButton(uiOff, "OK", Ui("common.ok"), kit::kCenter, {0, 140}, {240, 80});
 
   // The controller's view of it.
   vell.parent = puppets;

@@ -102,13 +102,16 @@ engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 ancho
   return o;
 }
 
-engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
+engine::Text& Label(engine::Object* parent, std::string name, Caption text, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, int fontSize,
                     engine::TextAnchor alignment) {
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
   auto& label = o->AddComponent<engine::Text>();
-  label.text = std::move(text);
+  if (text.words)
+    ShowText(&label, std::move(*text.words));
+  else
+    label.text = std::move(text.plain);
   label.fontSize = fontSize;
   label.alignment = alignment;
   label.color = kInk;
@@ -117,7 +120,7 @@ engine::Text& Label(engine::Object* parent, std::string name, std::string text, 
   return label;
 }
 
-engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
+engine::Button& PushButton(engine::Object* parent, std::string name, Caption label,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   Object* o = Box(parent, std::move(name), anchor, position, size, kButton);
   auto& face = *o->GetComponent<engine::Image>();
@@ -130,7 +133,7 @@ engine::Button& PushButton(engine::Object* parent, std::string name, std::string
   return button;
 }
 
-engine::Button& SecondaryButton(engine::Object* parent, std::string name, std::string label,
+engine::Button& SecondaryButton(engine::Object* parent, std::string name, Caption label,
                                 engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   auto& button = PushButton(parent, std::move(name), std::move(label), anchor, position, size);
   if (Skin(*button.object().GetComponent<engine::Image>(), "ui_button_alt", kPanel))
@@ -139,7 +142,7 @@ engine::Button& SecondaryButton(engine::Object* parent, std::string name, std::s
   return button;
 }
 
-engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
+engine::Toggle& CheckBox(engine::Object* parent, std::string name, Caption label,
                          engine::Vec2 anchor, engine::Vec2 position) {
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, {520, 56});
@@ -165,12 +168,15 @@ engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 ancho
   return slider;
 }
 
-engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
+engine::InputField& Field(engine::Object* parent, std::string name, Caption placeholder,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   Object* o = Box(parent, std::move(name), anchor, position, size, engine::Color::White());
   Skin(*o->GetComponent<engine::Image>(), "ui_field", engine::Color::White());
   auto& field = o->AddComponent<engine::InputField>();
-  field.placeholder = std::move(placeholder);
+  if (placeholder.words)
+    ShowPlaceholder(&field, std::move(*placeholder.words));
+  else
+    field.placeholder = std::move(placeholder.plain);
   return field;
 }
 
@@ -185,8 +191,8 @@ std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color colo
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), std::move(name));
 }
 
-engine::Object* Dialog(engine::Object* parent, std::string name, std::string title,
-                       std::string content, engine::Vec2 frame) {
+engine::Object* Dialog(engine::Object* parent, std::string name, Caption title, Caption content,
+                       engine::Vec2 frame) {
   engine::Object* panel = Fill(parent, std::move(name), kDim);
   Box(panel, "frame", kCenter, {0, 0}, frame, kPanel);
   // The title has its own band at the top; the message takes the middle, clear of the buttons

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the scene builders lay widgets out with (canvas 720 x 1280, y down).
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "engine/media/Geometry.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Graphic.h"
+#include "game/settings/UiText.h"
 
 namespace engine {
 class App;
@@ -20,6 +22,16 @@ struct Sprite;
 
 namespace game::kit {
 
+// A widget's words: an interface text by key (Ui("...")), which stays in the language in force,
+// or plain text shown as it is (a name, a number, a text the server sent).
+struct Caption {
+  Caption(const char* text) : plain(text) {}
+  Caption(std::string text) : plain(std::move(text)) {}
+  Caption(UiText text) : words(std::move(text)) {}
+  std::string plain;
+  std::optional<UiText> words;
+};
+
 // A root that fills the canvas, drawn at the given sorting order.
 engine::Object* CanvasRoot(engine::App& app, std::string name, int sortingOrder = 0);
 // An object filling its parent; with a colour it draws (and takes touches) as a plain image.
@@ -28,15 +40,15 @@ engine::Object* Fill(engine::Object* parent, std::string name, engine::Color col
 // A rectangle of the given size around a point of the parent (anchor fraction + offset).
 engine::Object* Box(engine::Object* parent, std::string name, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, engine::Color color);
-engine::Text& Label(engine::Object* parent, std::string name, std::string text, engine::Vec2 anchor,
+engine::Text& Label(engine::Object* parent, std::string name, Caption text, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, int fontSize = 28,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A button with a background and a centred label child "Text". It shows hover, pressed,
 // disabled and selected (`Selectable::selected`) looks.
-engine::Button& PushButton(engine::Object* parent, std::string name, std::string label,
+engine::Button& PushButton(engine::Object* parent, std::string name, Caption label,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 // The same with the quieter look: cream with a rose edge (cancel, close, the other choice).
-engine::Button& SecondaryButton(engine::Object* parent, std::string name, std::string label,
+engine::Button& SecondaryButton(engine::Object* parent, std::string name, Caption label,
                                 engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 // A framed cream panel (the 9-slice card); plain cream without the interface pictures.
 engine::Object* Panel(engine::Object* parent, std::string name, engine::Vec2 anchor,
@@ -48,11 +60,11 @@ engine::Object* Icon(engine::Object* parent, std::string name, std::string_view 
 // Puts an interface picture (a 9-slice frame when it has a border) on an image; without the
 // interface pictures the image is drawn in `fallback` instead. True when the picture is on.
 bool Skin(engine::Image& image, std::string_view piece, engine::Color fallback);
-engine::Toggle& CheckBox(engine::Object* parent, std::string name, std::string label,
+engine::Toggle& CheckBox(engine::Object* parent, std::string name, Caption label,
                          engine::Vec2 anchor, engine::Vec2 position);
 engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size);
-engine::InputField& Field(engine::Object* parent, std::string name, std::string placeholder,
+engine::InputField& Field(engine::Object* parent, std::string name, Caption placeholder,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
 // A small picture of one colour (a widget's look that is only a colour, such as a tab's).
@@ -60,8 +72,8 @@ std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color colo
 
 // A dimmed panel taking every touch under it, with a frame, a title and a message (children
 // "title" and "content"); hidden until shown.
-engine::Object* Dialog(engine::Object* parent, std::string name, std::string title,
-                       std::string content, engine::Vec2 frame = {600, 420});
+engine::Object* Dialog(engine::Object* parent, std::string name, Caption title, Caption content,
+                       engine::Vec2 frame = {600, 420});
 
 // A panel's text child by name ("" when missing), for the transcript.
 std::string TextOfChild(const engine::Object& panel, std::string_view child);

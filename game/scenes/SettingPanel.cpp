@@ -16,7 +16,7 @@ using engine::Object;
 
 namespace {
 
-engine::Text& RowLabel(Object* frame, std::string name, std::string text, float y) {
+engine::Text& RowLabel(Object* frame, std::string name, kit::Caption text, float y) {
   return kit::Label(frame, std::move(name), std::move(text), kit::kCenter, {-220, y}, {160, 60}, 26,
                     engine::TextAnchor::MiddleLeft);
 }
@@ -45,65 +45,69 @@ void FillSettingPanel(Object* panel) {
   SoundManager::Ensure(panel->app());  // the sliders move its players at once
   Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {660, 1100}, kit::kPanel);
   if (!panel->Find("title"))
-    kit::Label(frame, "heading", "설정", kit::kCenter, {0, -490}, {600, 70}, 40);
+    kit::Label(frame, "heading", Ui("settings.title"), kit::kCenter, {0, -490}, {600, 70}, 40);
 
-  RowLabel(frame, "nameLabel", "이름", -400);
+  RowLabel(frame, "nameLabel", Ui("settings.name"), -400);
   auto& name = kit::Field(frame, "Username", "", kit::kCenter, {10, -400}, {300, 64});
   name.characterLimit = 20;
-  auto& change = kit::PushButton(frame, "ChangeName", "변경", kit::kCenter, {240, -400}, {140, 64});
-  kit::Label(frame, "namePrice", "이름 변경에는 12코인이 필요합니다.", kit::kCenter, {0, -340},
-             {600, 40}, 22);
+  auto& change = kit::PushButton(frame, "ChangeName", Ui("settings.change"), kit::kCenter,
+                                 {240, -400}, {140, 64});
+  kit::Label(frame, "namePrice", Ui("settings.namePrice"), kit::kCenter, {0, -340}, {600, 40}, 22);
 
   RowLabel(frame, "uidLabel", "UID", -270);
   auto& uid = kit::Label(frame, "uid", "", kit::kCenter, {10, -270}, {300, 60}, 18,
                          engine::TextAnchor::MiddleLeft);
-  auto& copy = kit::PushButton(frame, "CopyText", "복사", kit::kCenter, {240, -270}, {140, 64});
-  RowLabel(frame, "versionLabel", "버전", -195);
+  auto& copy =
+      kit::PushButton(frame, "CopyText", Ui("settings.copy"), kit::kCenter, {240, -270}, {140, 64});
+  RowLabel(frame, "versionLabel", Ui("settings.version"), -195);
   auto& version = kit::Label(frame, "version", "", kit::kCenter, {10, -195}, {300, 60}, 24,
                              engine::TextAnchor::MiddleLeft);
 
-  RowLabel(frame, "bgmLabel", "배경음", -110);
+  RowLabel(frame, "bgmLabel", Ui("settings.music"), -110);
   auto& back = VolumeSlider(frame, "backvolslider", -110);
-  RowLabel(frame, "effectLabel", "효과음", -30);
+  RowLabel(frame, "effectLabel", Ui("settings.effects"), -30);
   auto& effect = VolumeSlider(frame, "effectvolslider", -30);
 
-  kit::Label(frame, "speedLabel", "텍스트 속도", kit::kCenter, {0, 60}, {600, 50}, 26);
+  kit::Label(frame, "speedLabel", Ui("settings.textSpeed"), kit::kCenter, {0, 60}, {600, 50}, 26);
   struct Speed {
     const char* name;
     const char* label;
     const char* value;
     float x;
   };
-  static constexpr Speed kSpeeds[] = {{"slowBtn", "느리게", "slow", -200},
-                                      {"normalBtn", "보통", "normal", 0},
-                                      {"fastBtn", "빠르게", "fast", 200}};
+  static constexpr Speed kSpeeds[] = {{"slowBtn", "settings.speed.slow", "slow", -200},
+                                      {"normalBtn", "settings.speed.normal", "normal", 0},
+                                      {"fastBtn", "settings.speed.fast", "fast", 200}};
   engine::Button* speedButtons[3] = {};
   for (int i = 0; i < 3; ++i) {
-    auto& b = kit::PushButton(frame, kSpeeds[i].name, kSpeeds[i].label, kit::kCenter,
+    auto& b = kit::PushButton(frame, kSpeeds[i].name, Ui(kSpeeds[i].label), kit::kCenter,
                               {kSpeeds[i].x, 130}, {170, 70});
     // The button itself turns white or grey; its label stays readable on both.
     b.object().Find("Text")->GetComponent<engine::Text>()->color = kit::kInk;
     speedButtons[i] = &b;
   }
-  auto& lang = kit::PushButton(frame, "LangBtn", "언어 선택", kit::kCenter, {0, 240}, {300, 76});
+  auto& lang =
+      kit::PushButton(frame, "LangBtn", Ui("settings.language"), kit::kCenter, {0, 240}, {300, 76});
   // A panel with a back button of its own (the in-story menu's) closes through it.
   const bool ownBack = panel->Find("BackBtn") != nullptr;
-  auto& save = kit::PushButton(frame, "SaveBtn", "저장", kit::kCenter, {ownBack ? 0.0f : -130, 420},
-                               {220, 80});
-  engine::Button* close =
-      ownBack ? nullptr
-              : &kit::PushButton(frame, "CloseBtn", "닫기", kit::kCenter, {130, 420}, {220, 80});
+  auto& save = kit::PushButton(frame, "SaveBtn", Ui("settings.save"), kit::kCenter,
+                               {ownBack ? 0.0f : -130, 420}, {220, 80});
+  engine::Button* close = ownBack ? nullptr
+                                  : &kit::PushButton(frame, "CloseBtn", Ui("common.close"),
+                                                     kit::kCenter, {130, 420}, {220, 80});
 
   AddComfortSettings(frame, save);
 
   // The name change's confirmation.
   Object* confirm = kit::Fill(panel, "username_popup", kit::kDim);
   kit::Box(confirm, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
-  kit::Label(confirm, "title", "이름변경", kit::kCenter, {0, -140}, {540, 60}, 34);
-  kit::Label(confirm, "content", "12코인을 사용하여 이름을 변경하시겠습니까?", kit::kCenter,
-             {0, -30}, {540, 150}, 26);
-  auto& confirmOk = kit::PushButton(confirm, "ok", "변경", kit::kCenter, {-130, 140}, {220, 80});
-  auto& confirmNo = kit::PushButton(confirm, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  kit::Label(confirm, "title", Ui("settings.rename.title"), kit::kCenter, {0, -140}, {540, 60}, 34);
+  kit::Label(confirm, "content", Ui("settings.rename.question"), kit::kCenter, {0, -30}, {540, 150},
+             26);
+  auto& confirmOk =
+      kit::PushButton(confirm, "ok", Ui("settings.change"), kit::kCenter, {-130, 140}, {220, 80});
+  auto& confirmNo =
+      kit::PushButton(confirm, "cancel", Ui("common.cancel"), kit::kCenter, {130, 140}, {220, 80});
   confirm->SetActive(false);
 
   // The language list, in the panel's own "langPanel" when it brings one.
@@ -111,7 +115,7 @@ void FillSettingPanel(Object* panel) {
   if (!langPanel) langPanel = kit::Fill(panel, "langPanel", kit::kDim);
   langPanel->SetAsLastSibling();
   kit::Box(langPanel, "frame", kit::kCenter, {0, 0}, {560, 700}, kit::kPanel);
-  kit::Label(langPanel, "heading", "언어 선택", kit::kCenter, {0, -290}, {500, 60}, 34);
+  kit::Label(langPanel, "heading", Ui("settings.language"), kit::kCenter, {0, -290}, {500, 60}, 34);
   Object* genPos = langPanel->CreateChild("langGenPos");
   genPos->AddComponent<engine::RectTransform>().Place(kit::kCenter, {0, 0}, {320, 440});
   auto& list = genPos->AddComponent<engine::LayoutGroup>();
@@ -121,7 +125,8 @@ void FillSettingPanel(Object* panel) {
   langTemplate.object().GetComponent<engine::Image>()->color = engine::Color::White();
   langTemplate.object().Find("Text")->GetComponent<engine::Text>()->color = kit::kInk;
   langTemplate.object().SetActive(false);
-  auto& langClose = kit::PushButton(langPanel, "close", "닫기", kit::kCenter, {0, 290}, {220, 80});
+  auto& langClose =
+      kit::PushButton(langPanel, "close", Ui("common.close"), kit::kCenter, {0, 290}, {220, 80});
   langPanel->SetActive(false);
 
   auto& s = panel->AddComponent<SettingManager>();

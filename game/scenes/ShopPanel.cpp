@@ -31,8 +31,8 @@ Object* Dialog(Object* parent, std::string name) {
 
 void BuildShopPanel(Object* parent) {
   auto& shop = parent->AddComponent<ShopManager>();
-  kit::Label(parent, "heading", "상점", {0.5f, 0}, {0, 160}, {400, 70}, 40);
-  auto& back = kit::PushButton(parent, "BackBtn", "뒤로", {0, 0}, {90, 160}, {140, 70});
+  kit::Label(parent, "heading", Ui("menu.shop"), {0.5f, 0}, {0, 160}, {400, 70}, 40);
+  auto& back = kit::PushButton(parent, "BackBtn", Ui("common.back"), {0, 0}, {90, 160}, {140, 70});
   back.onClick.AddListener(&shop, [&shop] { shop.ClickBack(); });
 
   struct Tab {
@@ -40,12 +40,13 @@ void BuildShopPanel(Object* parent) {
     const char* label;
     float x;
   };
-  static constexpr Tab kTabs[] = {
-      {"ShopTab", "아이템", -220}, {"CoinTab", "코인", 0}, {"FreeTab", "무료 코인", 220}};
+  static constexpr Tab kTabs[] = {{"ShopTab", "shop.tab.items", -220},
+                                  {"CoinTab", "shop.tab.coins", 0},
+                                  {"FreeTab", "shop.tab.free", 220}};
   engine::Image* tabImages[3] = {};
   for (int i = 0; i < 3; ++i) {
-    auto& tab = kit::PushButton(parent, kTabs[i].name, kTabs[i].label, {0.5f, 0}, {kTabs[i].x, 250},
-                                {200, 80});
+    auto& tab = kit::PushButton(parent, kTabs[i].name, Ui(kTabs[i].label), {0.5f, 0},
+                                {kTabs[i].x, 250}, {200, 80});
     kit::LookAsTab(tab);
     tabImages[i] = tab.object().GetComponent<engine::Image>();
     if (i == 0) tab.onClick.AddListener(&shop, [&shop] { shop.ShowShop(); });
@@ -58,18 +59,19 @@ void BuildShopPanel(Object* parent) {
   Object* items = kit::Box(parent, "shop", kit::kCenter, area, areaSize, kit::kPanel);
   Object* slotRow =
       kit::Box(items, "slotRow", {0.5f, 0}, {0, 100}, {600, 140}, Color::Rgb(244, 230, 236));
-  kit::Label(slotRow, "name", "세이브 슬롯 +1", {0, 0.5f}, {170, -20}, {300, 50}, 30,
+  kit::Label(slotRow, "name", Ui("shop.slot.name"), {0, 0.5f}, {170, -20}, {300, 50}, 30,
              engine::TextAnchor::MiddleLeft);
-  kit::Label(slotRow, "price", "12 코인 · 최대 16칸", {0, 0.5f}, {170, 30}, {300, 40}, 22,
+  kit::Label(slotRow, "price", Ui("shop.slot.price"), {0, 0.5f}, {170, 30}, {300, 40}, 22,
              engine::TextAnchor::MiddleLeft);
-  auto& slotItem = kit::PushButton(slotRow, "SlotItem", "구매", {1, 0.5f}, {-100, 0}, {160, 80});
+  auto& slotItem =
+      kit::PushButton(slotRow, "SlotItem", Ui("common.buy"), {1, 0.5f}, {-100, 0}, {160, 80});
   slotItem.onClick.AddListener(&shop, [&shop] { shop.ShowPopup2("slot"); });
 
   // The coin tab: coins come from the free tab in this build.
   Object* coins = kit::Box(parent, "coin", kit::kCenter, area, areaSize, kit::kPanel);
-  kit::Label(coins, "note", "코인 충전 상품은 준비 중입니다.\n무료 코인 탭에서 코인을 받아보세요.",
-             {0.5f, 0}, {0, 200}, {600, 160}, 28);
-  auto& goFree = kit::PushButton(coins, "GoFree", "무료 코인 받기", {0.5f, 0}, {0, 380}, {300, 90});
+  kit::Label(coins, "note", Ui("shop.coins.note"), {0.5f, 0}, {0, 200}, {600, 160}, 28);
+  auto& goFree =
+      kit::PushButton(coins, "GoFree", Ui("shop.coins.goFree"), {0.5f, 0}, {0, 380}, {300, 90});
   goFree.onClick.AddListener(&shop, [&shop] { shop.ShowFree(); });
   coins->SetActive(false);  // the opening shows the tab it opens on
 
@@ -81,19 +83,18 @@ void BuildShopPanel(Object* parent) {
   auto& layout = list->AddComponent<engine::LayoutGroup>();
   layout.spacing = 12;
   layout.fitContent = false;
-  kit::Label(list, "header", "저택을 설치하고 코인을 받으세요", kit::kCenter, {0, 0}, {600, 50},
-             26);
+  kit::Label(list, "header", Ui("shop.free.header"), kit::kCenter, {0, 0}, {600, 50}, 26);
   Object* entry =
       kit::Box(free, "FreeItemObj", kit::kCenter, {0, 0}, {600, 110}, Color::Rgb(244, 230, 236));
   kit::Box(entry, "picture", {0, 0.5f}, {60, 0}, {96, 96}, Color::Rgb(220, 200, 210));
   kit::Label(entry, "reward", "", {1, 0.5f}, {-110, 0}, {200, 60}, 26);
-  kit::Label(entry, "install", "설치하고 받기", {0, 0.5f}, {250, 0}, {260, 60}, 24,
+  kit::Label(entry, "install", Ui("shop.free.install"), {0, 0.5f}, {250, 0}, {260, 60}, 24,
              engine::TextAnchor::MiddleLeft);
   entry->AddComponent<engine::Button>();
   entry->SetActive(false);
   Object* wall =
       kit::Box(free, "freeCharge", {0.5f, 1}, {0, -90}, {600, 140}, Color::Rgb(255, 236, 236));
-  kit::Label(wall, "label", "광고 보고 코인 받기", {0.5f, 0.5f}, {40, 0}, {400, 60}, 28);
+  kit::Label(wall, "label", Ui("shop.free.offerwall"), {0.5f, 0.5f}, {40, 0}, {400, 60}, 28);
   auto& wallBtn = wall->AddComponent<engine::Button>();
   free->SetActive(false);
 
@@ -101,12 +102,13 @@ void BuildShopPanel(Object* parent) {
   disable->SetActive(false);
 
   Object* popup = Dialog(parent, "popup");
-  auto& ok = kit::PushButton(popup, "ok", "확인", kit::kCenter, {0, 160}, {240, 80});
+  auto& ok = kit::PushButton(popup, "ok", Ui("common.ok"), kit::kCenter, {0, 160}, {240, 80});
   ok.onClick.AddListener(&shop, [&shop] { shop.OpenUrl(); });
   Object* popup2 = Dialog(parent, "popup2");
-  auto& yes = kit::PushButton(popup2, "ok", "구매", kit::kCenter, {-130, 160}, {220, 80});
+  auto& yes = kit::PushButton(popup2, "ok", Ui("common.buy"), kit::kCenter, {-130, 160}, {220, 80});
   yes.onClick.AddListener(&shop, [&shop] { shop.OkPopup2(); });
-  auto& no = kit::PushButton(popup2, "cancel", "취소", kit::kCenter, {130, 160}, {220, 80});
+  auto& no =
+      kit::PushButton(popup2, "cancel", Ui("common.cancel"), kit::kCenter, {130, 160}, {220, 80});
   no.onClick.AddListener(&shop, [&shop] { shop.HidePopup2(); });
 
   shop.shop = items;

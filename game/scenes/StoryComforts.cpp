@@ -23,7 +23,7 @@ using engine::Object;
 HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
   Object* panel = kit::Fill(front, "HistoryPanel", kit::kDim);  // takes every touch under it
   Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {680, 1160}, kit::kPanel);
-  kit::Label(frame, "title", "지난 대사", {0.5f, 0}, {0, 50}, {400, 56}, 30).bold = true;
+  kit::Label(frame, "title", Ui("history.title"), {0.5f, 0}, {0, 50}, {400, 56}, 30).bold = true;
   auto& count = kit::Label(frame, "count", "0", {1, 0}, {-70, 50}, {120, 40}, 22,
                            engine::TextAnchor::MiddleRight);
   auto& history = managers->AddComponent<HistoryPanel>();
@@ -42,7 +42,8 @@ HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
                             engine::TextAnchor::UpperLeft);
     history.rows.push_back({row, &speaker, &text});
   }
-  auto& close = kit::PushButton(frame, "CloseBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
+  auto& close =
+      kit::PushButton(frame, "CloseBtn", Ui("common.close"), {0.5f, 1}, {0, -50}, {240, 76});
   HistoryPanel* owner = &history;
   close.onClick.AddListener(owner, [owner] { owner->Close(); });
   panel->SetActive(false);

@@ -30,8 +30,8 @@ engine::Text* TextOf(engine::Button& button) {
 }
 
 struct MenuEntry {
-  const char* name;  // what ClickMenu gets
-  const char* label;
+  const char* name;   // what ClickMenu gets
+  const char* label;  // its key in the text tables
 };
 
 // A column of menu entries under the menu button, each bound to ClickMenu.
@@ -40,8 +40,8 @@ Object* MenuList(Object* parent, const char* name, std::vector<MenuEntry> entrie
                           {240, 100.0f * entries.size() + 20}, kit::kPanel);
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string entry = entries[i].name;
-    auto& button =
-        kit::PushButton(list, entry, entries[i].label, {0.5f, 0}, {0, 60 + 100.0f * i}, {220, 84});
+    auto& button = kit::PushButton(list, entry, Ui(entries[i].label), {0.5f, 0},
+                                   {0, 60 + 100.0f * i}, {220, 84});
     button.onClick.AddListener(&menu, [&menu, entry] { menu.ClickMenu(entry); });
   }
   list->SetActive(false);
@@ -60,7 +60,8 @@ void BuildPreview(StoryManager& story, Object* preview, Object* previewPuppets) 
   story.PreviewText = &kit::Label(band, "PreviewText", "", kit::kCenter, {0, 0}, {640, 120}, 24,
                                   engine::TextAnchor::UpperLeft);
   story.PreviewText->color = Color::White();
-  auto& next = kit::PushButton(preview, "NextBtn", "스토리 진행", {0.5f, 1}, {0, -120}, {360, 120});
+  auto& next =
+      kit::PushButton(preview, "NextBtn", Ui("story.open"), {0.5f, 1}, {0, -120}, {360, 120});
   story.NextBtn = &next;
   story.NextButtonText = TextOf(next);
   StoryManager* manager = &story;
@@ -70,17 +71,18 @@ void BuildPreview(StoryManager& story, Object* preview, Object* previewPuppets) 
   // The preview's own small menu.
   auto& menu = preview->AddComponent<Menu_InPreview>();
   Object* bg2 = kit::Fill(preview, "bg2", kit::kDim);
-  auto& menuBtn = kit::PushButton(preview, "MenuBtn", "메뉴", {1, 0}, {-80, 60}, {130, 70});
+  auto& menuBtn =
+      kit::PushButton(preview, "MenuBtn", Ui("story.menu"), {1, 0}, {-80, 60}, {130, 70});
   Object* list = kit::Box(preview, "Menulist", {1, 0}, {-130, 240}, {240, 220}, kit::kPanel);
   for (int i = 0; i < 2; ++i) {
     std::string entry = i == 0 ? "Home" : "Save";
-    auto& button = kit::PushButton(list, entry, i == 0 ? "홈" : "저장", {0.5f, 0},
-                                   {0, 60 + 100.0f * i}, {220, 84});
+    auto& button = kit::PushButton(list, entry, Ui(i == 0 ? "story.menu.home" : "story.menu.save"),
+                                   {0.5f, 0}, {0, 60 + 100.0f * i}, {220, 84});
     button.onClick.AddListener(&menu, [&menu, entry] { menu.ClickMenu(entry); });
   }
-  Object* leaving = &kit::Label(preview, "previewPopup", "다음에 또 만나요, 아가씨.", {0.5f, 1},
-                                {0, -250}, {640, 50}, 26)
-                         .object();
+  Object* leaving =
+      &kit::Label(preview, "previewPopup", Ui("story.seeYou"), {0.5f, 1}, {0, -250}, {640, 50}, 26)
+           .object();
   leaving->SetActive(false);
   bg2->SetActive(false);
   list->SetActive(false);
@@ -95,7 +97,7 @@ void BuildPreview(StoryManager& story, Object* preview, Object* previewPuppets) 
 void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* layer,
                     BuySlot& buy) {
   Object* panel = kit::Fill(layer, "SavePanel", kit::kPanel);
-  kit::Label(panel, "title", "저장하기", {0.5f, 0}, {0, 50}, {400, 60}, 34);
+  kit::Label(panel, "title", Ui("save.title"), {0.5f, 0}, {0, 50}, {400, 60}, 34);
   story.slotOn = kit::PlainSprite("slotOn", Color::White());
   story.slotLock = kit::PlainSprite("slotLock", Color::Rgb(170, 160, 170));
 
@@ -109,7 +111,7 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
     return o;
   };
   Object* autoSlot = entry("auto_save_slot", {0, 130}, {700, 80});
-  kit::Label(autoSlot, "number", "자동", {1, 0.5f}, {-50, 0}, {80, 40}, 20);
+  kit::Label(autoSlot, "number", Ui("save.auto"), {1, 0.5f}, {-50, 0}, {80, 40}, 20);
   story.auto_save_slot = autoSlot;
 
   for (int i = 0; i < 20; ++i) {
@@ -119,7 +121,8 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
     o->GetComponent<engine::Image>()->sprite = story.slotOn;
     kit::Label(o, "number", std::to_string(i + 1), {1, 0}, {-24, 14}, {40, 24}, 16);
     kit::Label(o, "script", "", {0, 0}, {172, 76}, {324, 22}, 14, engine::TextAnchor::MiddleLeft);
-    auto& buyBtn = kit::PushButton(o, "SlotBuyBtn", "구매", {1, 0.5f}, {-64, 14}, {100, 50});
+    auto& buyBtn =
+        kit::PushButton(o, "SlotBuyBtn", Ui("common.buy"), {1, 0.5f}, {-64, 14}, {100, 50});
     buyBtn.onClick.AddListener(&buy, [&buy] { buy.OnBuySlotPopup(); });
     buyBtn.object().SetActive(false);
     AddLockMark(o, {1, 0.5f}, {-134, 14});
@@ -128,29 +131,34 @@ void BuildSavePanel(engine::App& app, StoryManager& story, Menu& menu, Object* l
         manager, [manager, i] { manager->ShowSavePopup(i); });
     story.slotObj[i] = o;
   }
-  auto& back = kit::PushButton(panel, "BackBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
+  auto& back =
+      kit::PushButton(panel, "BackBtn", Ui("common.close"), {0.5f, 1}, {0, -50}, {240, 76});
   back.onClick.AddListener(&menu, [&menu] { menu.ClickBack(); });
   panel->SetActive(false);
   menu.SavePanel = panel;
 
   // The save question: what is saved, OK saves, cancel closes.
-  Object* savePopup = kit::Dialog(layer, "SavePopup", "저장하시겠습니까?", "");
+  Object* savePopup = kit::Dialog(layer, "SavePopup", Ui("story.saveOut.question"), "");
   story.SaveName = &kit::Label(savePopup, "SaveName", "", kit::kCenter, {0, -70}, {540, 44}, 28);
   story.SaveScript =
       &kit::Label(savePopup, "SaveScript", "", kit::kCenter, {0, 10}, {540, 100}, 22);
   StoryManager* manager = &story;
-  auto& ok = kit::PushButton(savePopup, "ok", "저장", kit::kCenter, {-130, 140}, {220, 80});
+  auto& ok =
+      kit::PushButton(savePopup, "ok", Ui("story.menu.save"), kit::kCenter, {-130, 140}, {220, 80});
   ok.onClick.AddListener(manager, [manager] { manager->SaveStory(); });
-  auto& cancel = kit::PushButton(savePopup, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  auto& cancel = kit::PushButton(savePopup, "cancel", Ui("common.cancel"), kit::kCenter, {130, 140},
+                                 {220, 80});
   cancel.onClick.AddListener(manager, [manager] { manager->CancelStory("save"); });
   story.SavePopup = savePopup;
 
   // The slot purchase question.
   Object* buyPopup =
-      kit::Dialog(layer, "buyPopup", "슬롯 구매", "슬롯을 추가하시겠습니까?\n(12코인)");
-  auto& yes = kit::PushButton(buyPopup, "ok", "구매", kit::kCenter, {-130, 140}, {220, 80});
+      kit::Dialog(layer, "buyPopup", Ui("slots.buy.title"), Ui("slots.buy.questionPrice"));
+  auto& yes =
+      kit::PushButton(buyPopup, "ok", Ui("common.buy"), kit::kCenter, {-130, 140}, {220, 80});
   yes.onClick.AddListener(&buy, [&buy] { buy.SlotBuy(); });
-  auto& no = kit::PushButton(buyPopup, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  auto& no =
+      kit::PushButton(buyPopup, "cancel", Ui("common.cancel"), kit::kCenter, {130, 140}, {220, 80});
   no.onClick.AddListener(&buy, [buyPopup] { buyPopup->SetActive(false); });
   buy.buyPopup = buyPopup;
   (void)app;
@@ -162,19 +170,22 @@ void BuildPopups(engine::App& app, StoryManager& story, Menu& menu) {
   story.popup2Title = popup2->Find("title")->GetComponent<engine::Text>();
   story.popup2Content = popup2->Find("content")->GetComponent<engine::Text>();
   StoryManager* manager = &story;
-  auto& ok = kit::PushButton(popup2, "ok", "확인", kit::kCenter, {-130, 140}, {220, 80});
+  auto& ok = kit::PushButton(popup2, "ok", Ui("common.ok"), kit::kCenter, {-130, 140}, {220, 80});
   ok.onClick.AddListener(manager, [manager] { manager->ClickedOk(); });
-  auto& cancel = kit::PushButton(popup2, "cancel", "취소", kit::kCenter, {130, 140}, {220, 80});
+  auto& cancel =
+      kit::PushButton(popup2, "cancel", Ui("common.cancel"), kit::kCenter, {130, 140}, {220, 80});
   cancel.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
   story.popup2OkText = TextOf(ok);
   story.popup2CancelText = TextOf(cancel);
   menu.Ok = story.popup2OkText;
   menu.Cancel = story.popup2CancelText;
 
-  Object* saved = kit::Dialog(canvas, "Popup", "저장 완료", "저장되었습니다.");
-  auto& savedOk = kit::PushButton(saved, "ok", "메인으로", kit::kCenter, {-130, 140}, {220, 80});
+  Object* saved = kit::Dialog(canvas, "Popup", Ui("save.done.title"), Ui("save.done.message"));
+  auto& savedOk =
+      kit::PushButton(saved, "ok", Ui("story.toMain"), kit::kCenter, {-130, 140}, {220, 80});
   savedOk.onClick.AddListener(manager, [manager] { manager->HidePopup(); });
-  auto& goOn = kit::PushButton(saved, "continue", "계속하기", kit::kCenter, {130, 140}, {220, 80});
+  auto& goOn =
+      kit::PushButton(saved, "continue", Ui("save.done.goOn"), kit::kCenter, {130, 140}, {220, 80});
   goOn.onClick.AddListener(manager, [manager] { manager->ContinueAfterSave(); });
   story.PopupCanvas = canvas;
   story.Popup2 = popup2;
@@ -190,34 +201,43 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   auto& buy = layer->AddComponent<BuySlot>();
 
   // The balance beside the auto button, the menu button under it, on the text layer.
-  auto& menuBtn = kit::PushButton(front, "MenuBtn", "메뉴", {1, 0}, {-80, 180}, {130, 70});
+  auto& menuBtn =
+      kit::PushButton(front, "MenuBtn", Ui("story.menu"), {1, 0}, {-80, 180}, {130, 70});
   menuBtn.onClick.AddListener(&menu, [&menu] { menu.ShowMenuList(); });
   Object* coinBox =
       kit::Box(front, "coinBox", {1, 0}, {-250, 100}, {180, 60}, Color::Rgb(40, 28, 44, 0.7f));
   coinBox->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(coinBox, "label", "코인", {0, 0.5f}, {40, 0}, {70, 50}, 22).color = Color::White();
+  kit::Label(coinBox, "label", Ui("coins.label"), {0, 0.5f}, {40, 0}, {70, 50}, 22).color =
+      Color::White();
   menu.coinText = &kit::Label(coinBox, "coinText", "", {0, 0.5f}, {120, 0}, {100, 50}, 26);
   menu.coinText->color = Color::White();
   menu.MenuBtn = &menuBtn.object();
   auto& coinBtn = kit::PushButton(front, "CoinBtn", "+", {1, 0}, {-370, 100}, {60, 60});
   coinBtn.onClick.AddListener(&menu, [&menu] { menu.ShowCoinPanel(); });
 
-  menu.Menulist =
-      MenuList(layer, "Menulist",
-               {{"Home", "홈"}, {"Save", "저장"}, {"Load", "불러오기"}, {"Setting", "설정"}}, menu);
-  menu.SideMenuList = MenuList(layer, "SideMenuList",
-                               {{"Side", "마이벨로"}, {"Save", "저장"}, {"Setting", "설정"}}, menu);
-  menu.menu_prologue =
-      MenuList(layer, "menu_prologue",
-               {{"prologue", "메인으로"}, {"Save", "저장"}, {"Setting", "설정"}}, menu);
+  menu.Menulist = MenuList(layer, "Menulist",
+                           {{"Home", "story.menu.home"},
+                            {"Save", "story.menu.save"},
+                            {"Load", "story.menu.load"},
+                            {"Setting", "settings.title"}},
+                           menu);
+  menu.SideMenuList = MenuList(
+      layer, "SideMenuList",
+      {{"Side", "story.menu.toMyVell"}, {"Save", "story.menu.save"}, {"Setting", "settings.title"}},
+      menu);
+  menu.menu_prologue = MenuList(
+      layer, "menu_prologue",
+      {{"prologue", "story.toMain"}, {"Save", "story.menu.save"}, {"Setting", "settings.title"}},
+      menu);
 
   // The settings panel's place: the settings screen's builder fills it; its back button and
   // the language list are what the menu needs.
   Object* settings = kit::Fill(layer, "SettingUI", kit::kPanel);
-  kit::Label(settings, "title", "설정", {0.5f, 0}, {0, 60}, {400, 60}, 34);
+  kit::Label(settings, "title", Ui("settings.title"), {0.5f, 0}, {0, 60}, {400, 60}, 34);
   Object* lang = kit::Fill(settings, "langPanel", kit::kPanel);
   lang->SetActive(false);
-  auto& settingsBack = kit::PushButton(settings, "BackBtn", "닫기", {0.5f, 1}, {0, -50}, {240, 76});
+  auto& settingsBack =
+      kit::PushButton(settings, "BackBtn", Ui("common.close"), {0.5f, 1}, {0, -50}, {240, 76});
   settingsBack.onClick.AddListener(&menu, [&menu] { menu.ClickBack(); });
   FillSettingPanel(settings);
   settings->SetActive(false);
@@ -234,12 +254,12 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   // Just above the text box, where it covers neither the line nor a face.
   guide->GetComponent<engine::Image>()->raycastTarget = false;
   kit::Skin(*guide->GetComponent<engine::Image>(), "ui_dark", Color::Rgb(40, 28, 44, 0.85f));
-  kit::Label(guide, "Text", "AUTO를 누르면 이야기가 저절로 흘러가요", kit::kCenter, {0, 0},
-             {390, 56}, 20)
-      .color = Color::White();
+  kit::Label(guide, "Text", Ui("story.autoGuide"), kit::kCenter, {0, 0}, {390, 56}, 20).color =
+      Color::White();
   guide->SetActive(false);
   story.autoGuide = guide;
-  auto& admin = kit::PushButton(front, "adminButton", "끝으로", {0, 0}, {80, 60}, {130, 70});
+  auto& admin =
+      kit::PushButton(front, "adminButton", Ui("story.toEnd"), {0, 0}, {80, 60}, {130, 70});
   GetScript* player = &script;
   admin.onClick.AddListener(player, [player] {
     GetScript::curLine = static_cast<int>(player->tBuf.size());

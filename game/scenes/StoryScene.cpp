@@ -97,7 +97,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   Object* nextArea = front->CreateChild("nextBtnArea");
   nextArea->AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0, -380}, {320, 90});
   auto& nextButton =
-      kit::PushButton(nextArea, "NextBtn", "다음 이야기", kit::kCenter, {0, 0}, {320, 90});
+      kit::PushButton(nextArea, "NextBtn", Ui("story.next.title"), kit::kCenter, {0, 0}, {320, 90});
 
   // Questions: the backdrop, the question kept in view where the text box was, and up to five
   // answers stacked upwards from just above it, in the lower half, clear of the faces and of
@@ -142,12 +142,12 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   // The side story's illustration popup.
   Object* illustPopup = kit::Fill(front, "sideStoryIllustPopup", kit::kDim);
   kit::Box(illustPopup, "frame", kit::kCenter, {0, 0}, {600, 420}, kit::kPanel);
-  kit::Label(illustPopup, "content", "갤러리에 새 일러스트가 추가되었습니다.", kit::kCenter,
-             {0, -80}, {540, 120}, 26);
-  auto& galleryButton =
-      kit::PushButton(illustPopup, "GalleryBtn", "갤러리", kit::kCenter, {-130, 110}, {220, 80});
-  auto& closeIllust =
-      kit::PushButton(illustPopup, "CloseBtn", "닫기", kit::kCenter, {130, 110}, {220, 80});
+  kit::Label(illustPopup, "content", Ui("story.newIllustration"), kit::kCenter, {0, -80},
+             {540, 120}, 26);
+  auto& galleryButton = kit::PushButton(illustPopup, "GalleryBtn", Ui("menu.gallery"), kit::kCenter,
+                                        {-130, 110}, {220, 80});
+  auto& closeIllust = kit::PushButton(illustPopup, "CloseBtn", Ui("common.close"), kit::kCenter,
+                                      {130, 110}, {220, 80});
   illustPopup->SetActive(false);
 
   // The preview screen between episodes; its preview puppets wait in NextStoryPuppet.
@@ -160,7 +160,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   // The loading view of a resumed game, above everything.
   Object* loadingCanvas = kit::CanvasRoot(app, "LoadingCanvas", 10);
   Object* loadingUI = kit::Fill(loadingCanvas, "LoadingUI", Color::Rgb(40, 28, 44));
-  kit::Label(loadingUI, "Text", "불러오는 중...", kit::kCenter, {0, -60}, {500, 60}, 30).color =
+  kit::Label(loadingUI, "Text", Ui("common.loading"), kit::kCenter, {0, -60}, {500, 60}, 30).color =
       Color::White();
   auto& loadingBar = kit::Bar(loadingUI, "Loading_progress", kit::kCenter, {0, 20}, {500, 20});
   Object* puppetLoading =

@@ -48,14 +48,15 @@ engine::Object* EnsureMenuBar(engine::App& app) {
   auto& menu = root->AddComponent<MainMenu>();
   Object* bar = kit::Box(root, "Bar", {0.5f, 1}, {0, -60}, {720, 120}, kit::kPlum);
   kit::Skin(*bar->GetComponent<engine::Image>(), "ui_bar", kit::kPanel);
-  static constexpr const char* kLabels[] = {"메인", "갤러리", "마이벨", "상점"};
+  static constexpr const char* kLabels[] = {"menu.main", "menu.gallery", "menu.myvell",
+                                            "menu.shop"};
   static constexpr const char* kIcons[] = {"icon_home", "icon_gallery", "icon_wardrobe",
                                            "icon_shop"};
   const bool drawn = kit::SkinSprite(app, "icon_home") != nullptr;
   for (size_t i = 0; i < menu.menuName.size(); ++i) {
     const std::string scene = menu.menuName[i];
     auto& button =
-        kit::PushButton(bar, scene, kLabels[i], {0.125f + 0.25f * i, 0.5f}, {0, 0}, {170, 96});
+        kit::PushButton(bar, scene, Ui(kLabels[i]), {0.125f + 0.25f * i, 0.5f}, {0, 0}, {170, 96});
     auto* face = button.object().GetComponent<engine::Image>();
     auto* label = button.object().GetComponentInChildren<engine::Text>(true);
     if (drawn) {
@@ -80,8 +81,10 @@ engine::Object* EnsureMenuBar(engine::App& app) {
     // buttons and move the highlight without any scene to show.
     button.interactable = app.scenes().Has(scene);
   }
-  auto& story = kit::PushButton(root, "StoryView", "스토리", {0.5f, 1}, {-150, -190}, {260, 90});
-  auto& prologue = kit::PushButton(root, "Prologue", "프롤로그", {0.5f, 1}, {150, -190}, {260, 90});
+  auto& story =
+      kit::PushButton(root, "StoryView", Ui("menu.story"), {0.5f, 1}, {-150, -190}, {260, 90});
+  auto& prologue =
+      kit::PushButton(root, "Prologue", Ui("menu.prologue"), {0.5f, 1}, {150, -190}, {260, 90});
   menu.storyViewObj = &story.object();
   menu.prologueObj = &prologue.object();
   prologue.onClick.AddListener(&menu, [&menu] { menu.ShowPrologue(); });

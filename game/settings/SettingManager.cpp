@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "game/lobby/PopupManager.h"
 #include "game/settings/SoundManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PurchaseRunner.h"
@@ -37,6 +38,15 @@ constexpr engine::Color kOther = engine::Color::Rgb(128, 128, 128);
 
 bool IsSpeed(const std::string& s) {
   return s == "slow" || s == "normal" || s == "fast";
+}
+
+// A language's own name in its own script, the same in every language's table; a code the
+// tables do not know shows as it is.
+std::string LanguageName(const std::string& code) {
+  const std::string key = "language." + code;
+  for (const UiWords& entry : KoreanTexts())
+    if (entry.key == key) return Tr(key);
+  return code;
 }
 
 std::string VolumeText(float v) {
@@ -111,7 +121,7 @@ void SettingManager::OnEnable() {
 
 void SettingManager::ChangeName() {
   if (!Username || Username->text().empty()) {
-    PopupManager::Keep("이름변경", "변경할 이름을 작성해주세요.");
+    PopupManager::Keep(Tr("settings.rename.title"), Tr("settings.rename.empty"));
     return;
   }
   if (PopupManager* popups = PopupManager::ins.get())
@@ -152,7 +162,7 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
   SetNameButtons(true);
   switch (result.outcome) {
     case PurchaseOutcome::ShortOfCoins:
-      PopupManager::Keep("코인부족", "코인이 부족합니다. 코인을 충전해주세요.");
+      PopupManager::Keep(Tr("coins.lack.title"), Tr("settings.rename.lackCoins"));
       if (PopupManager* popups = PopupManager::ins.get()) popups->type = "LackCoin";
       ShopManager::isCoinShop = true;
       return;
@@ -170,7 +180,7 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
     Username->SetText("");
   }
   app().transcript().Write("setting", Cat("name ", result.record.text));
-  PopupManager::Keep("변경 완료", "이름이 변경되었습니다.");
+  PopupManager::Keep(Tr("settings.rename.done"), Tr("settings.rename.changed"));
 }
 
 // ---- uid ----
@@ -181,7 +191,7 @@ void SettingManager::CopyText() {
     Log::Warning("the uid could not be copied");
     return;
   }
-  PopupManager::Keep("복사", "복사 되었습니다.");
+  PopupManager::Keep(Tr("settings.copy"), Tr("settings.copied"));
 }
 
 // ---- sound and speed ----
@@ -256,8 +266,11 @@ engine::Task<> SettingManager::GetGlobalList() {
     Log::Warning("init.php : no language list");
     co_return;
   }
-  // The choice in force: --lang for this run, else the stored one.
+  // The choice in force: --lang for this run, else the stored one. Opening the list chooses
+  // nothing by itself: with no choice yet, the language in force stays until a tap.
   const std::string chosen = GameManager::ChosenLanguage(app());
+  if (GameManager* gm = GameManager::ins.get(); gm && !chosen.empty()) gm->Lang = chosen;
+  const std::string inForce = GameManager::CurrentLang();
   for (const auto& record : (*json)["lang"]) {
     auto state = Member(record, "state");
     if (!state || state->empty()) continue;
@@ -272,34 +285,31 @@ engine::Task<> SettingManager::GetGlobalList() {
       std::string code = *state;
       click->onClick.AddListener(this, [this, code] { SelectLanguage(code); });
     }
-    if (auto* label = button->GetComponentInChildren<engine::Text>(true)) label->text = *state;
-    if (!chosen.empty() && chosen == *state) {
-      if (image) image->color = kOther;
-      if (GameManager* gm = GameManager::ins.get()) gm->Lang = *state;
-    }
+    // Each language by its own name in its own script, over the server's picture or without it.
+    if (auto* label = button->GetComponentInChildren<engine::Text>(true))
+      label->text = LanguageName(*state);
+    if (image) image->color = *state == inForce ? kChosen : kOther;
     app().transcript().Write("language", *state);
-  }
-  if (chosen.empty()) {
-    engine::Device* device = GetDevice(app());
-    SelectLanguage(device && device->SystemLanguage() == "ko" ? "ko" : "en");
   }
 }
 
 void SettingManager::SelectLanguage(const std::string& code) {
   Log::Info(Cat("language ", code));
   if (GameManager* gm = GameManager::ins.get()) gm->Lang = code;
+  // Every text on screen (and on the hidden panels) takes the new language's words now.
+  RedrawTexts(app());
   if (!langGenPos) return;
   for (const auto& child : langGenPos->children()) {
     if (child->IsDestroyPending()) continue;
     auto* image = child->GetComponent<engine::Image>();
     if (child->name() == code) {
-      if (image) image->color = kOther;
+      if (image) image->color = kChosen;
       if (app().prefs().GetString("lang", "") != code)
         app().transcript().Write("setting", Cat("lang ", code));
       app().prefs().SetString("lang", code);
       app().prefs().Save();
     } else if (image) {
-      image->color = kChosen;
+      image->color = kOther;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/Menu.h"
@@ -12,7 +13,7 @@ namespace game {
 
 void BuySlot::OnBuySlotPopup() {
   if (buyPopup) buyPopup->SetActive(true);
-  app().transcript().Write("popup", "슬롯 구매 | 슬롯을 추가하시겠습니까?");
+  app().transcript().Write("popup", Tr("slots.buy.title") + " | " + Tr("slots.buy.question"));
 }
 
 void BuySlot::SlotBuy() {
@@ -27,17 +28,17 @@ void BuySlot::ShowOutcome(const SlotPurchaseResult& result) {
   switch (result.outcome) {
     case SlotPurchaseOutcome::ShortOfCoins:
       if (!popups) return;
-      popups->ShowKeepPopUP("코인 부족", "보유하신 코인이 부족합니다. 코인을 충전해주세요.");
+      popups->ShowKeepPopUP(Tr("coins.lack.titleSpaced"), Tr("slots.lackCoins"));
       // This shortage's OK leads on to the coin shop, once.
       popups->nextOkAction = [] {
         if (PopupManager* layer = PopupManager::ins.get()) layer->ShowCoinShop();
       };
       return;
     case SlotPurchaseOutcome::Full:
-      PopupManager::Keep("슬롯 정보", "보유하신 슬롯이 꽉찼습니다.");
+      PopupManager::Keep(Tr("slots.info"), Tr("story.slots.full"));
       return;
     case SlotPurchaseOutcome::Bought:
-      PopupManager::Keep("구매 완료", "슬롯구매가 완료되었습니다.");
+      PopupManager::Keep(Tr("common.bought"), Tr("story.slots.bought"));
       if (StoryManager* manager = StoryManager::ins.get()) manager->CheckUserSlotCount();
       return;
     case SlotPurchaseOutcome::CountFailed:

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/OfferwallSdk.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/OfferwallScript.h"
 
@@ -24,7 +25,7 @@ void OfferwallHandler::onReturnWithdrawPoints(long long point) {
   Log::Info(Cat("보상 : ", point));
   if (point <= 0) return;
   // The offerwall service has granted the coins on the game server by now.
-  PopupManager::Keep("무료코인지급", Cat(point, "코인이 지급되었습니다."));
+  PopupManager::Keep(Tr("shop.free.title"), Tr("shop.offerwall.given", {std::to_string(point)}));
   app().transcript().Write("reward", std::to_string(point));
   CoinPurchase::Refresh();
 }

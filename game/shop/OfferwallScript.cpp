@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/platform/OfferwallSdk.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/OfferwallHandler.h"
 #include "game/startup/ServerTool.h"
 
@@ -49,7 +50,7 @@ void OfferwallScript::OfferwallBtn() {
     Log::Warning("no offerwall on this device");
     return;
   }
-  sdk->ShowOfferwallPopup("벨모라", kListAll, kOfferwallHandlerName, kFirstRedStyle);
+  sdk->ShowOfferwallPopup(Tr("offerwall.title"), kListAll, kOfferwallHandlerName, kFirstRedStyle);
   app().transcript().Write("panel", "Offerwall");
   // On the popup stack, so the back key closes it like any popup of the game.
   if (engine::Object* view = sdk->OfferView())

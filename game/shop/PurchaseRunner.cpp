@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 
 namespace game {
@@ -49,29 +50,24 @@ void PurchaseRunner::Tell(const Job& job, const PurchaseResult& result) {
     case Outcome::RecordFailed:
       failed_ = job;
       recordFailed_ = true;
-      ShowMessage("구매 기록 실패",
-                  "코인은 사용되었지만 구매가 아직 기록되지 않았습니다.\n다시 시도하면 코인을 "
-                  "다시 쓰지 않고 기록합니다.");
+      ShowMessage(Tr("purchase.recordFailed.title"), Tr("purchase.recordFailed.message"));
       break;
     case Outcome::SpendUnknown:
       failed_ = job;
       recordFailed_ = false;
-      ShowMessage("연결 실패",
-                  "코인 사용 결과를 받지 못했습니다.\n다시 시도하면 코인을 두 번 쓰지 않고 "
-                  "이어서 진행합니다.");
+      ShowMessage(Tr("purchase.spendUnknown.title"), Tr("purchase.spendUnknown.message"));
       break;
     case Outcome::RecordRefused:
-      PopupManager::Keep("구매 실패",
-                         "구매가 기록되지 않았습니다.\n사용된 코인은 자동으로 돌려드립니다.");
+      PopupManager::Keep(Tr("wardrobe.buy.failed"), Tr("purchase.refused.message"));
       CoinPurchase::Refresh();
       break;
     case Outcome::NotSaved:
-      PopupManager::Keep("구매 실패", "구매 정보를 저장하지 못해 코인을 사용하지 않았습니다.");
+      PopupManager::Keep(Tr("wardrobe.buy.failed"), Tr("purchase.notSaved.message"));
       break;
     case Outcome::Recorded:
       if (!ownerAlive) {
         // The screen that asked is gone: the player still learns the purchase went through.
-        PopupManager::Keep("구매 완료", "구매가 완료되었습니다.");
+        PopupManager::Keep(Tr("common.bought"), Tr("purchase.done.message"));
         CoinPurchase::Refresh();
       }
       break;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/lobby/MainMenu.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/FreeAppInstall.h"
 #include "game/shop/OfferwallScript.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int kItemTab = 0, kCoinTab = 1, kFreeTab = 2;
 const char* const kTabNames[] = {"shop", "coin", "free"};
-
-const char* kRewardText = "아가씨 별장의 공사가 완료되었습니다.\n 코인을 지급해드리겠습니다.";
-const char* kInstallText =
-    "<size=26>아가씨께서 아직 소유하지 않으신 저택입니다.\n 지금 바로 설치할까요?</size> \n "
-    "<size=23><color=#ffa500ff>※설치가 완료되면 다시 눌러주십시오※</color></size>";
 
 std::string SisterUrl(const std::string& path) {
   return ServerTool::settings().sisterBase + path;
@@ -179,13 +175,13 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
     listedRewards_[*pkg] = reward;
     if (engine::Object* label = entry->Find("reward"))
       if (auto* text = label->GetComponent<engine::Text>())
-        text->text = reward.empty() ? "" : Cat("+", reward, " 코인");
+        text->text = reward.empty() ? "" : Tr("shop.free.reward", {reward});
     // What a tap will do: claim (installed), visit (the social page) or install.
     if (engine::Object* label = entry->Find("install"))
       if (auto* text = label->GetComponent<engine::Text>())
-        text->text = *pkg == "twitter"                             ? "방문하고 받기"
-                     : FreeAppInstall::IsAppInstalled(app(), *pkg) ? "코인 받기"
-                                                                   : "설치하고 받기";
+        ShowText(text, Ui(*pkg == "twitter"                             ? "shop.free.visit"
+                          : FreeAppInstall::IsAppInstalled(app(), *pkg) ? "shop.free.claim"
+                                                                        : "shop.free.install"));
     if (auto* button = entry->GetComponent<engine::Button>()) {
       std::string n = *pkg;
       button->onClick.AddListener(this, [this, n, link] { CheckInstalled(n, link); });
@@ -250,7 +246,7 @@ void ShopManager::CheckInstalled(const std::string& n, const std::string& link) 
   }
   PkgName = n;
   PkgLink = link;
-  ShowFreePopup("무료코인지급", kInstallText, "지금 설치");
+  ShowFreePopup(Tr("shop.free.title"), Tr("shop.free.notInstalled"), Tr("shop.free.installNow"));
 }
 
 void ShopManager::OpenTwitter(const std::string& url) {
@@ -271,20 +267,19 @@ engine::Task<> ShopManager::Free_app(std::string item) {
   Reply reply = co_await ApiPost(app(), "update_coin.php", std::move(form));
   if (reply.Failed()) {
     SetEntryUsable(item, true);  // nothing happened on the server: the player may try again
-    ShowFreePopup("지급 실패", "서버와 연결하지 못했습니다.\n잠시 후 다시 눌러주세요.", "확인");
+    ShowFreePopup(Tr("shop.free.failed"), Tr("shop.free.noServer"), Tr("common.ok"));
     co_return;
   }
   if (reply.text != "ok") {
     Log::Info("fail");
     SetEntryUsable(item, true);  // the check that follows disables it if it was rewarded
-    ShowFreePopup("지급 실패", "코인을 지급하지 못했습니다.\n이미 보상을 받으셨는지 확인해주세요.",
-                  "확인");
+    ShowFreePopup(Tr("shop.free.failed"), Tr("shop.free.notGiven"), Tr("common.ok"));
     co_await CheckAppInstalled();
     co_return;
   }
   Log::Info("ok");
   const std::string& reward = listedRewards_[item];
-  ShowFreePopup("무료코인지급", kRewardText, "확인");
+  ShowFreePopup(Tr("shop.free.title"), Tr("shop.free.given"), Tr("common.ok"));
   app().transcript().Write("reward", reward.empty() ? item : reward);
   CoinPurchase::Refresh();
   co_await CheckAppInstalled();
@@ -295,8 +290,8 @@ engine::Task<> ShopManager::Free_app(std::string item) {
 void ShopManager::ShowPopup2(const std::string& n) {
   ClickItemName = n;
   if (n == "slot") {
-    if (popup2_title) popup2_title->text = "슬롯 구매";
-    if (popup2_content) popup2_content->text = "슬롯을 추가하시겠습니까?";
+    ShowText(popup2_title.get(), Ui("slots.buy.title"));
+    ShowText(popup2_content.get(), Ui("slots.buy.question"));
   }
   if (PopupManager* popups = PopupManager::ins.get())
     popups->ShowPopUP(popup2.get());
@@ -333,13 +328,13 @@ void ShopManager::BuyItem() {
 void ShopManager::ShowSlotOutcome(const SlotPurchaseResult& result) {
   switch (result.outcome) {
     case SlotPurchaseOutcome::ShortOfCoins:
-      PopupManager::Keep("코인부족", "보유하신 코인이 부족합니다. 코인을 충전해주세요.");
+      PopupManager::Keep(Tr("coins.lack.title"), Tr("slots.lackCoins"));
       break;
     case SlotPurchaseOutcome::Full:
-      PopupManager::Keep("슬롯 정보", "보유하신 슬롯이 꽉 찼습니다.");
+      PopupManager::Keep(Tr("slots.info"), Tr("shop.slots.full"));
       break;
     case SlotPurchaseOutcome::Bought:
-      PopupManager::Keep("구매 완료", "슬롯 구매가 완료 되었습니다.");
+      PopupManager::Keep(Tr("common.bought"), Tr("shop.slots.bought"));
       app().transcript().Write("slots", std::to_string(result.slots));
       break;
     case SlotPurchaseOutcome::CountFailed:

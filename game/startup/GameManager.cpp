@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
+#include "game/settings/UiText.h"
 #include "game/startup/ServerTool.h"
 
 namespace game {
@@ -11,6 +12,9 @@ void GameManager::Awake() {
   if (ins) return;
   ins = this;
   Lang = StartLanguage(app());
+  // What was built before this woke (the start-up screen, the popup layer) read the home
+  // language's words: it takes the words of the language the launch starts in.
+  RedrawTexts(app());
 }
 
 std::string GameManager::ChosenLanguage(engine::App& app) {

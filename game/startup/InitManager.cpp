@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/assets/Puppet_Down.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/LoginManager.h"
 #include "game/startup/Platform.h"
@@ -26,9 +27,6 @@ using engine::Cat;
 using engine::Log;
 
 namespace {
-
-constexpr const char* kNetworkTitle = "네트워크";
-constexpr const char* kNetworkMessage = "네트워크가 원할하지 않습니다.";
 
 // A decimal such as "1.5"; nullopt unless the whole text is one.
 std::optional<double> ParseDecimal(const std::string& text) {
@@ -122,7 +120,7 @@ engine::Task<> InitManager::Boot() {
 }
 
 engine::Task<bool> InitManager::GetConfig() {
-  Loading("설정 불러오는중..");
+  Loading(Tr("boot.loadingConfig"));
   Reply reply = co_await ApiGet(app(), "get_config.php");
   if (reply.Failed()) assetUrl = ServerTool::settings().fallbackAssetBase;
   if (!GoesOn(reply, "GetConfig Fail! : " + reply.url)) co_return false;
@@ -135,14 +133,14 @@ engine::Task<bool> InitManager::GetConfig() {
     Log::Warning("config asset_url is not a usable base; the fallback asset base serves");
     assetUrl = ServerTool::settings().fallbackAssetBase;
   }
-  Loading("설정 체크하는중..");
+  Loading(Tr("boot.checkingConfig"));
   co_return true;
 }
 
 engine::Task<bool> InitManager::CheckConfigNetwork() {
   // The configured base once, then the fallback base while this screen's retries last.
   for (;;) {
-    Loading("서버 체크하는중..");
+    Loading(Tr("boot.checkingServer"));
     Reply reply = co_await UrlGet(app(), assetUrl);
     Log::Info(Cat("CheckConfigNetwork Data : ", reply.text.substr(0, 200)));
     if (!reply.Failed()) co_return true;  // the probe does not read the body
@@ -152,12 +150,12 @@ engine::Task<bool> InitManager::CheckConfigNetwork() {
     ++CheckCount;
   }
   PostErrorLog("모든 서버 연결안됨");
-  PopupManager::Keep(kNetworkTitle, kNetworkMessage);
+  PopupManager::Keep(Tr("boot.network.title"), Tr("boot.network.poor"));
   co_return false;
 }
 
 engine::Task<bool> InitManager::GetBlackUser() {
-  Loading("제한유저 체크하는중..");
+  Loading(Tr("boot.checkingBlocked"));
   Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=blackuser");
   if (!GoesOn(reply, "GetBlackUser Fail! : " + reply.url)) co_return false;
   auto uids = UidList(reply);
@@ -170,7 +168,7 @@ engine::Task<bool> InitManager::GetBlackUser() {
   }
   if (blocked) {
     Log::Warning("this uid is blocked");
-    PopupManager::Keep("이용 불가", "이용이 불가한 계정입니다.\n 문의 바랍니다.");
+    PopupManager::Keep(Tr("boot.blocked.title"), Tr("boot.blocked.message"));
     StopAllTasks();  // also the error logs on their way
     co_return false;
   }
@@ -178,14 +176,14 @@ engine::Task<bool> InitManager::GetBlackUser() {
 }
 
 engine::Task<bool> InitManager::CheckNetwork() {
-  Loading("네트워크 체크하는중..");
+  Loading(Tr("boot.checkingNetwork"));
   Reply reply = co_await UrlGet(app(), ServerTool::dataURL);
-  if (reply.Failed()) PopupManager::Keep(kNetworkTitle, kNetworkMessage);
+  if (reply.Failed()) PopupManager::Keep(Tr("boot.network.title"), Tr("boot.network.poor"));
   co_return GoesOn(reply, "CheckNetwork Fail! : " + reply.url);
 }
 
 engine::Task<std::optional<nlohmann::json>> InitManager::GetUserData() {
-  Loading("유저정보 로드하는중..");
+  Loading(Tr("boot.loadingPlayer"));
   // (Fields are built before the co_await: a GCC 12 coroutine bug rejects them inline.)
   engine::FormFields query = {{"uid", ServerTool::GetUID()}, {"service", ServerTool::service}};
   Reply reply = co_await ApiGet(app(), "getuser.php", std::move(query));
@@ -213,12 +211,13 @@ void InitManager::CheckFUID(const nlohmann::json& userRecord) {
 }
 
 engine::Task<> InitManager::UpdateUserData() {
-  Loading("유저정보 업데이트..");
+  Loading(Tr("boot.updatingPlayer"));
   engine::FormFields form = {{"mode", "setFuid"},
                              {"uid", ServerTool::GetUID()},
                              {"fuid", LoginManager::ins ? LoginManager::ins->GetFUID() : "null"},
                              {"gid", LoginManager::ins ? LoginManager::ins->GetEmail() : "null"}};
   Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
+  // not interface text: the error log's words
   if (!GoesOn(reply, "유저정보 fuid Fail! : " + reply.url)) co_return;
   Log::Info(Cat(reply.text, " 유저정보 업데이트 완료"));
 }
@@ -239,7 +238,7 @@ engine::Task<> InitManager::CheckAdmin() {
 }
 
 engine::Task<bool> InitManager::CheckVersion() {
-  Loading("버전 체크하는중..");
+  Loading(Tr("boot.checkingVersion"));
   Reply reply = co_await ApiGet(app(), "init.php");
   if (!GoesOn(reply, "CheckVersion Fail : " + reply.url)) co_return false;
   auto json = reply.Json();
@@ -272,13 +271,13 @@ void InitManager::SubmitClick() {
   const bool agreed =
       ui->serviceTgl && ui->serviceTgl->isOn() && ui->privacyTgl && ui->privacyTgl->isOn();
   if (!agreed) {
-    ui->PopUpTextChange("체크박스에 동의를 해주셔야합니다. 아가씨", "");
+    ui->PopUpTextChange(Tr("signup.agreeFirst"), "");
     ui->ShowBox(ui->popUp.get());
     return;
   }
   const std::string name = ui->getNameTxt ? ui->getNameTxt->text() : std::string();
   if (name.empty()) {
-    ui->PopUpTextChange("회원가입", "서명란에 서명을 해주셔야합니다. 아가씨");
+    ui->PopUpTextChange(Tr("signup.title"), Tr("signup.signFirst"));
     ui->ShowBox(ui->popUp.get());
     return;
   }
@@ -312,7 +311,7 @@ void InitManager::EnableSubmit() {
 }
 
 void InitManager::GetLastName(const nlohmann::json& userRecord) {
-  Loading("이름을 로드하는중..");
+  Loading(Tr("boot.loadingName"));
   userName = Member(userRecord, "last_name").value_or("");
   Log::Info(Cat("userName ", userName));
   if (ui && ui->signUpBox) ui->signUpBox->SetActive(false);

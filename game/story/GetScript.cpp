@@ -301,7 +301,7 @@ void GetScript::ShowIllustration(const std::string& name) {
 // In a chosen branch an answer line ends it; otherwise the answers are being gathered.
 GetScript::Next GetScript::AnswerLine(const std::string& label) {
   if (selectOn) {
-    EndBranch("답 끝");
+    EndBranch("답 끝");  // not interface text: a log line
   } else {
     answerIndex.push_back(curLine);
     PlaceAnswer(label);
@@ -312,7 +312,7 @@ GetScript::Next GetScript::AnswerLine(const std::string& label) {
 
 GetScript::Next GetScript::QuestionEndLine() {
   if (selectOn) {
-    EndBranch("질문 끝");
+    EndBranch("질문 끝");  // not interface text: a log line
     return Next::GoOn;
   }
   CloseQuestion();
@@ -426,6 +426,7 @@ void GetScript::GetAnswerScript() {
   const int lines = static_cast<int>(tBuf.size());
   do {
     ++curLine;
+    // not interface text: the script's answer and question-end commands
   } while (curLine < lines && !StartsWith(tBuf[curLine], "답@") &&
            !StartsWith(tBuf[curLine], "질문끝@"));
 }

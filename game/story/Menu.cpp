@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/lobby/LoadGame.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/story/GetScript.h"
@@ -94,8 +95,6 @@ void Menu::HideLists() {
 void Menu::ClickMenu(const std::string& name) {
   StoryManager* manager = StoryManager::ins.get();
   if (name == "Home") {
-    if (Ok) Ok->text = "저장 Save";
-    if (Cancel) Cancel->text = "아니 No";
     HideLists();
     if (manager) {
       manager->popup_name = "out";
@@ -120,7 +119,7 @@ void Menu::ClickMenu(const std::string& name) {
     }
     GetScript* script = GetScript::ins.get();
     if (script && script->SelectIng) {
-      PopupManager::Keep("저장하기", "선택지 진행중에는 저장하실 수 없습니다.");
+      PopupManager::Keep(Tr("save.title"), Tr("save.duringChoice"));
       return;
     }
     if (manager) manager->CheckStateStory();

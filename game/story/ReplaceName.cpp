@@ -3,6 +3,7 @@
 namespace game {
 
 namespace {
+// not interface text: the story script's stand-ins for the player's name
 constexpr std::string_view kPlaceholders[] = {
     "허허",  "heoheo", "Heo Heo", "huhhuh", "heohuh",
     "huhho", "heoho",  "Xeo xeo", "Xeo xo", "Хо Хео",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinRequests.h"
 
 namespace game {
@@ -10,11 +11,11 @@ namespace game {
 using engine::Cat;
 
 std::string EmptySlotText() {
-  return "빈 슬롯";
+  return Tr("save.slot.empty");
 }
 
 std::string LockedSlotText() {
-  return Cat("잠긴 슬롯 · ", kSlotPrice, "코인");
+  return Tr("save.slot.locked", {std::to_string(kSlotPrice)});
 }
 
 void SlotRowStates::Reset() {

@@ -15,6 +15,7 @@
 #include "game/lobby/MainMenu.h"
 #include "game/lobby/PopupManager.h"
 #include "game/settings/SoundManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/startup/GameManager.h"
@@ -34,10 +35,13 @@ using engine::Log;
 
 namespace {
 
-// Route names by route number; index 0 is any other route (the prologue).
+// Route names by route number; index 0 is any other route (the prologue). They are the save
+// records' data, so they stay as the server has always stored them.
+// not interface text: the save records' route names
 constexpr const char* kKoreanNames[] = {"프롤로그", "지석", "하늘", "코윈", "토비아스", "태민"};
 constexpr const char* kEnglishNames[] = {"prologue", "JiSeok", "Haneul",
                                          "Corwin",   "Tobias", "TaeMin"};
+// not interface text: the automatic slot's route names, as its records carry them
 constexpr const char* kAutoKoreanNames[] = {"프롤로그", "지석",   "서하늘",
                                             "코윈방",   "리샤오", "한태민"};
 constexpr const char* kAutoEnglishNames[] = {"prologue", "JiSeok", "Haneul",
@@ -47,18 +51,6 @@ int RouteIndex(const std::string& route) {
   auto n = ParseBoundedInt(route, 1, 5);
   return n && route.size() == 1 ? *n : 0;
 }
-
-// The popup texts of the screen.
-constexpr const char* kCoinTitle = "코인부족";
-constexpr const char* kCoinText = "코인이 부족합니다.\n코인을 구매하시겠습니까? ";
-constexpr const char* kOpenNext = "스토리 진행";
-constexpr const char* kOpenNextForCoins = "스토리 진행\n4coin";
-constexpr const char* kRetry = "다시 시도";
-constexpr const char* kAutoSaveTitle = "자동저장";
-constexpr const char* kAutoSaveFailed = "자동저장을 하지 못했습니다.\n다시 시도하시겠습니까?";
-constexpr const char* kWithoutAutoSave = "그냥 진행";
-constexpr const char* kSaveAnswer = "저장 Save";
-constexpr const char* kNoAnswer = "아니 No";
 
 }  // namespace
 
@@ -105,6 +97,10 @@ std::string StoryManager::ChNameEnglish(const std::string& koreanName) {
   for (int i = 1; i <= 5; ++i)
     if (koreanName == kKoreanNames[i]) return kEnglishNames[i];
   return kEnglishNames[0];
+}
+
+std::string StoryManager::ChNameShown(const std::string& route) {
+  return GameManager::IsGlobal() ? ChNameEnglish(ChName(route)) : ChName(route);
 }
 
 std::string StoryManager::AutoSlotName(const std::string& route, bool home) {
@@ -186,27 +182,27 @@ engine::Task<> StoryManager::PreviewChain() {
   if (reply.refused) {
     previewRunning_ = false;
     // The server has no episode after this one: the route goes on in a later update.
-    AskPopup2("route_end", "다음 이야기", "다음 이야기는 준비 중입니다.\n곧 찾아올게요, 아가씨.",
-              "메인으로", "닫기");
-    app().transcript().Write("ended", Cat(ChName(ch), " Ep.", ep));
+    AskPopup2("route_end", Ui("story.next.title"), Ui("story.next.coming"), Ui("story.toMain"),
+              Ui("common.close"));
+    app().transcript().Write("ended", Cat(ChNameShown(ch), " Ep.", ep));
     co_return;
   }
   if (!reply.preview) {
     previewRunning_ = false;
-    AskPopup2("preview_fail", "다음 이야기", "다음 이야기를 불러오지 못했습니다.", kRetry,
-              "메인으로");
+    AskPopup2("preview_fail", Ui("story.next.title"), Ui("story.next.failed"), Ui("common.retry"),
+              Ui("story.toMain"));
     co_return;
   }
   const EpisodePreview& preview = *reply.preview;
   auto opened = co_await RequestOpenedCheck(app(), NextTempStory, NextTempCh, next);
   previewRunning_ = false;
   if (!opened) {
-    AskPopup2("preview_fail", "다음 이야기", "다음 이야기를 불러오지 못했습니다.", kRetry,
-              "메인으로");
+    AskPopup2("preview_fail", Ui("story.next.title"), Ui("story.next.failed"), Ui("common.retry"),
+              Ui("story.toMain"));
     co_return;
   }
   haveNextStory = *opened;
-  if (NextButtonText) NextButtonText->text = haveNextStory ? kOpenNext : kOpenNextForCoins;
+  ShowText(NextButtonText.get(), Ui(haveNextStory ? "story.open" : "story.openForCoins"));
   showPreview(preview, NextTempEp);
 }
 
@@ -266,13 +262,14 @@ void StoryManager::StartOpening() {
 void StoryManager::OpeningEnded(const PurchaseResult& result) {
   auto retryLater = [this](const char* why) {
     Log::Info(why);
-    if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
-    PopupManager::Keep("스토리 진행", "다시 시도해 주세요.");
+    ShowText(NextButtonText.get(), Ui("story.openAgain"));
+    PopupManager::Keep(Tr("story.open"), Tr("story.tryAgain"));
     SetNextInteractable(true);
   };
   switch (result.outcome) {
     case PurchaseOutcome::ShortOfCoins:
-      AskPopup2("coin", kCoinTitle, kCoinText, "확인", "취소");
+      AskPopup2("coin", Ui("coins.lack.title"), Ui("story.lackCoins"), Ui("common.ok"),
+                Ui("common.cancel"));
       SetNextInteractable(true);
       return;
     case PurchaseOutcome::BalanceFailed:
@@ -283,14 +280,14 @@ void StoryManager::OpeningEnded(const PurchaseResult& result) {
       break;
     default:
       // Told by the purchase message; the next press sends the opening alone.
-      if (NextButtonText) NextButtonText->text = Cat(kOpenNext, "\n", kRetry);
+      ShowText(NextButtonText.get(), Ui("story.openAgain"));
       SetNextInteractable(true);
       return;
   }
   Log::Info("story open ok");
   haveNextStory = true;  // a later press never pays again
   autoSlotOwed_ = true;
-  if (NextButtonText) NextButtonText->text = kOpenNext;
+  ShowText(NextButtonText.get(), Ui("story.open"));
   StartTask(AutoSlotThenStart());
 }
 
@@ -300,7 +297,8 @@ engine::Task<> StoryManager::AutoSlotThenStart() {
   const bool saved = co_await WriteAutoSlot();
   SetNextInteractable(true);
   if (!saved) {
-    AskPopup2("auto_save_fail", kAutoSaveTitle, kAutoSaveFailed, kRetry, kWithoutAutoSave);
+    AskPopup2("auto_save_fail", Ui("save.autoSlot"), Ui("save.autoFailed"), Ui("common.retry"),
+              Ui("save.withoutAuto"));
     co_return;
   }
   autoSlotOwed_ = false;
@@ -342,18 +340,18 @@ void StoryManager::GoNextStory() {
 // ---------------------------------------------------------------------------------------------
 // Popups
 
-void StoryManager::AskPopup2(const std::string& name, const std::string& title,
-                             const std::string& text, const std::string& ok,
-                             const std::string& cancel) {
+void StoryManager::AskPopup2(const std::string& name, UiText title, UiText text, UiText ok,
+                             UiText cancel) {
   popup_name = name;
-  if (popup2Title) popup2Title->text = title;
-  if (popup2Content) popup2Content->text = text;
-  if (popup2OkText && !ok.empty()) popup2OkText->text = ok;
-  if (popup2CancelText && !cancel.empty()) popup2CancelText->text = cancel;
+  // Every question names both its buttons, so no label is left over from the last one.
+  std::string oneLine = Cat(Tr(title), " | ", Tr(text));
+  ShowText(popup2Title.get(), std::move(title));
+  ShowText(popup2Content.get(), std::move(text));
+  ShowText(popup2OkText.get(), std::move(ok));
+  ShowText(popup2CancelText.get(), std::move(cancel));
   Show(PopupCanvas, true);
   Show(Popup, false);
   Show(Popup2, true);
-  std::string oneLine = Cat(title, " | ", text);
   std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');  // one transcript line each
   app().transcript().Write("popup", oneLine);
 }
@@ -361,13 +359,16 @@ void StoryManager::AskPopup2(const std::string& name, const std::string& title,
 // Both questions carry their own answers: the popup before them may have left others.
 void StoryManager::ShowPopup2() {
   if (popup_name == "save_out")
-    AskPopup2("save_out", "저장하고 나가기", "저장하시겠습니까?", kSaveAnswer, kNoAnswer);
+    AskPopup2("save_out", Ui("story.saveOut.title"), Ui("story.saveOut.question"), Ui("story.save"),
+              Ui("story.dontSave"));
   else if (popup_name == "out")
-    AskPopup2("out", "업무 종료", "지금까지의 이야기를 저장하시겠습니까?", kSaveAnswer, kNoAnswer);
+    AskPopup2("out", Ui("story.out.title"), Ui("story.out.question"), Ui("story.save"),
+              Ui("story.dontSave"));
 }
 
 void StoryManager::ScriptFailed() {
-  AskPopup2("script_fail", "이야기", "이야기를 불러오지 못했습니다.", kRetry, "메인으로");
+  AskPopup2("script_fail", Ui("story.script.title"), Ui("story.script.failed"), Ui("common.retry"),
+            Ui("story.toMain"));
 }
 
 void StoryManager::ClickedOk() {

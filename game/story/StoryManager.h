@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/settings/UiText.h"
 #include "game/story/SlotRowStates.h"
 
 namespace engine {
@@ -49,11 +50,13 @@ class StoryManager : public engine::Behaviour {
   // episode list, the wardrobe's side story, the next episode). The caller loads "Story".
   static void SetLaunch(const std::string& story, const std::string& ch, const std::string& ep);
 
-  // Route display names: the Korean one by route ("1" "지석" ... "5" "태민", else "프롤로그"),
-  // its English form, and the names the automatic slot carries.
+  // Route names as the save records carry them: the Korean one by route (the prologue's for
+  // any other route), its English form, and the names the automatic slot carries.
   static std::string ChName(const std::string& route);
   static std::string ChNameEnglish(const std::string& koreanName);
   static std::string AutoSlotName(const std::string& route, bool home);
+  // The route's name in the language in force, for the screen and the transcript.
+  static std::string ChNameShown(const std::string& route);
 
   // --- widgets (scene references) ---
   // The stage and the text layer; the preview screen between episodes.
@@ -134,8 +137,7 @@ class StoryManager : public engine::Behaviour {
   engine::Task<> Save(int index);
   void showPreview(const EpisodePreview& preview, int nextEp);
   void SetNextInteractable(bool on);
-  void AskPopup2(const std::string& name, const std::string& title, const std::string& text,
-                 const std::string& ok, const std::string& cancel);
+  void AskPopup2(const std::string& name, UiText title, UiText text, UiText ok, UiText cancel);
   void ShowSaveOk();
   void LabelEntries();
   std::string PaidKey() const;

@@ -60,13 +60,13 @@ void StoryManager::CheckUserSlotCount() {
 engine::Task<> StoryManager::FillSlotList() {
   auto records = co_await RequestSlotList(app());
   if (!records) co_return;  // the panel keeps what it showed
-  if (records->empty()) SetChildText(auto_save_slot.get(), "name", "자동저장");
+  if (records->empty()) SetChildText(auto_save_slot.get(), "name", Tr("save.autoSlot"));
   std::array<bool, kManualSlots> saved{};
   bool automatic = false;
   for (const SaveRecord& r : *records) {
     std::string name;
     if (r.slotIndex == kAutoSlot) {
-      name = Cat(r.chName, " - ", r.ep, "화 (자동저장)");
+      name = Tr("load.autoSlotEpisode", {r.chName, r.ep});
       SetChildText(auto_save_slot.get(), "name", name);
       SetChildText(auto_save_slot.get(), "time", r.save_time);
       automatic = true;
@@ -135,7 +135,7 @@ void StoryManager::ShowSavePopup(int index) {
   curPlace = GetScript::curPlace;
   GetScript* script = GetScript::ins.get();
   curScript = script && script->ScriptText ? script->ScriptText->text : std::string();
-  if (SaveName) SaveName->text = Cat(chName, " - ", curPlace);
+  if (SaveName) SaveName->text = Cat(ChNameShown(ch), " - ", curPlace);
   if (SaveScript) SaveScript->text = curScript;
   slotIndex = index;
   Show(SavePopup, true);
@@ -188,7 +188,7 @@ engine::Task<> StoryManager::Save(int index) {
   saving_ = false;
   if (!saved || !*saved) {
     // The save popup stays open for another try.
-    PopupManager::Keep("저장하기", "저장하지 못했습니다.\n다시 시도해 주세요.");
+    PopupManager::Keep(Tr("save.title"), Tr("save.failed"));
     co_return;
   }
   if (!*inUse) Log::Info("세이브 성공");

@@ -16,6 +16,7 @@
 #include "game/puppet/MasterMotionPlayer.h"
 #include "game/puppet/MasterSetting.h"
 #include "game/scenes/SceneKit.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
@@ -158,12 +159,12 @@ void SelectVell::ClickTab(const std::string& name) {
     engine::Image* picture;
     engine::Text* label;
   };
-  const Tab tabs[] = {{"clothes", "의상", clothes_tab.get(), clothes_tabText.get()},
-                      {"accessory", "장식", acces_tab.get(), acces_tabText.get()},
-                      {"background", "배경", bg_tab.get(), bg_tabText.get()}};
+  const Tab tabs[] = {{"clothes", "wardrobe.tab.clothes", clothes_tab.get(), clothes_tabText.get()},
+                      {"accessory", "wardrobe.tab.accessory", acces_tab.get(), acces_tabText.get()},
+                      {"background", "wardrobe.tab.background", bg_tab.get(), bg_tabText.get()}};
   for (const Tab& tab : tabs) {
     bool on = name == tab.category;
-    if (on && categoryText) categoryText->text = tab.title;
+    if (on) ShowText(categoryText.get(), Ui(tab.title));
     if (tab.picture) tab.picture->sprite = on ? onTab : offTab;
     if (tab.label) tab.label->color = on ? engine::Color::Black() : engine::Color::White();
   }

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/lobby/PopupManager.h"
+#include "game/settings/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PurchaseRunner.h"
@@ -20,11 +21,9 @@ using engine::Log;
 
 namespace {
 
-std::string KindWord(const std::string& category) {
-  if (category == "clothes") return "의상";
-  if (category == "background") return "배경";
-  if (category == "accessory") return "장식";
-  return "";
+// The wardrobe's words for a category: "clothes", "accessory" or "background".
+std::string KindKey(const std::string& prefix, const std::string& category) {
+  return Cat(prefix, category == "background" || category == "accessory" ? category : "clothes");
 }
 
 }  // namespace
@@ -40,26 +39,24 @@ void SelectVell::AskPurchase(const std::string& item, const std::string& price,
                              engine::Object* question) {
   if (!question) return;
   asked_ = {item, price, curCategory, curCh};
-  std::string title, content;
+  UiText title, content;
   if (question == popup2.get()) {
-    std::string word = KindWord(curCategory);
-    title = word + " 구매";
-    content = "아가씨\n 해당 " + word + "을 구매하시겠습니까?";
-    if (popup2_title) popup2_title->text = title;
-    if (popup2_content) popup2_content->text = content;
-    if (popup2_okText) popup2_okText->text = "응, 살래";
-    if (popup2_noText) popup2_noText->text = "아니";
+    title = Ui(KindKey("wardrobe.buy.title.", curCategory));
+    content = Ui(KindKey("wardrobe.buy.question.", curCategory));
+    ShowText(popup2_title.get(), title);
+    ShowText(popup2_content.get(), content);
+    ShowText(popup2_okText.get(), Ui("wardrobe.buy.yes"));
+    ShowText(popup2_noText.get(), Ui("wardrobe.buy.no"));
   } else {
-    title = "사이드 스토리";
-    content = Cat("아가씨\n 이 ", KindWord(curCategory), "을 사면 사이드 스토리를 볼 수 있어요.\n ",
-                  price, "코인에 구매하시겠습니까?");
+    title = Ui("wardrobe.sideStory");
+    content = Ui(KindKey("wardrobe.sideStory.question.", curCategory), {price});
     if (engine::Object* t = question->Find("title"))
-      if (auto* text = t->GetComponent<engine::Text>()) text->text = title;
+      ShowText(t->GetComponent<engine::Text>(), title);
     if (engine::Object* c = question->Find("content"))
-      if (auto* text = c->GetComponent<engine::Text>()) text->text = content;
+      ShowText(c->GetComponent<engine::Text>(), content);
   }
   question->SetActive(true);
-  app().transcript().Write("popup", title + " | " + content);
+  app().transcript().Write("popup", Tr(title) + " | " + Tr(content));
 }
 
 void SelectVell::ClickPurchaseOk() {
@@ -106,7 +103,7 @@ void SelectVell::CheckCoinInfo(Purchase purchase) {
   auto price = ParseBoundedInt(purchase.price, 1, kMaxCoins);
   if (!price) {
     Log::Warning(Cat("not a price: ", purchase.price));
-    EndPurchase("구매 실패", "구매할 수 없는 항목입니다.");
+    EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notForSale"));
     return;
   }
   PurchaseOrder order;
@@ -116,7 +113,7 @@ void SelectVell::CheckCoinInfo(Purchase purchase) {
   // The progress message once the balance covers the price; this screen may be gone by then.
   order.beforeSpend = [self = engine::Ref<SelectVell>(this)](PurchaseOrder&) -> engine::Task<int> {
     if (self)
-      self->ShowPopupMessage("구매 진행중", "구매 진행중입니다.\n 잠시만 기다려주세요.", false);
+      self->ShowPopupMessage(Tr("wardrobe.buying.title"), Tr("wardrobe.buying.message"), false);
     co_return 0;
   };
   bool started = PurchaseRunner::Start(
@@ -128,24 +125,24 @@ void SelectVell::CheckCoinInfo(Purchase purchase) {
 void SelectVell::PurchaseEnded(const Purchase& purchase, const PurchaseResult& result) {
   switch (result.outcome) {
     case PurchaseOutcome::BalanceFailed:
-      EndPurchase("구매 실패", "코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요.");
+      EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.noBalance"));
       return;
     case PurchaseOutcome::ShortOfCoins:
       EndPurchase("", "");
       if (PopupManager* layer = PopupManager::ins.get()) {
         layer->type = "LackCoin";
-        layer->ShowKeepPopUP("코인 부족", "코인이 부족합니다. 코인을 충전해주세요.");
+        layer->ShowKeepPopUP(Tr("coins.lack.titleSpaced"), Tr("settings.rename.lackCoins"));
       }
       return;
     case PurchaseOutcome::SpendRefused:
-      EndPurchase("구매 실패", "구매하지 못했습니다.\n 코인은 사용되지 않았습니다.");
+      EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notSpent"));
       return;
     case PurchaseOutcome::Recorded:
       Log::Info("save ok");
       app().transcript().Write("bought", purchase.item);
       CoinPurchase::Refresh();
       LoadList(purchase.category == "background" ? 0 : std::stoi(purchase.ch), purchase.category);
-      EndPurchase("구매 완료", "의상구매가 완료되었습니다.");
+      EndPurchase(Tr("common.bought"), Tr("wardrobe.buy.done"));
       return;
     default:
       // Told by the purchase message (with its retry of the record), or nothing was sent.

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/settings/UiText.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/ServerRequest.h"
 #include "game/startup/ServerTool.h"
@@ -164,7 +165,7 @@ void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool ow
   if (owned) {
     slot.SetPictureAlpha(1);
     if (slot.lockobj) slot.lockobj->SetActive(false);
-    if (slot.slotInBtnText) slot.slotInBtnText->text = "착용";
+    ShowText(slot.slotInBtnText.get(), Ui("wardrobe.wear"));
     engine::Object* pressed = &cell;
     if (slot.slotBtn)
       slot.slotBtn->onClick.AddListener(this, [this, item, price, pressed, tester] {

@@ -125,7 +125,8 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysARouteToItsLastEpisode) {
   // episode from the 30 a new player has. Back on the lobby: the shop (a slot for 12, the
   // installed app's 8 coins, the social page's 5, the offerwall's 21 points), the wardrobe (an
   // outfit for 15, an accessory for 4, a background for 8), the settings (a new name for 12
-  // coins, English), then the next route with its English previews until the coins run out.
+  // coins, English), then the next route with its English previews and the English interface until
+  // the coins run out.
   EXPECT_EQ(between,
             (std::vector<std::string>{"coins 30",          "preview Ep.1 서재의 열쇠",
                                       "coins 26",          "preview Ep.2 회중시계가 멈춘 밤",
@@ -286,8 +287,9 @@ TEST(VelmoraProgram, HeadlessAutoplayPlaysFirstThenVisitsTheMenuScreensThenPlays
   ASSERT_NE(preview, std::string::npos) << run.out;
   // Another route's first episode than the one that ended.
   EXPECT_NE(lines[preview], lines[Find(lines, "preview Ep.1 ", story)]);
-  // The last thing asked was more coins than the player has: the run ends there.
-  size_t lack = Find(lines, "popup 코인부족 ", preview);
+  // The last thing asked was more coins than the player has: the run ends there, in English
+  // since the settings round chose it.
+  size_t lack = Find(lines, "popup Not enough coins | ", preview);
   ASSERT_NE(lack, std::string::npos) << run.out;
   EXPECT_EQ(Find(lines, "scene ", lack), std::string::npos);
   EXPECT_NE(run.err.find("velmora: autoplay finished: too few coins for the next episode"),

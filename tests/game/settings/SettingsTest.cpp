@@ -210,7 +210,6 @@ TEST_F(Settings, AStoredSpeedOfNoKnownKindLightsNoButton) {
 struct LangCase {
   std::string name;
   std::string system;  // the desktop's LANGUAGE
-  std::string chosen;  // what the list chooses by itself
 };
 
 class LanguageList : public Settings, public ::testing::WithParamInterface<LangCase> {
@@ -222,8 +221,9 @@ class LanguageList : public Settings, public ::testing::WithParamInterface<LangC
   void TearDown() override { unsetenv("LANGUAGE"); }
 };
 
-TEST_P(LanguageList, TheFirstOpeningChoosesBySystemAndTheChoiceHoldsAfterARestart) {
-  const LangCase& c = GetParam();
+// Whatever the system's language, opening the list chooses nothing: the language in force is
+// marked the way the speed buttons mark theirs, and only a tap changes and stores it.
+TEST_P(LanguageList, OpeningChangesNothingUntilATapAndTheChoiceHoldsAfterARestart) {
   EXPECT_EQ(game::GameManager::ins->Lang, "ko");
   Open();
   ASSERT_TRUE(g.h().Click(kPanel + "frame/LangBtn"));
@@ -231,23 +231,26 @@ TEST_P(LanguageList, TheFirstOpeningChoosesBySystemAndTheChoiceHoldsAfterARestar
   ASSERT_TRUE(g.h().WaitForNetwork());
   g.h().Frames(2);
   EXPECT_EQ(g.Lines("language"), (std::vector<std::string>{"ko", "en"}));
-  EXPECT_EQ(g.app().prefs().GetString("lang"), c.chosen);
-  EXPECT_EQ(game::GameManager::ins->Lang, c.chosen);
-  EXPECT_NE(ColorOf(kPanel + "langPanel/langGenPos/" + c.chosen), engine::Color::White());
+  EXPECT_FALSE(g.app().prefs().HasKey("lang"));
+  EXPECT_EQ(game::GameManager::ins->Lang, "ko");
+  EXPECT_TRUE(g.Lines("setting").empty());
+  EXPECT_EQ(ColorOf(kPanel + "langPanel/langGenPos/ko"), engine::Color::White());
+  EXPECT_NE(ColorOf(kPanel + "langPanel/langGenPos/en"), engine::Color::White());
   EXPECT_TRUE(
       g.h().Find(kPanel + "langPanel/langGenPos/ko")->GetComponent<engine::Image>()->sprite);
 
   // The player picks English; from the next launch on the game starts in it.
   ASSERT_TRUE(g.h().Click(kPanel + "langPanel/langGenPos/en"));
   EXPECT_EQ(g.app().prefs().GetString("lang"), "en");
-  EXPECT_EQ(ColorOf(kPanel + "langPanel/langGenPos/ko"), engine::Color::White());
+  EXPECT_EQ(g.Lines("setting").back(), "lang en");
+  EXPECT_EQ(ColorOf(kPanel + "langPanel/langGenPos/en"), engine::Color::White());
+  EXPECT_NE(ColorOf(kPanel + "langPanel/langGenPos/ko"), engine::Color::White());
   Launch();
   EXPECT_EQ(game::GameManager::ins->Lang, "en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, LanguageList,
-                         ::testing::Values(LangCase{"Korean", "ko_KR", "ko"},
-                                           LangCase{"Other", "de_DE", "en"}),
+                         ::testing::Values(LangCase{"Korean", "ko_KR"}, LangCase{"Other", "de_DE"}),
                          [](const auto& info) { return info.param.name; });
 
 class GivenLanguage : public Settings {

@@ -375,8 +375,8 @@ TEST_F(SavePanel, TheSaveAndLeaveQuestionCarriesItsOwnAnswers) {
   ASSERT_TRUE(Shown("NextStoryCanvas"));
   h().PressBack();
   EXPECT_EQ(g->Lines("popup").back(), "저장하고 나가기 | 저장하시겠습니까?");
-  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장 Save");
-  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니 No");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니");
 }
 
 TEST_F(SavePanel, TheBackKeyOnThePreviewAsksToSaveAndLeave) {
@@ -396,7 +396,9 @@ TEST_F(SavePanel, HomeAsksToSaveFirstAndItsCancelLeads) {
   ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
   ASSERT_TRUE(h().Click("MenuCanvas/Menulist/Home"));
   EXPECT_EQ(g->Lines("popup").back(), "업무 종료 | 지금까지의 이야기를 저장하시겠습니까?");
-  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장 Save");
+  // Both buttons in the language in force, never a mix of two.
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "저장");
+  EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "아니");
   ASSERT_TRUE(h().Click("PopupCanvas/Popup2/ok"));
   h().WaitForNetwork();
   EXPECT_TRUE(Shown("MenuCanvas/SavePanel"));
