@@ -14,6 +14,11 @@
 
 namespace server {
 
+class Metrics;
+namespace admin {
+class NoticeBoard;
+}
+
 // Decoded query and form values of one request (query first, then form, in order).
 class Params {
  public:
@@ -48,9 +53,10 @@ struct Context {
   Store& store;
   const std::string& contentRoot;
   std::string assetUrl;  // what get_config.php reports
-  std::string update;    // what init.php reports
   std::string baseUrl;
-  std::string offerwallKey;  // what the offerwall service's postback must carry
+  std::string offerwallKey;     // what the offerwall service's postback must carry
+  admin::NoticeBoard& notices;  // the notice, the news and the update version as operators set them
+  Metrics& metrics;
 };
 
 // Refusals shared by the handlers that act for a player: a missing or malformed uid, a

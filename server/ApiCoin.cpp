@@ -1,6 +1,7 @@
 // update_coin.php: spending, slot purchase, opening episodes and free-app rewards.
 #include "server/Api.h"
 #include "server/Limits.h"
+#include "server/Metrics.h"
 #include "server/Validate.h"
 
 namespace server {
@@ -23,8 +24,9 @@ Reply HandleUpdateCoin(const Context& ctx, const Params& p) {
   if (mode == "consume_coin") {
     auto coin = IntParam(p, "coin", 1, kMaxSpend);
     if (!coin) return Reply::Fail();
-    return ctx.store.SpendCoins(uid, *coin, "spend") == WriteResult::Ok ? Reply::Plain("ok")
-                                                                        : Reply::Fail();
+    if (ctx.store.SpendCoins(uid, *coin, "spend") != WriteResult::Ok) return Reply::Fail();
+    ctx.metrics.CountCoinsSpent(*coin);
+    return Reply::Plain("ok");
   }
   if (mode == "set_slot") {
     auto slots = ctx.store.AddSlot(uid, kSlotLimit, kSlotPrice);
@@ -49,8 +51,9 @@ Reply HandleUpdateCoin(const Context& ctx, const Params& p) {
   if (mode == "free_app_install") {
     const FreeApp* app = ctx.content.FindFreeApp(p.Get("item"));
     if (app == nullptr) return Reply::Fail();
-    return ctx.store.ClaimReward(uid, app->pkg, app->reward) == WriteResult::Ok ? Reply::Plain("ok")
-                                                                                : Reply::Fail();
+    if (ctx.store.ClaimReward(uid, app->pkg, app->reward) != WriteResult::Ok) return Reply::Fail();
+    ctx.metrics.CountCoinsGranted("free app", app->reward);
+    return Reply::Plain("ok");
   }
   return Reply::Fail();
 }

@@ -2,6 +2,7 @@
 #include "server/Api.h"
 #include "server/Paths.h"
 #include "server/Validate.h"
+#include "server/admin/NoticeBoard.h"
 
 namespace server {
 
@@ -33,7 +34,7 @@ Reply HandleInit(const Context& ctx, const Params&) {
     std::string image = absolute ? lang.image : ctx.baseUrl + kAssetBase + lang.image;
     langs.push_back({{"state", lang.state}, {"image", image}});
   }
-  return Reply::Json({{"update", ctx.update}, {"lang", langs}});
+  return Reply::Json({{"update", ctx.notices.Update()}, {"lang", langs}});
 }
 
 namespace {
@@ -57,12 +58,13 @@ std::optional<Reply> HandleListMode(const Context& ctx, const Params& p) {
   std::string mode = p.Get("mode");
   if (mode == "blackuser") return ContentRecord(JoinLines(ctx.store.ListUids(UidList::Blocked)));
   if (mode == "testuid") return ContentRecord(JoinLines(ctx.store.ListUids(UidList::Testers)));
-  if (mode == "getNotice") return ContentRecord(ctx.content.notice);
+  if (mode == "getNotice") return ContentRecord(ctx.notices.Notice());
   if (mode == "getNotice_ios") return ContentRecord(ctx.content.noticeIos);
   if (mode == "getNews") {
-    if (ctx.content.news.empty()) return Reply::Plain("없다");
+    auto banners = ctx.notices.Banners();
+    if (banners.empty() || !ctx.notices.NewsShown()) return Reply::Plain("없다");
     json data = json::array();
-    for (const auto& item : ctx.content.news) {
+    for (const auto& item : banners) {
       data.push_back({{"note", item.note}, {"content", item.content}});
     }
     return Reply::Json({{"data", data}});

@@ -1,6 +1,7 @@
 // getuser.php and signup.php: the player record and the account modes.
 #include "server/Api.h"
 #include "server/Limits.h"
+#include "server/Metrics.h"
 #include "server/Validate.h"
 
 namespace server {
@@ -128,6 +129,7 @@ Reply HandleSignup(const Context& ctx, const Params& p) {
   }
   player.coins = *coins;
   if (ctx.store.CreatePlayer(player) != WriteResult::Ok) return Reply::Fail();
+  ctx.metrics.CountSignUp();
   auto created = ctx.store.GetPlayer(player.uid);
   return created ? UserRecord(*created) : Reply::Fail();
 }

@@ -1,10 +1,15 @@
 #include "server/Cli.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <istream>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -15,6 +20,7 @@
 #include "server/Printable.h"
 #include "server/Server.h"
 #include "server/Validate.h"
+#include "server/admin/Operators.h"
 
 namespace server {
 
@@ -30,13 +36,16 @@ const char* kUsage =
     "usage:\n"
     "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
     "                 [--asset-url URL] [--public-url URL] [--update VERSION]\n"
-    "                 [--refund-after SECONDS] [--quiet] [--config FILE]\n"
+    "                 [--refund-after SECONDS] [--admin-port N] [--admin-host ADDR]\n"
+    "                 [--quiet] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
     "  velmora-server add-tester [--db FILE] UID\n"
     "  velmora-server remove-tester [--db FILE] UID\n"
     "  velmora-server show-player [--db FILE] UID\n"
+    "  velmora-server add-operator [--db FILE] NAME\n"
+    "  velmora-server remove-operator [--db FILE] NAME\n"
     "An admin command refuses a database file that does not exist (a mistyped --db); with\n"
     "--create it makes a new, empty one.\n"
     "The database defaults to velmora.db in the working folder; a postgresql:// URL\n"
@@ -44,11 +53,14 @@ const char* kUsage =
     "number of server processes. serve writes one access log line per request on stderr\n"
     "(--quiet: none), gives back a spend that no purchase claimed within --refund-after\n"
     "seconds (600), and on SIGTERM or SIGINT stops taking connections, finishes the\n"
-    "requests under way and exits. Every command also takes --config FILE: lines of\n"
+    "requests under way and exits. --admin-port serves the operators' console (/admin/)\n"
+    "and the metrics (/metrics) on a port of their own, on 127.0.0.1 unless --admin-host\n"
+    "says otherwise; add-operator asks for the new operator's password on the terminal (or\n"
+    "reads one line from standard input). Every command also takes --config FILE: lines of\n"
     "\"name = value\" with the option names (content, db, port, host, asset-url, public-url,\n"
-    "update, refund-after, quiet = true); options on the command line win. --public-url is\n"
-    "the base the clients reach this server at (http://HOST:PORT), used for the URLs replies\n"
-    "carry; by default the listening address.\n";
+    "update, refund-after, admin-port, admin-host, quiet = true); options on the command\n"
+    "line win. --public-url is the base the clients reach this server at (http://HOST:PORT),\n"
+    "used for the URLs replies carry; by default the listening address.\n";
 
 struct Parsed {
   std::string command = "serve";
@@ -64,9 +76,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content", "--db",        "--port",
-                                 "--host",    "--asset-url", "--public-url",
-                                 "--update",  "--config",    "--refund-after"};
+  static const char* valued[] = {"--content",      "--db",         "--port",      "--host",
+                                 "--asset-url",    "--public-url", "--update",    "--config",
+                                 "--refund-after", "--admin-port", "--admin-host"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--create") {
@@ -95,9 +107,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   if (auto config = p.options.find("--config"); config != p.options.end()) {
     // name -> whether it takes a value
     static const std::map<std::string, bool> known = {
-        {"content", true}, {"db", true},           {"port", true},
-        {"host", true},    {"asset-url", true},    {"public-url", true},
-        {"update", true},  {"refund-after", true}, {"quiet", false}};
+        {"content", true},   {"db", true},         {"port", true},      {"host", true},
+        {"asset-url", true}, {"public-url", true}, {"update", true},    {"refund-after", true},
+        {"quiet", false},    {"admin-port", true}, {"admin-host", true}};
     ConfigFile file = ReadConfigFile(config->second, known);
     if (!file.error.empty()) {
       p.error = file.error;
@@ -146,6 +158,16 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
     return 2;
   }
   config.port = static_cast<int>(*port);
+  std::string adminPort = Option(p, "--admin-port", "");
+  if (!adminPort.empty()) {
+    auto parsed = ParseInt(adminPort, 0, 65535);
+    if (!parsed) {
+      err << "velmora-server: --admin-port is a port number\n";
+      return 2;
+    }
+    config.adminPort = static_cast<int>(*parsed);
+    config.adminHost = Option(p, "--admin-host", "127.0.0.1");
+  }
   Server srv(config);
   if (!srv.Start()) {
     err << "velmora-server: " << srv.Error() << "\n";
@@ -155,6 +177,11 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
       << "  game API:    " << srv.ApiUrl() << "\n"
       << "  assets:      " << srv.AssetUrl() << "\n"
       << "  sister API:  " << srv.SisterUrl() << "quenwick/api/get_freecoin.php\n";
+  if (srv.AdminPort() >= 0) {
+    std::string admin = srv.AdminUrl();
+    out << "  console:     " << admin << "\n"
+        << "  metrics:     " << admin.substr(0, admin.size() - 7) << "/metrics\n";
+  }
   out.flush();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -209,6 +236,101 @@ int RunAdmin(Store& store, const Parsed& p, std::ostream& out, std::ostream& err
   return 0;
 }
 
+// The database an admin command works on; nothing (after saying why) when it cannot open, or
+// when a file database is missing and --create was not given.
+std::unique_ptr<Store> OpenForCommand(const Parsed& p, std::ostream& err) {
+  std::string location = Option(p, "--db", "velmora.db");
+  std::error_code ec;
+  if (!IsPostgresLocation(location) && !std::filesystem::exists(location, ec) && !p.create) {
+    err << "velmora-server: no database at " << Printable(location)
+        << " (--create makes a new one)\n";
+    return nullptr;
+  }
+  auto opened = Store::Open(location);
+  if (!opened) {
+    err << "velmora-server: " << opened.error() << "\n";
+    return nullptr;
+  }
+  return std::move(*opened);
+}
+
+// A password typed on the terminal without echo, twice; or one line of standard input when it
+// is not a terminal (a script's). Nothing when the two differ or the input ends.
+std::optional<std::string> ReadPassword(std::istream& in, std::ostream& err,
+                                        const std::string& name) {
+  bool terminal = &in == &std::cin && isatty(STDIN_FILENO) == 1;
+  auto line = [&](const char* prompt) -> std::optional<std::string> {
+    termios old{};
+    if (terminal) {
+      err << prompt << std::flush;
+      tcgetattr(STDIN_FILENO, &old);
+      termios quiet = old;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string text;
+    bool ok = static_cast<bool>(std::getline(in, text));
+    if (terminal) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &old);
+      err << "\n";
+    }
+    if (!ok) return std::nullopt;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+  };
+  auto first = line(("Password for " + name + ": ").c_str());
+  if (!first || !terminal) return first;
+  auto again = line("The same password again: ");
+  if (!again || *again != *first) {
+    err << "velmora-server: the two passwords differ\n";
+    return std::nullopt;
+  }
+  return first;
+}
+
+int OperatorCommand(const Parsed& p, std::istream& in, std::ostream& out, std::ostream& err) {
+  bool onlyDb = p.options.size() == (p.options.count("--db") != 0 ? 1u : 0u);
+  if (p.positional.size() != 1 || !onlyDb) {
+    err << kUsage;
+    return 2;
+  }
+  const std::string& name = p.positional[0];
+  if (!admin::IsValidOperatorName(name)) {
+    err << "velmora-server: an operator's name is 1 to 32 letters, digits, '.', '_' or '-'\n";
+    return 2;
+  }
+  auto store = OpenForCommand(p, err);
+  if (!store) return 1;
+  admin::Operators operators(store->database());
+  const std::string by = "(command line)";
+  try {
+    if (p.command == "remove-operator") {
+      if (!operators.Remove(name, by)) {
+        err << "velmora-server: no operator " << name << "\n";
+        return 1;
+      }
+      out << "operator " << name << " removed\n";
+      return 0;
+    }
+    auto password = ReadPassword(in, err, name);
+    if (!password) return 1;
+    switch (operators.Add(name, *password, by)) {
+      case admin::Operators::Added::Ok:
+        out << "operator " << name << " added\n";
+        return 0;
+      case admin::Operators::Added::Exists:
+        err << "velmora-server: an operator " << name << " exists already\n";
+        return 1;
+      case admin::Operators::Added::Invalid:
+        err << "velmora-server: a password is 10 to 256 bytes\n";
+        return 2;
+    }
+  } catch (const StorageError& e) {
+    err << "velmora-server: database error: " << e.what() << "\n";
+  }
+  return 1;
+}
+
 int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
   size_t wanted = p.command == "grant-coins" ? 2 : 1;
   bool onlyDb = p.options.size() == (p.options.count("--db") != 0 ? 1u : 0u);
@@ -221,19 +343,8 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
     err << "velmora-server: not a valid uid: " << Printable(uid) << "\n";
     return 2;
   }
-  std::string location = Option(p, "--db", "velmora.db");
-  std::error_code ec;
-  if (!IsPostgresLocation(location) && !std::filesystem::exists(location, ec) && !p.create) {
-    err << "velmora-server: no database at " << Printable(location)
-        << " (--create makes a new one)\n";
-    return 1;
-  }
-  auto opened = Store::Open(location);
-  if (!opened) {
-    err << "velmora-server: " << opened.error() << "\n";
-    return 1;
-  }
-  auto store = std::move(*opened);
+  auto store = OpenForCommand(p, err);
+  if (!store) return 1;
   try {
     return RunAdmin(*store, p, out, err);
   } catch (const StorageError& e) {
@@ -245,6 +356,11 @@ int Admin(const Parsed& p, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunCli(args, std::cin, out, err);
+}
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
   Parsed p = Parse(args);
   if (!p.error.empty()) {
     err << "velmora-server: " << Printable(p.error) << "\n" << kUsage;
@@ -254,6 +370,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (p.command == "grant-coins" || p.command == "block" || p.command == "unblock" ||
       p.command == "add-tester" || p.command == "remove-tester" || p.command == "show-player") {
     return Admin(p, out, err);
+  }
+  if (p.command == "add-operator" || p.command == "remove-operator") {
+    return OperatorCommand(p, in, out, err);
   }
   if (p.command == "help" || p.command == "--help") {
     out << kUsage;

@@ -37,6 +37,10 @@ struct Config {
   size_t staticCacheBytes = size_t{256} << 20;
   // How long a request may take to arrive, body included; a slower one is answered 408.
   std::chrono::milliseconds requestTimeLimit{10000};
+  // The operators' console and the metrics, on a listener of their own: -1 runs neither, 0
+  // takes any free port (see Server::AdminPort()).
+  int adminPort = -1;
+  std::string adminHost = "127.0.0.1";
   // Where the access log goes, one line per request (query values left out); none when empty.
   std::function<void(const std::string& line)> accessLog;
 };

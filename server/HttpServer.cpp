@@ -362,6 +362,7 @@ void HttpServer::LogUnread(const AccessRecord& record) {
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
+  ++open_;
   // Without it a reply's last small piece waits for the peer's delayed ACK (about 40 ms).
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -412,6 +413,7 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
   if (drain) DrainBeforeClose(sock);
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
+  --open_;
   return true;
 }
 

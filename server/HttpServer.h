@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,6 +49,9 @@ class HttpServer : public httplib::Server {
   // For handlers: close the connection after this reply (its body was not read).
   static void CloseAfterReply();
 
+  // Connections taken by a worker and not yet closed.
+  int64_t OpenConnections() const { return open_.load(); }
+
  private:
   bool process_and_close_socket(socket_t sock) override;
   // A line for a request answered outside the library.
@@ -54,6 +59,7 @@ class HttpServer : public httplib::Server {
 
   HttpLimits limits_;
   std::function<void(const AccessRecord&)> accessLog_;
+  std::atomic<int64_t> open_{0};
 };
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "server/Database.h"
+#include "server/Metrics.h"
 #include "server/Paths.h"
 #include "server/Validate.h"
 
@@ -95,6 +96,16 @@ std::optional<long long> Offerwall::Points(const std::string& user) {
   } catch (const StorageError&) {
     return std::nullopt;
   }
+}
+
+std::vector<Offerwall::Withdrawal> Offerwall::Withdrawals(const std::string& user) {
+  std::vector<Withdrawal> list;
+  auto conn = db_->Acquire();
+  auto s = conn->Prepare(
+      "SELECT points, description, state, at FROM withdrawals WHERE user = ?1 ORDER BY id DESC");
+  s.Bind(1, user);
+  while (s.Step()) list.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3)});
+  return list;
 }
 
 bool Offerwall::AdjustPoints(const std::string& user, long long delta) {
@@ -249,9 +260,11 @@ Reply HandleOfferwallPostback(const Context& ctx, const Params& p) {
   auto points = IntParam(p, "points", 1, static_cast<int>(kMaxWithdrawal));
   auto txid = IntParam(p, "txid", 1, 2000000000);
   if (!points || !txid) return Reply::Fail();
-  return ctx.store.GrantOfferwall(p.Get("uid"), *points, *txid) == WriteResult::Ok
-             ? Reply::Plain("ok")
-             : Reply::Fail();
+  if (ctx.store.GrantOfferwall(p.Get("uid"), *points, *txid) != WriteResult::Ok) {
+    return Reply::Fail();
+  }
+  ctx.metrics.CountCoinsGranted("offerwall", *points);
+  return Reply::Plain("ok");
 }
 
 }  // namespace server

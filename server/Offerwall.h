@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "server/Api.h"
@@ -46,6 +47,12 @@ class Offerwall {
 
   // A user's points (0 for a user the service has not seen); nothing on a storage error.
   std::optional<long long> Points(const std::string& user);
+  struct Withdrawal {
+    long long points = 0;
+    std::string description, state, at;
+  };
+  // A user's withdrawals, newest first; throws StorageError.
+  std::vector<Withdrawal> Withdrawals(const std::string& user);
   // Adds (or, negative, takes) points directly, as the service's own adjustments do.
   bool AdjustPoints(const std::string& user, long long delta);
 

@@ -19,11 +19,14 @@
 #include "server/Content.h"
 #include "server/FormParser.h"
 #include "server/HttpServer.h"
+#include "server/Metrics.h"
 #include "server/Offerwall.h"
 #include "server/Paths.h"
 #include "server/StaticFiles.h"
 #include "server/Validate.h"
 #include "server/WorkerPool.h"
+#include "server/admin/AdminListener.h"
+#include "server/admin/NoticeBoard.h"
 
 namespace server {
 
@@ -105,6 +108,24 @@ void TooLarge(httplib::Response& res) {
                   "text/plain; charset=utf-8");
 }
 
+// The label a request counts under in the metrics: an endpoint file of the game API or a part
+// of the server, never the raw path, so that the series stay few.
+std::string EndpointLabel(const std::string& target) {
+  std::string path = target.substr(0, target.find('?'));
+  std::string api = kApiBase;
+  if (path == api || path + "/" == api) return "api probe";
+  if (StartsWith(path, api)) {
+    std::string name = path.substr(api.size());
+    return ApiHandlers().count(name) != 0 ? name : "api other";
+  }
+  if (StartsWith(path, kAssetBase) || path + "/" == kAssetBase) return "assets";
+  if (path == kSisterApi) return "sister";
+  if (StartsWith(path, kSisterImages)) return "sister images";
+  if (StartsWith(path, kOfferwallApi)) return "offerwall";
+  if (path == kHealthPath) return "healthz";
+  return "other";
+}
+
 HttpLimits LimitsFor(const Config& config) {
   HttpLimits limits;
   limits.requestRead = config.requestTimeLimit;
@@ -124,6 +145,9 @@ struct Server::Impl {
   OverrideTable overrides;
   std::unique_ptr<Store> store;
   std::unique_ptr<Offerwall> offerwall;
+  Metrics metrics;
+  std::unique_ptr<admin::NoticeBoard> notices;
+  std::unique_ptr<admin::AdminListener> consoleListener;
   StaticFileCache files;
   std::string offerwallKey;
   std::optional<ContentData> content;
@@ -183,6 +207,7 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
   } catch (const StorageError& e) {
     // A database fault is the server's failure, never a refusal: the client sees a failed
     // request, and the operator sees why.
+    metrics.CountDatabaseError();
     std::fprintf(stderr, "velmora-server: storage error on %s: %s\n", rawPath.c_str(), e.what());
     reply = Reply::Error(500, "storage error");
   }
@@ -204,13 +229,11 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
   // The Host header is the client's to write: a URL built on it would send the next client
   // wherever the last request said.
   std::string baseUrl = PublicBase();
-  Context ctx{*content,
-              *store,
-              config.contentDir,
-              configuredAssetUrl.empty() ? baseUrl + kAssetBase : configuredAssetUrl,
-              update,
-              baseUrl,
-              offerwallKey};
+  Context ctx{
+      *content,          *store,
+      config.contentDir, configuredAssetUrl.empty() ? baseUrl + kAssetBase : configuredAssetUrl,
+      baseUrl,           offerwallKey,
+      *notices,          metrics};
 
   const std::string& path = req.path;
   std::string api = kApiBase;
@@ -244,6 +267,13 @@ Reply Server::Impl::Route(const httplib::Request& req, const std::string& rawPat
     }
     // HEAD reads a file's headers; the library leaves the body out.
     if (req.method != "GET" && req.method != "HEAD") return Reply::Error(405, "method not allowed");
+    if (folder.probe && StartsWith(rest, "banner/") &&
+        admin::NoticeBoard::IsUploadName(rest.substr(7))) {
+      // A banner picture an operator uploaded lives in the database.
+      auto picture = notices->UploadedPicture(rest.substr(7));
+      if (!picture) return Reply::Error(404, "not found");
+      return Reply{200, std::move(picture->bytes), picture->type};
+    }
     StaticFile file = ServeStatic(folder.dir, rest, files);
     Reply reply{file.status, {}, file.contentType};
     reply.file = std::move(file.body);
@@ -319,11 +349,12 @@ void Server::Impl::InstallRoutes() {
     }
     Handle(req, res, body);
   });
-  if (config.accessLog) {
-    http.SetAccessLog([this](const HttpServer::AccessRecord& r) {
+  http.SetAccessLog([this](const HttpServer::AccessRecord& r) {
+    metrics.CountRequest(EndpointLabel(r.target), r.status, r.milliseconds / 1000);
+    if (config.accessLog) {
       config.accessLog(AccessLine(r.remote, r.method, r.target, r.status, r.bytes, r.milliseconds));
-    });
-  }
+    }
+  });
 }
 
 Server::Server(Config config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -411,6 +442,24 @@ bool Server::Start() {
     return false;
   }
   s.offerwall = std::move(*offerwall);
+  s.notices = std::make_unique<admin::NoticeBoard>(*s.store, *s.content, s.update);
+  if (s.config.adminPort >= 0) {
+    admin::ConsoleParts parts{*s.store,  *s.offerwall, *s.notices,
+                              s.metrics, *s.content,   s.config.contentDir};
+    s.consoleListener = std::make_unique<admin::AdminListener>(
+        parts,
+        [&s] {
+          return s.metrics.Render(
+              {{"game", s.http.OpenConnections()},
+               {"admin", s.consoleListener ? s.consoleListener->OpenConnections() : 0}});
+        },
+        LimitsFor(s.config));
+    std::string why;
+    if (!s.consoleListener->Start(s.config.adminHost, s.config.adminPort, why)) {
+      s.error = why;
+      return false;
+    }
+  }
   s.thread = std::thread([&s] {
     s.http.listen_after_bind();
     s.loopEnded = true;
@@ -435,6 +484,7 @@ bool Server::Start() {
 void Server::Stop() {
   Impl& s = *impl_;
   if (!s.running) return;
+  if (s.consoleListener) s.consoleListener->Stop();
   s.http.stop();
   if (s.thread.joinable()) s.thread.join();
   s.running = false;
@@ -469,6 +519,18 @@ Store& Server::store() {
 }
 Offerwall& Server::offerwall() {
   return *impl_->offerwall;
+}
+Metrics& Server::metrics() {
+  return impl_->metrics;
+}
+int Server::AdminPort() const {
+  return impl_->consoleListener ? impl_->consoleListener->Port() : -1;
+}
+std::string Server::AdminUrl() const {
+  const Impl& s = *impl_;
+  if (!s.consoleListener) return {};
+  return "http://" + s.config.adminHost + ":" + std::to_string(s.consoleListener->Port()) +
+         "/admin/";
 }
 std::string Server::OfferwallUrl() const {
   return BaseUrl() + kOfferwallApi;

@@ -11,6 +11,7 @@
 
 namespace server {
 
+class Metrics;
 class Offerwall;
 
 // The reference peer: game API under "/_API/velmora/", the asset tree under
@@ -38,6 +39,12 @@ class Server {
   std::string AssetUrl() const;      // the fallback asset base, ending in '/'
   std::string SisterUrl() const;     // the sister service base (the host), ending in '/'
   std::string OfferwallUrl() const;  // the offerwall service's API base, ending in '/'
+
+  // The operators' console ("/admin/") and the metrics ("/metrics") on their own listener;
+  // -1 and "" when the configuration runs none.
+  int AdminPort() const;
+  std::string AdminUrl() const;  // "http://HOST:PORT/admin/"
+  Metrics& metrics();
 
   Journal& journal();
   // The player database; valid after a successful Start.

@@ -302,8 +302,9 @@ WriteResult Store::SpendCoins(const std::string& uid, int64_t amount, const std:
   });
 }
 
-WriteResult Store::GrantCoins(const std::string& uid, int64_t amount, const std::string& reason) {
-  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer&) {
+WriteResult Store::GrantCoins(const std::string& uid, int64_t amount, const std::string& reason,
+                              const CoinWitness& witness) {
+  return WithPlayerWrite(uid, [&](Connection& conn, const LockedPlayer& player) {
     std::string now = NowText();
     auto grant = conn.Prepare(
         "UPDATE players SET coins = coins + ?2, updated_at = ?3 "
@@ -311,6 +312,7 @@ WriteResult Store::GrantCoins(const std::string& uid, int64_t amount, const std:
     grant.Bind(1, uid).Bind(2, amount).Bind(3, now).Bind(4, kMaxCoins).Run();
     if (conn.Changes() != 1) return WriteResult::Refused;
     LogCoinChange(conn, uid, amount, reason, now);
+    if (witness) witness(conn, player.coins, player.coins + amount);
     return WriteResult::Ok;
   });
 }
@@ -607,18 +609,24 @@ std::vector<std::string> Store::ListUids(UidList list) {
   return uids;
 }
 
-bool Store::AddToList(UidList list, const std::string& uid) {
-  auto conn = db_->Acquire();
-  auto s =
-      conn->Prepare("INSERT INTO uid_lists (list, uid) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
-  s.Bind(1, ListName(list)).Bind(2, uid).Run();
+bool Store::AddToList(UidList list, const std::string& uid, const ListWitness& witness) {
+  RunWrite([&](Connection& conn) {
+    auto s =
+        conn.Prepare("INSERT INTO uid_lists (list, uid) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+    s.Bind(1, ListName(list)).Bind(2, uid).Run();
+    if (witness) witness(conn, conn.Changes() == 0, true);
+    return WriteResult::Ok;
+  });
   return true;
 }
 
-bool Store::RemoveFromList(UidList list, const std::string& uid) {
-  auto conn = db_->Acquire();
-  auto s = conn->Prepare("DELETE FROM uid_lists WHERE list = ?1 AND uid = ?2");
-  s.Bind(1, ListName(list)).Bind(2, uid).Run();
+bool Store::RemoveFromList(UidList list, const std::string& uid, const ListWitness& witness) {
+  RunWrite([&](Connection& conn) {
+    auto s = conn.Prepare("DELETE FROM uid_lists WHERE list = ?1 AND uid = ?2");
+    s.Bind(1, ListName(list)).Bind(2, uid).Run();
+    if (witness) witness(conn, conn.Changes() == 1, false);
+    return WriteResult::Ok;
+  });
   return true;
 }
 

@@ -77,6 +77,17 @@ class Store {
 
   Backend backend() const { return db_->backend(); }
   int SchemaVersion() { return db_->SchemaVersion(); }
+  // For the operators' console, whose own tables live in the same database.
+  Database& database() { return *db_; }
+  using Write = std::function<WriteResult(Connection&)>;
+  // Runs fn in a write transaction and commits when it answers Ok (rolls back otherwise),
+  // running it again when the transaction lost a conflict with a concurrent one.
+  WriteResult RunWrite(const Write& fn);
+
+  // What an operator's action writes beside the change it makes, inside the change's own
+  // transaction, so that the change and its record commit together or not at all.
+  using CoinWitness = std::function<void(Connection&, int64_t before, int64_t after)>;
+  using ListWitness = std::function<void(Connection&, bool wasIn, bool isIn)>;
 
   // Players.
   std::optional<Player> GetPlayer(const std::string& uid);
@@ -94,7 +105,8 @@ class Store {
   // (Refused otherwise); granting may be negative but never takes the balance below zero.
   std::optional<int64_t> Coins(const std::string& uid);
   WriteResult SpendCoins(const std::string& uid, int64_t amount, const std::string& reason);
-  WriteResult GrantCoins(const std::string& uid, int64_t amount, const std::string& reason);
+  WriteResult GrantCoins(const std::string& uid, int64_t amount, const std::string& reason,
+                         const CoinWitness& witness = {});
 
   // A spend that no purchase claims within this time is given back (default 10 minutes).
   void SetRefundAfter(std::chrono::seconds after) { refundAfter_ = after.count(); }
@@ -154,8 +166,8 @@ class Store {
   // Admin uid lists.
   bool InList(UidList list, const std::string& uid);
   std::vector<std::string> ListUids(UidList list);
-  bool AddToList(UidList list, const std::string& uid);
-  bool RemoveFromList(UidList list, const std::string& uid);
+  bool AddToList(UidList list, const std::string& uid, const ListWitness& witness = {});
+  bool RemoveFromList(UidList list, const std::string& uid, const ListWitness& witness = {});
   // Adds every uid not seeded before; a uid seeded once and removed later stays removed.
   bool SeedList(UidList list, const std::vector<std::string>& uids);
 
@@ -175,13 +187,9 @@ class Store {
     int slots = 0;
   };
   using PlayerWrite = std::function<WriteResult(Connection&, const LockedPlayer&)>;
-  using Write = std::function<WriteResult(Connection&)>;
 
   explicit Store(std::unique_ptr<Database> db);
 
-  // Runs fn in a write transaction and commits when it answers Ok (rolls back otherwise),
-  // running it again when the transaction lost a conflict with a concurrent one.
-  WriteResult RunWrite(const Write& fn);
   // RunWrite for one player: NoPlayer when uid has none; else fn with the player's row locked.
   WriteResult WithPlayerWrite(const std::string& uid, const PlayerWrite& fn);
   // Sets player columns named ?2 and ?3 by sql (uid ?1, updated_at ?4).

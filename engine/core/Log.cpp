@@ -297,8 +297,13 @@ bool Log::SetFile(const std::filesystem::path& file) {
   std::filesystem::create_directories(file.parent_path(), ec);
   // The log says what the player did and which servers the game reached: the player's alone,
   // including a log an older build left readable by all.
+  // Only a file of its own is narrowed: a log sent to a device such as /dev/null leaves the
+  // device's mode alone (a run as root would otherwise close it to everyone else).
   state.fileFd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (state.fileFd >= 0) ::fchmod(state.fileFd, 0600);
+  struct stat st {};
+  if (state.fileFd >= 0 && ::fstat(state.fileFd, &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fchmod(state.fileFd, 0600);
+  }
   return state.fileFd >= 0;
 }
 
