@@ -157,7 +157,7 @@ Object* HttpOfferwallSdk::EnsureView() {
   auto& layout = list->AddComponent<LayoutGroup>();
   layout.spacing = 16;
   layout.fitContent = false;
-  auto& close = PushButton(frame, "close", "닫기", {0.5f, 1}, {0, -70}, {240, 80});
+  auto& close = PushButton(frame, "close", "", {0.5f, 1}, {0, -70}, {240, 80});
   close.onClick.AddListener([this] { OnBackPressed(); });
   root->AddComponent<OfferwallViewWatch>(this, alive_);
   root->SetActive(false);
@@ -171,6 +171,8 @@ void HttpOfferwallSdk::ShowOfferwallPopup(const std::string& title, int, const s
                                           int) {
   Object* view = EnsureView();
   if (Object* heading = heading_.get()) heading->GetComponent<Text>()->text = title;
+  if (Object* close = view->Find("frame/close/Text"))
+    close->GetComponent<Text>()->text = korean_ ? "닫기" : "Close";
   viewHandler_ = handler;
   viewOpen_ = true;
   view->SetActive(true);
@@ -206,8 +208,10 @@ void HttpOfferwallSdk::ShowOffers(const std::vector<Offer>& offers) {
   if (!list || !viewOpen_) return;
   for (const auto& row : list->children()) Destroy(row.get());
   if (offers.empty()) {
-    Label(list, "empty", "지금은 참여할 수 있는 광고가 없습니다.", {0.5f, 0}, {0, 0}, {600, 90}, 26,
-          Color::Rgb(60, 40, 50));
+    Label(list, "empty",
+          korean_ ? "지금은 참여할 수 있는 광고가 없습니다."
+                  : "There are no offers to join right now.",
+          {0.5f, 0}, {0, 0}, {600, 90}, 26, Color::Rgb(60, 40, 50));
     app_.transcript().Write("offer", "none");
   }
   for (const auto& offer : offers) {
@@ -216,8 +220,9 @@ void HttpOfferwallSdk::ShowOffers(const std::vector<Offer>& offers) {
         .alignment = TextAnchor::MiddleLeft;
     Label(row, "points", Cat("+", offer.points, "P"), {1, 0.5f}, {-230, 0}, {100, 90}, 26,
           Color::Rgb(180, 30, 40));
-    auto& join =
-        PushButton(row, "join", offer.done ? "완료" : "참여하기", {1, 0.5f}, {-90, 0}, {150, 80});
+    auto& join = PushButton(
+        row, "join", offer.done ? (korean_ ? "완료" : "Done") : (korean_ ? "참여하기" : "Join"),
+        {1, 0.5f}, {-90, 0}, {150, 80});
     join.interactable = !offer.done;
     std::string id = offer.id;
     join.onClick.AddListener([this, id] { Complete(id); });

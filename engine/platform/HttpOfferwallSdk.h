@@ -25,6 +25,7 @@ class HttpOfferwallSdk : public OfferwallSdk {
   ~HttpOfferwallSdk() override;
 
   void SetUserName(const std::string& userName) override { user_ = userName; }
+  void SetLanguage(const std::string& code) override { korean_ = code == "ko"; }
   void QueryPoints(const std::string& handler) override;
   void WithdrawPoints(long long points, const std::string& description,
                       const std::string& handler) override;
@@ -52,6 +53,7 @@ class HttpOfferwallSdk : public OfferwallSdk {
 
   App& app_;
   std::string base_, appKey_, user_;
+  bool korean_ = true;       // the offer list's own words: Korean, else English
   std::string viewHandler_;  // the handler of the open offer list
   bool viewOpen_ = false;
   Ref<Object> view_, list_, heading_;

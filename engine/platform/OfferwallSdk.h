@@ -25,6 +25,8 @@ class OfferwallSdk {
   virtual ~OfferwallSdk() = default;
 
   virtual void SetUserName(const std::string& userName) = 0;
+  // The language the SDK's own screens speak: "ko" Korean, any other code English.
+  virtual void SetLanguage(const std::string& code) = 0;
   // QueryPoint with the user's points.
   virtual void QueryPoints(const std::string& handler) = 0;
   // WithdrawPoints with the points withdrawn (0 when the withdrawal was refused).

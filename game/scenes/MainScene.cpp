@@ -264,7 +264,7 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
   static constexpr Entry kEntries[] = {
       {"Notice", "main.notice", "icon_notice", [](MainManager& x) { x.ShowNoticePopup(); }},
       {"News", "news.title", "icon_news", [](MainManager& x) { x.ShowNewsPopup(); }},
-      {"Load", "load.title", "icon_play", [](MainManager& x) { x.ShowLoadUI(); }},
+      {"Load", "main.load", "icon_play", [](MainManager& x) { x.ShowLoadUI(); }},
       {"Faq", "main.faq", "icon_faq", [](MainManager& x) { x.GoFaq(); }},
       {"Setting", "settings.title", "icon_settings", [](MainManager&) { SettingManager::Show(); }},
       {"Quit", "quit.yes", "icon_quit", [](MainManager& x) { x.Escape(); }},

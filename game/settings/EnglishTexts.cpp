@@ -242,6 +242,7 @@ constexpr UiWords kEnglish[] = {
     {"save.done.goOn", "Keep playing"},
     {"save.slot.empty", "Empty slot"},
     {"save.slot.locked", "Locked slot · {0} coins"},
+    {"main.load", "Load"},
 };
 
 }  // namespace

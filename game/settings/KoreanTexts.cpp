@@ -241,6 +241,7 @@ constexpr UiWords kKorean[] = {
     {"save.done.goOn", "계속하기"},
     {"save.slot.empty", "빈 슬롯"},
     {"save.slot.locked", "잠긴 슬롯 · {0}코인"},
+    {"main.load", "이어하기"},
 };
 
 }  // namespace

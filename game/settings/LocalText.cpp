@@ -15,6 +15,11 @@ std::string* LocalText::Shown() const {
   return text ? &text->text : nullptr;
 }
 
+bool LocalText::Shows() const {
+  const std::string* shown = Shown();
+  return !words_.key.empty() && shown && *shown == written_;
+}
+
 void LocalText::Show(UiText words, Target target) {
   words_ = std::move(words);
   target_ = target;

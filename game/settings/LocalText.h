@@ -18,6 +18,8 @@ class LocalText : public engine::Cloneable<LocalText> {
   // Shows the remembered key's words again, in the language in force now.
   void Redraw();
   const UiText& words() const { return words_; }
+  // True while the widget still shows the words this put there.
+  bool Shows() const;
 
  private:
   std::string* Shown() const;  // the widget's own text, or null when it has none

@@ -7,6 +7,7 @@
 #include "game/lobby/PopupManager.h"
 #include "game/settings/UiText.h"
 #include "game/shop/OfferwallHandler.h"
+#include "game/startup/GameManager.h"
 #include "game/startup/ServerTool.h"
 
 namespace game {
@@ -50,6 +51,7 @@ void OfferwallScript::OfferwallBtn() {
     Log::Warning("no offerwall on this device");
     return;
   }
+  sdk->SetLanguage(GameManager::CurrentLang());
   sdk->ShowOfferwallPopup(Tr("offerwall.title"), kListAll, kOfferwallHandlerName, kFirstRedStyle);
   app().transcript().Write("panel", "Offerwall");
   // On the popup stack, so the back key closes it like any popup of the game.

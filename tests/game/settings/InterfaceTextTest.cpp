@@ -113,4 +113,23 @@ TEST_F(LanguageSwitch, ATapRedrawsEveryTextAtOnceAndBack) {
   for (const Seen& s : seen) EXPECT_EQ(g.h().TextOf(s.path), s.ko) << s.path;
 }
 
+// A launch in English speaks it from the start-up screen on: what was built before the app
+// state woke (the start-up screen, the popup layer) takes its words too.
+TEST(InterfaceText, ALaunchInEnglishSpeaksItFromTheStartUpScreenOn) {
+  harness::GameHarness::Options options;
+  options.introSeconds = 0.1;
+  options.lang = "en";
+  harness::GameHarness g(options);
+  g.AddSignedInPlayer("Lena");
+  g.Launch();
+  EXPECT_EQ(g.h().TextOf("Init/SocialLogin/SignInBtn"), "Sign in with Google");
+  EXPECT_EQ(g.h().TextOf("Init/NetworkPopUp/title"), "Network");
+  EXPECT_EQ(g.h().TextOf("KeepGoingObject/PopUp/GameEnd/title"), "Quit");
+  ASSERT_TRUE(g.h().Click("Init/SocialLogin/SignInBtn"));
+  ASSERT_TRUE(g.RunUntilScene("Main", 30));
+  for (const std::string& line : g.Lines("loading"))
+    EXPECT_EQ(line.find_first_of("\xEA\xEB\xEC\xED"), std::string::npos) << line;
+  EXPECT_EQ(g.Lines("loading").front(), "Loading the settings..");
+}
+
 }  // namespace
