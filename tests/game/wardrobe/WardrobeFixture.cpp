@@ -57,8 +57,20 @@ fs::path WardrobeFixture::Content() const {
 void WardrobeFixture::Boot(bool tester) {
   if (tester) g->server().store().AddToList(server::UidList::Testers, g->uid());
   g->AddSignedInPlayer("레나");
+  Relaunch();
+}
+
+void WardrobeFixture::Relaunch() {
   g->Launch();
-  ASSERT_TRUE(h().Click("Init/SocialLogin/SignInBtn"));
+  // A later launch may find the sign-in kept from before and go on by itself.
+  h().RunUntil(
+      [&] {
+        return h().IsShown("Init/SocialLogin/SignInBtn") || app().scenes().Current() == "Main";
+      },
+      10);
+  if (app().scenes().Current() != "Main") {
+    ASSERT_TRUE(h().Click("Init/SocialLogin/SignInBtn"));
+  }
   ASSERT_TRUE(g->RunUntilScene("Main", 30)) << "the boot did not reach Main";
   ASSERT_TRUE(game::ProvideBuiltInResources(app(), ReadFile(VELMORA_W_BUNDLE)));
   ASSERT_TRUE(game::ProvideDefaultBackground(app(), ReadFile(kBuilt / "app/b_0.png")));

@@ -31,6 +31,8 @@ class WardrobeFixture : public ::testing::Test {
 
   // Launches and runs the boot to "Main" with the sample puppets and the built-in pictures.
   void Boot(bool tester = false);
+  // A later launch on the same device and server, signed in again, up to "Main".
+  void Relaunch();
   // Opens the wardrobe from the menu bar and waits until its first list is on screen.
   void OpenWardrobe();
   // Waits for the network and the frames after it (a list load, a purchase).
