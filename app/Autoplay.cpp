@@ -149,11 +149,26 @@ void Autoplay::ReadTranscript(engine::App& app) {
       choices_.clear();
     } else if (line.starts_with("scene ")) {
       choices_.clear();
+      errorRoundOpen_ = false;  // a new attempt
     } else if (line.starts_with("say ") || line.starts_with("narrate ") ||
                line.starts_with("preview ")) {
       retriesInRow_ = 0;  // the story moved on
+      errorRoundsInRow_ = 0;
+    } else if (line.starts_with(Cat("popup ", game::Tr("common.error"), " | ")) ||
+               line.starts_with(Cat("popup ", game::Tr("boot.network.title"), " | "))) {
+      CountErrorPopup();
     }
   }
+}
+
+void Autoplay::CountErrorPopup() {
+  // Several downloads may fail at once: their popups are one attempt's.
+  if (errorRoundOpen_) return;
+  errorRoundOpen_ = true;
+  if (++errorRoundsInRow_ <= kMaxRetries) return;
+  gaveUp_ = gaveUpOnErrors_ = true;
+  Log::Warning(Cat("autoplay: an error popup came ", errorRoundsInRow_,
+                   " times in a row without the game getting further; giving up"));
 }
 
 bool Autoplay::PickAnswer(engine::App& app) {
@@ -202,6 +217,7 @@ bool Autoplay::Press(engine::Object& button) {
                      " times in a row without getting further; giving up"));
     return true;
   }
+  errorRoundOpen_ = false;  // what follows is a new attempt
   ++presses_[button.Path()];
   Tap(CentreOf(button));
   Log::Info(Cat("autoplay: presses ", button.Path()));
@@ -315,6 +331,7 @@ void Autoplay::PressBackKey() {
 void Autoplay::LeaveStuckScreen(engine::App& app) {
   const std::string& scene = app.scenes().Current();
   lastEscape_ = app.clock().time;
+  errorRoundOpen_ = false;  // what follows is a new attempt
   if (escapes_ == 0) stuck_.push_back(scene);
   if (++escapes_ > kMaxEscapes) {
     stuckForGood_ = true;

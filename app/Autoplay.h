@@ -12,7 +12,9 @@
 //    the next button). A next button (named "NextBtn", the preview's included) goes first, as a
 //    player moving forward presses it. A retry button (its label holds the interface's "retry"
 //    words) is pressed at most kMaxRetries times in a row; wanting it once more gives the run up:
-//    gaveUp();
+//    gaveUp(). The same holds for error popups (a failed download's or the boot's network
+//    popup): the popups of one attempt count once, and a (kMaxRetries + 1)th attempt that ends
+//    in one before the story moves on gives the run up: gaveUpOnErrors();
 //  - a stuck screen: when nothing has changed for kStuckSeconds (no new transcript line, no
 //    request in flight, no clip playing), it leaves the screen as a player would: the back key,
 //    then the menu bar's way to the main screen, in turn; each such screen is kept in
@@ -66,6 +68,8 @@ class Autoplay {
   LobbyRound& lobby() { return lobby_; }
   // A retry was wanted a (kMaxRetries + 1)th time in a row: the run should end as failed.
   bool gaveUp() const { return gaveUp_; }
+  // Of those, the runs given up because error popups kept coming back.
+  bool gaveUpOnErrors() const { return gaveUpOnErrors_; }
   // The screens it had to leave because nothing changed on them, in order (a scene name,
   // "Main" included, once per time it got stuck).
   const std::vector<std::string>& stuckScreens() const { return stuck_; }
@@ -86,6 +90,7 @@ class Autoplay {
   void Tap(engine::PointerPosition at);
   void PressBackKey();
   void LeaveStuckScreen(engine::App& app);
+  void CountErrorPopup();
 
   struct Choice {
     int number;
@@ -108,7 +113,10 @@ class Autoplay {
   int pickAttempts_ = 0;
   int touches_ = 0, answered_ = 0;
   int retriesInRow_ = 0;
+  int errorRoundsInRow_ = 0;     // attempts that ended in an error popup, since the story moved on
+  bool errorRoundOpen_ = false;  // this attempt's error popup has been counted
   bool gaveUp_ = false;
+  bool gaveUpOnErrors_ = false;
   LobbyRound lobby_;
   WardrobeRound wardrobe_;
 };

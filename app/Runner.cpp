@@ -341,7 +341,11 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
     Log::Flush();
     if (autoplay && autoplay->finished() && !autoplay->gaveUp())
       err << "velmora: autoplay finished: " << autoplay->lobby().end() << "\n";
-    if (autoplay && autoplay->gaveUp()) {
+    if (autoplay && autoplay->gaveUpOnErrors()) {
+      err << "velmora: autoplay gave up: an error popup came " << kMaxRetries + 1
+          << " times in a row and the game got no further\n";
+      code = 4;
+    } else if (autoplay && autoplay->gaveUp()) {
       err << "velmora: autoplay gave up: the retry button was pressed " << kMaxRetries
           << " times in a row and the game got no further\n";
       code = 4;

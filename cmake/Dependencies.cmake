@@ -4,6 +4,9 @@ find_package(Threads REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
+# Pictures from outside: libpng and libjpeg-turbo (engine/media).
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 # The operators' console: Argon2id password hashes and random session keys.
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)

@@ -14,9 +14,11 @@ struct Settings {
   std::string lang;        // a content language to start in as if chosen, never stored; empty: none
   std::string webClientId = "velmora-desktop";  // lets the identity provider issue an ID token
   double requestTimeoutSeconds = 30;            // game API and image requests
-  long bundleLowSpeedBytes = 256;               // a bundle download fails when slower than this
-  long bundleLowSpeedSeconds = 30;              // ... many bytes a second for this long
-  double bundleTimeoutSeconds = 600;            // a whole bundle download, connect to last byte
+  // A bundle download that has not advanced by 60 KiB in 30 s (a dripping peer) fails as a
+  // dropped connection does, and takes the same way to a retry.
+  long bundleLowSpeedBytes = 2048;    // a bundle download fails when slower than this
+  long bundleLowSpeedSeconds = 30;    // ... many bytes a second for this long
+  double bundleTimeoutSeconds = 600;  // a whole bundle download, connect to last byte
   // The largest reply each kind of request takes; a bigger one fails while it arrives.
   size_t maxApiReplyBytes = size_t{4} << 20;  // game API, probes, the sister service
   size_t maxImageBytes = size_t{16} << 20;    // pictures

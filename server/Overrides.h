@@ -18,6 +18,7 @@ struct Override {
   std::string contentType = "text/plain; charset=utf-8";
   int times = -1;                      // how many requests it answers; -1: until cleared
   std::chrono::milliseconds delay{0};  // wait before answering
+  size_t dripBytesPerSecond = 0;       // sends the body this slowly, in tenths; 0: at once
 };
 
 class OverrideTable {

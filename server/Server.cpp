@@ -198,7 +198,21 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
   if (o) {
     if (o->delay.count() > 0) std::this_thread::sleep_for(o->delay);
     res.status = o->status;
-    res.set_content(o->body, o->contentType.c_str());
+    if (o->dripBytesPerSecond == 0) {
+      res.set_content(o->body, o->contentType.c_str());
+      return;
+    }
+    size_t piece = std::max<size_t>(1, o->dripBytesPerSecond / 10);
+    res.set_chunked_content_provider(
+        o->contentType, [body = o->body, piece](size_t offset, httplib::DataSink& sink) {
+          if (offset >= body.size()) {
+            sink.done();
+            return true;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          size_t n = std::min(piece, body.size() - offset);
+          return sink.write(body.data() + offset, n);
+        });
     return;
   }
   Reply reply;

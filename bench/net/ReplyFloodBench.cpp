@@ -1,10 +1,12 @@
-// How much memory the client program takes while a hostile peer sends one reply without end.
+// How much memory the client program takes while a hostile peer sends replies without end.
 // A proxy in front of the reference server passes every request through except one kind, which
 // it answers with 3 GiB in chunks (no length declared, so nothing can be refused up front): the
-// configuration reply, or the first puppet's model bundle. The real client plays against it
-// headless with autoplay; its peak resident memory comes from wait4.
+// configuration reply, the first puppet's model bundle, or every puppet bundle at once (ten in
+// flight). The real client plays against it headless with autoplay; its peak resident memory
+// comes from wait4. --max-rss-mb N fails the run when a client's peak passes N MB.
 //
-//   build/release/bench/net/bench_reply_flood [config] [bundle] [--gib N] [--seconds S]
+//   build/release/bench/net/bench_reply_flood [config] [bundle] [bundles] [--gib N]
+//       [--seconds S] [--max-rss-mb N]
 #include <httplib.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -38,6 +40,8 @@ const Flood kFloods[] = {
        return r.method == "GET" && r.path.ends_with("get_config.php");
      }},
     {"bundle", [](const httplib::Request& r) { return r.path.ends_with("/puppet_new/a"); }},
+    {"bundles",
+     [](const httplib::Request& r) { return r.path.find("/puppet_new/") != std::string::npos; }},
 };
 
 // Passes requests to the reference server, except the flooded kind.
@@ -164,16 +168,19 @@ int main(int argc, char** argv) {
   std::vector<std::string> kinds;
   double gib = 3;
   double seconds = 20;
+  double maxRssMb = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--gib" && i + 1 < argc)
       gib = std::atof(argv[++i]);
+    else if (a == "--max-rss-mb" && i + 1 < argc)
+      maxRssMb = std::atof(argv[++i]);
     else if (a == "--seconds" && i + 1 < argc)
       seconds = std::atof(argv[++i]);
     else
       kinds.push_back(a);
   }
-  if (kinds.empty()) kinds = {"config", "bundle"};
+  if (kinds.empty()) kinds = {"config", "bundle", "bundles"};
   const size_t floodBytes = static_cast<size_t>(gib * (1ull << 30));
 
   int failures = 0;
@@ -182,7 +189,7 @@ int main(int argc, char** argv) {
     for (const auto& f : kFloods)
       if (f.name == kind) flood = &f;
     if (!flood) {
-      std::fprintf(stderr, "unknown flood kind %s (config, bundle)\n", kind.c_str());
+      std::fprintf(stderr, "unknown flood kind %s (config, bundle, bundles)\n", kind.c_str());
       return 2;
     }
     const fs::path dir =
@@ -215,6 +222,10 @@ int main(int argc, char** argv) {
                    kind.c_str(), dir.c_str());
       ++failures;
       continue;
+    }
+    if (maxRssMb > 0 && run.peakRssKb / 1024.0 > maxRssMb) {
+      std::fprintf(stderr, "%s: the client's peak RSS passed %.0f MB\n", kind.c_str(), maxRssMb);
+      ++failures;
     }
     server.Stop();
     fs::remove_all(dir);

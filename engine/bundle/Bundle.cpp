@@ -55,10 +55,13 @@ std::optional<std::string> ReadZipEntry(zip_t* zip, std::uint64_t index, std::ui
 }  // namespace
 
 struct Bundle::Archive {
-  std::string bytes;  // the buffer the zip source reads in place
+  std::string bytes;           // the buffer the zip source reads in place, or
+  std::filesystem::path file;  // the downloaded file it reads, removed with the archive
   zip_t* zip = nullptr;
   ~Archive() {
     if (zip != nullptr) zip_discard(zip);
+    std::error_code ec;
+    if (!file.empty()) std::filesystem::remove(file, ec);
   }
 };
 
@@ -70,16 +73,36 @@ Result<std::shared_ptr<Bundle>> Bundle::FromBytes(std::string bytes) {
   if (bytes.empty()) return fail("not a zip archive: no bytes");
   if (bytes.size() > kMaxBundleTotalBytes) return fail("the archive is larger than allowed");
 
-  std::shared_ptr<Bundle> bundle(new Bundle());
-  bundle->archive_ = std::make_unique<Archive>();
-  Archive& archive = *bundle->archive_;
-  archive.bytes = std::move(bytes);
-
+  auto archive = std::make_unique<Archive>();
+  archive->bytes = std::move(bytes);
   zip_error_t zipError;
   zip_error_init(&zipError);
   zip_source_t* source =
-      zip_source_buffer_create(archive.bytes.data(), archive.bytes.size(), 0, &zipError);
+      zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &zipError);
   if (source == nullptr) return fail("cannot read the archive: " + ZipErrorText(&zipError));
+  return Open(std::move(archive), source, zipError);
+}
+
+Result<std::shared_ptr<Bundle>> Bundle::FromFile(const std::filesystem::path& file) {
+  auto archive = std::make_unique<Archive>();
+  archive->file = file;  // removed whatever happens from here on
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size == 0) return Error(std::string("not a zip archive: no bytes"));
+  if (size > kMaxBundleTotalBytes) return Error(std::string("the archive is larger than allowed"));
+  zip_error_t zipError;
+  zip_error_init(&zipError);
+  zip_source_t* source = zip_source_file_create(file.c_str(), 0, 0, &zipError);
+  if (source == nullptr) return Error("cannot read the archive: " + ZipErrorText(&zipError));
+  return Open(std::move(archive), source, zipError);
+}
+
+Result<std::shared_ptr<Bundle>> Bundle::Open(std::unique_ptr<Archive> opened, zip_source_t* source,
+                                             zip_error_t& zipError) {
+  auto fail = [](std::string text) { return Error(std::move(text)); };
+  std::shared_ptr<Bundle> bundle(new Bundle());
+  bundle->archive_ = std::move(opened);
+  Archive& archive = *bundle->archive_;
   archive.zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
   if (archive.zip == nullptr) {
     zip_source_free(source);

@@ -4,6 +4,7 @@
 // give the same object, and by default is decoded again only after everyone let it go: a
 // bundle kept for the whole run holds its compressed bytes, not every picture it gave out.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,9 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/Geometry.h"
 #include "engine/media/Sprite.h"
+
+struct zip_source;
+struct zip_error;
 
 namespace engine {
 
@@ -32,6 +36,10 @@ class Bundle {
   // An error saying why for anything that is not a well-formed bundle within the limits; never
   // a null bundle. The bytes are kept and read in place.
   static Result<std::shared_ptr<Bundle>> FromBytes(std::string bytes);
+  // The same from a downloaded file, read in place as assets are asked for (never whole in
+  // memory). The bundle owns the file: it is removed when the bundle goes, or at once when it
+  // is no bundle.
+  static Result<std::shared_ptr<Bundle>> FromFile(const std::filesystem::path& file);
 
   ~Bundle();
   Bundle(const Bundle&) = delete;
@@ -69,6 +77,9 @@ class Bundle {
   };
 
   Bundle();
+  // Reads the archive's directory and manifest from an opened source.
+  static Result<std::shared_ptr<Bundle>> Open(std::unique_ptr<Archive> archive, zip_source* source,
+                                              zip_error& zipError);
   const Asset* Find(std::string_view name) const;
   std::optional<std::string> ReadEntry(const Asset& asset) const;
 

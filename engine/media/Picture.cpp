@@ -1,10 +1,11 @@
 #include "engine/media/Picture.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <climits>
 #include <cstring>
+
+#include "engine/media/PictureDecoders.h"
 
 namespace engine {
 
@@ -19,11 +20,11 @@ void AppendToString(void* context, void* data, int size) {
                                              static_cast<size_t>(size));
 }
 
-// The stb_image we build with trusts two things about a JPEG's Huffman tables that a file can
-// break: that a table holds at most 256 symbols (it writes past its tables when one claims more),
-// and that a scan uses only tables defined before it (it decodes with whatever memory an
-// undefined table holds). Walk the marker segments the way the decoder reads them and refuse
-// such a file before it gets there.
+// Two things about a JPEG's Huffman tables that a file can break and that decoders have got
+// wrong: that a table holds at most 256 symbols, and that a scan uses only tables defined
+// before it (a decoder may fall back on tables of its own, or on whatever memory an undefined
+// table holds). No encoder writes either; walk the marker segments and refuse such a file
+// before any decoder sees it.
 bool JpegHuffmanTablesFit(std::string_view b) {
   // The decoder reads zeros past the end of the data; so do we.
   auto byte = [&](size_t at) -> unsigned {
@@ -83,11 +84,9 @@ bool JpegHuffmanTablesFit(std::string_view b) {
   return true;
 }
 
-// The stb_image we build with takes a PNG chunk's length at its word: it reserves room for a
-// whole IDAT before reading it (gigabytes for a few bytes that claim so), and it allocates that
-// room only for a chunk with data, so an empty first IDAT makes it copy zero bytes to a null
-// pointer. Walk the chunks and refuse a file whose first IDAT is empty or whose chunk data runs
-// past its end.
+// A PNG whose chunk data runs past its end, or whose first IDAT is empty: decoders that take a
+// chunk's length at its word have reserved gigabytes for a few bytes, or copied to a null
+// buffer. No encoder writes either; refuse such a file before any decoder sees it.
 bool PngChunksFit(std::string_view b) {
   static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
   if (!b.starts_with(kSignature)) return true;  // not a PNG
@@ -115,26 +114,10 @@ bool PngChunksFit(std::string_view b) {
 }  // namespace
 
 std::shared_ptr<Picture> DecodeImage(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-  auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = static_cast<int>(bytes.size());
-  if (!JpegHuffmanTablesFit(bytes) || !PngChunksFit(bytes)) return nullptr;
-  // Read the header first so an absurd size is refused before any pixel memory is taken.
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;
-  if (!SizeFits(width, height)) return nullptr;
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (pixels == nullptr) return nullptr;
-  std::shared_ptr<Picture> picture;
-  if (SizeFits(width, height)) {
-    picture = std::make_shared<Picture>();
-    picture->width = width;
-    picture->height = height;
-    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    picture->rgba.assign(pixels, pixels + size);
-  }
-  stbi_image_free(pixels);
-  return picture;
+  if (bytes.empty() || !JpegHuffmanTablesFit(bytes) || !PngChunksFit(bytes)) return nullptr;
+  if (LooksLikePng(bytes)) return DecodePng(bytes);
+  if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes);
+  return nullptr;
 }
 
 std::shared_ptr<Picture> MakePicture(int width, int height, std::vector<std::uint8_t> rgba) {

@@ -1,9 +1,13 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -103,6 +107,11 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
+  // Set for a body saved to a file: the file and its descriptor, and the bytes written.
+  std::filesystem::path file;
+  int fd = -1;
+  size_t written = 0;
+  bool writeFailed = false;
   size_t maxBody = 0;     // 0: no limit
   bool tooLarge = false;  // the body passed maxBody and the transfer was stopped
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -120,6 +129,23 @@ struct Transfer {
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
+    DropFile();
+  }
+
+  // Truncates the file for a new leg of the transfer (a redirect).
+  void RestartFile() {
+    if (fd >= 0 && ::ftruncate(fd, 0) == 0) ::lseek(fd, 0, SEEK_SET);
+    written = 0;
+  }
+  // Closes the file, and removes it unless it is handed over.
+  void DropFile(bool keep = false) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!keep && !file.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(file, ec);
+    }
+    file.clear();
   }
 
   bool Abandoned() const {
@@ -132,9 +158,28 @@ std::string TooLargeText(size_t limit) {
   return "reply larger than " + std::to_string(limit) + " bytes";
 }
 
+size_t SaveBody(Transfer& transfer, const char* data, size_t bytes) {
+  if (transfer.maxBody > 0 && bytes > transfer.maxBody - transfer.written) {
+    transfer.tooLarge = true;
+    return 0;
+  }
+  for (size_t done = 0; done < bytes;) {
+    ssize_t n = ::write(transfer.fd, data + done, bytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      transfer.writeFailed = true;
+      return 0;
+    }
+    done += static_cast<size_t>(n);
+  }
+  transfer.written += bytes;
+  return bytes;
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   auto& transfer = *static_cast<Transfer*>(userdata);
   const size_t bytes = size * count;
+  if (transfer.fd >= 0) return SaveBody(transfer, data, bytes);
   std::string& body = transfer.body;
   if (transfer.maxBody > 0) {
     // A hostile peer may send without end: stop at the limit instead of holding it all.
@@ -197,6 +242,7 @@ bool FollowRedirect(Transfer& transfer) {
   ++transfer.redirects;
   transfer.url = std::move(next);
   transfer.body.clear();
+  transfer.RestartFile();
   transfer.tooLarge = false;
   curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
   // As browsers do: 303, and 301 or 302 after a POST, continue as a GET; 307 and 308 repeat
@@ -217,6 +263,8 @@ HttpResponse ResponseOf(Transfer& transfer, CURLcode result) {
     response.transportError = true;
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
       response.errorText = TooLargeText(transfer.maxBody);
+    else if (transfer.writeFailed)
+      response.errorText = "cannot write " + transfer.file.string() + ": " + std::strerror(errno);
     else
       response.errorText =
           transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
@@ -225,6 +273,10 @@ HttpResponse ResponseOf(Transfer& transfer, CURLcode result) {
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
   if (response.status >= 400) response.errorText = "HTTP " + std::to_string(response.status);
   response.body = std::move(transfer.body);
+  if (!transfer.file.empty() && response.status < 400) {
+    response.savedFile = transfer.file;
+    transfer.DropFile(/*keep=*/true);
+  }
   return response;
 }
 
@@ -333,6 +385,20 @@ std::shared_ptr<HttpCall> HttpClient::Start(std::string method, std::string url,
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedLimitBytes);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
   }
+  if (!limits.saveTo.empty()) {
+    std::error_code ec;
+    if (limits.saveTo.has_parent_path())
+      std::filesystem::create_directories(limits.saveTo.parent_path(), ec);
+    transfer->fd = ::open(limits.saveTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (transfer->fd < 0) {
+      call->response_ = AbortedResponse();
+      call->response_.errorText =
+          "cannot create " + limits.saveTo.string() + ": " + std::strerror(errno);
+      call->done_ = true;
+      return call;
+    }
+    transfer->file = limits.saveTo;
+  }
   if (limits.maxBodyBytes > 0) {
     transfer->maxBody = limits.maxBodyBytes;
     // Refuses a declared Content-Length past the limit before any byte of the body.
@@ -353,6 +419,15 @@ void HttpClient::Poll() {
   impl_->ReapAbandoned();
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
+  for (const auto& transfer : impl_->transfers) {
+    auto call = transfer->call.lock();
+    if (!call) continue;
+    curl_off_t received = 0, expected = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    call->received_ = received > 0 ? static_cast<size_t>(received) : 0;
+    call->expected_ = expected > 0 ? static_cast<size_t>(expected) : 0;
+  }
 
   // Handlers run only after curl is done with its list: they may start new requests.
   std::vector<std::pair<std::shared_ptr<HttpCall>, HttpResponse>> finished;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,13 +27,17 @@ struct HttpOptions {
   long lowSpeedLimitBytes = 0;  // fail when slower than this many bytes per second ...
   long lowSpeedSeconds = 0;     // ... for this many seconds in a row
   size_t maxBodyBytes = 0;      // fail as soon as the body grows past this, while it arrives
+  // When set, the body goes to this file (created owner-only, replaced) as it arrives and is
+  // never held in memory; the file is removed again when the request fails.
+  std::filesystem::path saveTo{};
 };
 
 struct HttpResponse {
-  bool transportError = false;  // no connection, DNS failure, aborted, time limit
-  std::string errorText;        // curl's error text, or "HTTP 404" etc. for an error status
-  long status = 0;              // HTTP status; 0 on a transport error
-  std::string body;             // raw bytes, kept for error statuses too
+  bool transportError = false;        // no connection, DNS failure, aborted, time limit
+  std::string errorText;              // curl's error text, or "HTTP 404" etc. for an error status
+  long status = 0;                    // HTTP status; 0 on a transport error
+  std::string body;                   // raw bytes, kept for error statuses too; empty when saved
+  std::filesystem::path savedFile{};  // where the body is, for a request with saveTo that succeeded
 
   bool Failed() const { return transportError || status >= 400; }
 };
@@ -50,6 +55,9 @@ class HttpCall {
   // call keeps the status and error text, its body is empty afterwards.
   HttpResponse TakeResponse();
   const std::string& Url() const { return url_; }
+  // Body bytes received so far, and the length the reply declared (0 when it declared none).
+  size_t Received() const { return received_; }
+  size_t Expected() const { return expected_; }
   const std::string& Method() const { return method_; }
 
   // Completes the call at once as an aborted transport error. The completion handler is
@@ -68,6 +76,7 @@ class HttpCall {
   std::string method_;
   std::string url_;
   bool done_ = false;
+  size_t received_ = 0, expected_ = 0;
   HttpResponse response_;
   std::function<void()> onDone_;
 };

@@ -96,8 +96,23 @@ void Puppet_Down::StartBundleDownload() {
   Loading(Tr("boot.puppets.end"));
 }
 
+engine::Task<> Puppet_Down::ShowProgress(std::string name,
+                                         std::shared_ptr<std::weak_ptr<engine::HttpCall>> call) {
+  // A quick download says nothing; a slow one says how far it is, every few seconds.
+  std::string shown;
+  for (co_await engine::RealSeconds(2); true; co_await engine::RealSeconds(2)) {
+    auto held = call->lock();
+    if (!held || held->Done()) co_return;
+    std::string text = Tr("boot.puppets.bundleProgress", {name, ProgressText(*held)});
+    if (text != shown) Loading(text);
+    shown = std::move(text);
+  }
+}
+
 engine::Task<> Puppet_Down::DownloadBundle(std::string url, std::string name, int slot, Kind kind) {
-  BundleReply reply = co_await FetchBundle(app(), url);
+  auto call = std::make_shared<std::weak_ptr<engine::HttpCall>>();
+  StartTask(ShowProgress(name, call));
+  BundleReply reply = co_await FetchBundle(app(), url, call.get());
   if (!reply.bundle) {
     Log::Warning(Cat(LogSafeUrl(url), " ", reply.reply.error));
     PopupManager::Keep(Tr("common.error"), Tr("boot.network.poor"));

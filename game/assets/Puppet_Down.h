@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 class Bundle;
@@ -46,6 +47,9 @@ class Puppet_Down : public engine::Behaviour {
   void CheckLiveDic();
   void StartBundleDownload();
   engine::Task<> DownloadBundle(std::string url, std::string name, int slot, Kind kind);
+  // The loading line says how far a slow download is.
+  engine::Task<> ShowProgress(std::string name,
+                              std::shared_ptr<std::weak_ptr<engine::HttpCall>> call);
   engine::Task<> PuppetBundleDownCheck(double limitSeconds);
   bool CompleteCheck() const;
   void UnloadBundle();

@@ -101,6 +101,7 @@ constexpr UiWords kEnglish[] = {
     {"boot.puppets.end", "Models downloaded..."},
     {"boot.puppets.bundleStart", "Downloading {0}..."},
     {"boot.puppets.bundleDone", "{0} downloaded..."},
+    {"boot.puppets.bundleProgress", "Downloading {0}... {1}"},
     {"signin.google", "Sign in with Google"},
     {"signup.title", "Sign up"},
     {"signup.message", "Please leave your signature, my lady."},

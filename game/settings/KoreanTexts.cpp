@@ -101,6 +101,7 @@ constexpr UiWords kKorean[] = {
     {"boot.puppets.end", "모델 다운로드 끝..."},
     {"boot.puppets.bundleStart", "{0} 다운로드 시작..."},
     {"boot.puppets.bundleDone", "{0} 다운로드 완료..."},
+    {"boot.puppets.bundleProgress", "{0} 다운로드 중... {1}"},
     {"signin.google", "Google 계정으로 로그인"},
     {"signup.title", "회원가입"},
     {"signup.message", "아가씨의 서명을 남겨주세요."},

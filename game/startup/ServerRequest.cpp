@@ -1,5 +1,9 @@
 #include "game/startup/ServerRequest.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/bundle/Bundle.h"
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
@@ -137,14 +141,38 @@ engine::Task<> LoadImageInto(engine::App& app, std::string url, engine::Ref<engi
   if (image.sprite && target) target->sprite = image.sprite;
 }
 
-engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url) {
-  auto call = app.http().Get(std::move(url), BundleOptions());
+namespace {
+
+// A file name no other download of this run, or of a run before, has: what a crashed run left
+// behind is cleared the first time.
+std::filesystem::path BundleFile(engine::App& app) {
+  static unsigned counter = 0;
+  const std::filesystem::path folder = app.dataDir() / "bundles";
+  const std::string prefix = std::to_string(::getpid()) + "-";
+  std::error_code ec;
+  if (counter == 0) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (!entry.path().filename().string().starts_with(prefix))
+        std::filesystem::remove(entry.path(), ec);
+  }
+  return folder / (prefix + std::to_string(counter++) + ".bundle");
+}
+
+}  // namespace
+
+engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url,
+                                      std::weak_ptr<engine::HttpCall>* progress) {
+  engine::HttpOptions options = BundleOptions();
+  options.saveTo = BundleFile(app);
+  auto call = app.http().Get(std::move(url), options);
+  if (progress) *progress = call;
   engine::HttpResponse response = co_await call;
+  const std::filesystem::path saved = response.savedFile;
   BundleReply bundle;
   bundle.reply = ClassifyReply(std::move(response), call->Url(), FailWord::Exact);
   // A bundle is raw bytes: only the transport and the status decide; then the bytes must open.
   if (bundle.reply.Failed()) co_return bundle;
-  auto opened = engine::Bundle::FromBytes(std::move(bundle.reply.body));
+  auto opened = engine::Bundle::FromFile(saved);
   bundle.reply.body.clear();
   bundle.reply.text.clear();
   if (opened) bundle.bundle = *opened;
@@ -154,6 +182,21 @@ engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url) {
     Log::Warning(Cat(LogSafeUrl(bundle.reply.url), " : ", bundle.reply.error));
   }
   co_return bundle;
+}
+
+std::string ProgressText(const engine::HttpCall& call) {
+  if (call.Expected() > 0)
+    return Cat(static_cast<int>(100.0 * static_cast<double>(call.Received()) /
+                                static_cast<double>(call.Expected())),
+               "%");
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(call.Received()) / 1048576.0);
+  return text;
+}
+
+double ProgressFraction(const engine::HttpCall& call) {
+  if (call.Expected() == 0) return 0;
+  return std::min(1.0, static_cast<double>(call.Received()) / static_cast<double>(call.Expected()));
 }
 
 namespace {

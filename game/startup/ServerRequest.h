@@ -98,7 +98,15 @@ struct BundleReply {
   Reply reply;
   std::shared_ptr<engine::Bundle> bundle;
 };
-engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url);
+// The bundle is streamed to a file of its own in the data folder's "bundles" folder as it
+// arrives and read from there (never whole in memory); the file goes with the bundle. When
+// progress is given, it refers to the request while it is in flight (Received / Expected).
+engine::Task<BundleReply> FetchBundle(engine::App& app, std::string url,
+                                      std::weak_ptr<engine::HttpCall>* progress = nullptr);
+// How far a download is: "42%" of a declared length, else the bytes so far ("1.5 MB").
+std::string ProgressText(const engine::HttpCall& call);
+// The part of a download done, 0..1; 0 when no length was declared.
+double ProgressFraction(const engine::HttpCall& call);
 
 // Posts an error log ("get_config.php": uid, mode "error", service, error_log) as a task of
 // owner; the caller does not wait for it.

@@ -131,6 +131,33 @@ TEST(Autoplay, SkipsTheIntroAndPressesNoReloadWhileWorkIsUnderWay) {
     EXPECT_EQ(it->find("ReloadBtn"), std::string::npos) << *it;
 }
 
+// A download that fails every time shows its error popup on every attempt; autoplay, like a
+// player, tries a few times and then gives the run up instead of closing popups for ever.
+TEST(Autoplay, GivesUpWhenABundleErrorPopupKeepsComingBack) {
+  {
+    const char* bundle = "/starwick/admin/velmora/assets/puppet_new/a";
+    harness::GameHarness g;
+    g.AddSignedInPlayer();
+    server::Override missing;
+    missing.path = bundle;
+    missing.status = 404;
+    missing.body = "not found";
+    g.server().SetOverride(missing);
+    g.Launch();
+    Autoplay autoplay;
+    for (int frame = 0; frame < 60 * 600 && !autoplay.gaveUp(); ++frame) {
+      autoplay.BeforeFrame(g.app());
+      g.h().Step();
+    }
+    EXPECT_TRUE(autoplay.gaveUpOnErrors());
+    auto lines = g.app().transcript().Lines();
+    EXPECT_LE(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("popup Error | "); }),
+              4 * (kMaxRetries + 1));
+    EXPECT_TRUE(g.LogContains("autoplay: an error popup came 4 times in a row"));
+  }
+}
+
 // A screen that shows nothing new however its button is pressed is left by the back key, then
 // by the menu bar's way home, in turn; when neither moves it, the run gives up.
 TEST(Autoplay, LeavesAStuckScreenByTheBackKeyAndTheMenuBarInTurnThenGivesUp) {

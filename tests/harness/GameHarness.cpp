@@ -96,6 +96,8 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   settings_.requestTimeoutSeconds = options_.requestTimeoutSeconds;
   settings_.lang = options_.lang;
   if (options_.maxBundleBytes) settings_.maxBundleBytes = *options_.maxBundleBytes;
+  if (options_.bundleLowSpeedSeconds)
+    settings_.bundleLowSpeedSeconds = *options_.bundleLowSpeedSeconds;
   if (options_.bundleTimeoutSeconds)
     settings_.bundleTimeoutSeconds = *options_.bundleTimeoutSeconds;
 

@@ -37,6 +37,7 @@ class GameHarness {
     double introSeconds = 3;               // the intro clip's length
     double requestTimeoutSeconds = 30;     // the game API requests' time limit
     std::optional<size_t> maxBundleBytes;  // the bundle size limit; none: the settings' own
+    std::optional<long> bundleLowSpeedSeconds;   // the window of a bundle's low-speed limit
     std::optional<double> bundleTimeoutSeconds;  // a bundle's overall time limit; none: the same
     bool fakeIdentity = false;                   // fakes instead of the desktop local account
     std::string accountName = "tester";          // the local account

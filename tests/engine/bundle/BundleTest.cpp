@@ -2,7 +2,9 @@
 
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleWriter.h"
+#include "engine/core/Files.h"
 #include "tests/engine/bundle/TestBundles.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -93,6 +95,31 @@ TEST(Bundle, NamesMatchExactlyFirstThenIgnoringCase) {
   EXPECT_EQ(bundle->LoadText("note"), "lower");
   EXPECT_EQ(bundle->LoadText("NOTE"), "upper");
   EXPECT_FALSE(bundle->Contains("Bg_School2"));
+}
+
+// A downloaded bundle is read from its file as assets are asked for, and the file goes with the
+// bundle; a file that is no bundle is removed at once.
+TEST(Bundle, FromAFileReadsInPlaceAndRemovesTheFileWithTheBundle) {
+  test_support::TempFolder folder("velmora-bundle");
+  BundleWriter writer;
+  ASSERT_TRUE(writer.Add("bg", "sprite", "bg.png", Png(2, 1, 0x10203040)));
+  ASSERT_TRUE(writer.Add("bell", "audio", "bell.wav", Wav(0.5)));
+  const auto file = folder.path() / "1.bundle";
+  ASSERT_TRUE(WriteFileAtomically(file, writer.Finish()));
+  auto bundle = Bundle::FromFile(file);
+  ASSERT_TRUE(bundle) << bundle.error();
+  auto sprite = (*bundle)->LoadSprite("bg");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->picture->width, 2);
+  EXPECT_EQ((*bundle)->LoadAudio("bell")->bytes, Wav(0.5));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  bundle = Error(std::string("released"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  const auto junk = folder.path() / "2.bundle";
+  ASSERT_TRUE(WriteFileAtomically(junk, "not a zip archive"));
+  EXPECT_FALSE(Bundle::FromFile(junk));
+  EXPECT_FALSE(std::filesystem::exists(junk));
 }
 
 TEST(Bundle, UnloadKeepsTakenAssetsAndEmptiesTheBundle) {

@@ -134,6 +134,43 @@ TEST(Picture, AScanWithAnUndefinedHuffmanTableIsRefused) {
   EXPECT_EQ(DecodeImage(jpeg), nullptr);
 }
 
+// A JPEG without its quantization table gives nothing, never a picture made of whatever
+// memory the missing table would have held.
+TEST(Picture, AJpegWithoutItsQuantizationTableIsRefused) {
+  std::string jpeg = Jpeg();
+  ASSERT_TRUE(DecodeImage(jpeg));
+  const size_t dqt = jpeg.find("\xFF\xDB");
+  ASSERT_NE(dqt, std::string::npos);
+  const size_t length =
+      static_cast<unsigned char>(jpeg[dqt + 2]) << 8 | static_cast<unsigned char>(jpeg[dqt + 3]);
+  jpeg.erase(dqt, 2 + length);
+  EXPECT_EQ(DecodeImage(jpeg), nullptr);
+}
+
+// Pictures of every kind a PNG file can hold come out as 8-bit RGBA.
+TEST(Picture, PngsOfOtherPixelFormatsDecodeToRgba) {
+  struct Case {
+    int channels;
+    std::vector<std::uint8_t> pixels;  // 2 x 1
+    std::vector<std::uint8_t> rgba;
+  } cases[] = {
+      {1, {0, 200}, {0, 0, 0, 255, 200, 200, 200, 255}},
+      {2, {10, 20, 30, 40}, {10, 10, 10, 20, 30, 30, 30, 40}},
+      {3, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
+  };
+  for (const auto& c : cases) {
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+          static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+        },
+        &png, 2, 1, c.channels, c.pixels.data(), 2 * c.channels);
+    auto decoded = DecodeImage(png);
+    ASSERT_TRUE(decoded) << c.channels;
+    EXPECT_EQ(decoded->rgba, c.rgba) << c.channels;
+  }
+}
+
 TEST(Picture, MakePictureWantsMatchingPixels) {
   EXPECT_EQ(MakePicture(2, 2, std::vector<std::uint8_t>(15)), nullptr);
   EXPECT_EQ(MakePicture(0, 0, {}), nullptr);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -232,6 +234,41 @@ TEST_F(HttpClientTest, ABodyPastItsSizeLimitFailsWhileItArrives) {
   }
   // The gigabyte replies were given up long before their end.
   EXPECT_LT(server.FloodBytesSent(), size_t{64} << 20);
+}
+
+// A body saved to a file never sits in memory; the file holds exactly the body, and a request
+// that fails leaves no file behind.
+TEST_F(HttpClientTest, ABodySavedToAFileArrivesThereAndAFailureLeavesNoFile) {
+  test_support::TempFolder folder("velmora-net");
+  constexpr size_t kLimit = 1 << 20;
+  struct Case {
+    std::string path;
+    bool saved;
+    size_t bytes;
+  } cases[] = {
+      {"/flood/" + std::to_string(kLimit), true, kLimit},
+      {"/declared/300000", true, 300000},
+      {"/flood/" + std::to_string(kLimit + 1), false, 0},
+      {"/status/404", false, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    HttpOptions options;
+    options.maxBodyBytes = kLimit;
+    options.saveTo = folder.path() / "downloads" / std::to_string(n++);
+    auto call = client.Get(server.Base() + c.path, options);
+    ASSERT_TRUE(WaitDone(client, call)) << c.path;
+    const HttpResponse& r = call->Response();
+    EXPECT_TRUE(r.body.empty()) << c.path;
+    EXPECT_EQ(!r.Failed(), c.saved) << c.path;
+    EXPECT_EQ(std::filesystem::exists(options.saveTo), c.saved) << c.path;
+    if (!c.saved) continue;
+    EXPECT_EQ(r.savedFile, options.saveTo);
+    EXPECT_EQ(ReadFile(r.savedFile).value_or(""), std::string(c.bytes, 'x')) << c.path;
+    EXPECT_EQ(call->Received(), c.bytes);
+    EXPECT_EQ(std::filesystem::status(r.savedFile).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
 }
 
 TEST_F(HttpClientTest, ReleasedCallIsDroppedAndClientGoesOn) {

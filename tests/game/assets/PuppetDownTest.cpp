@@ -90,6 +90,27 @@ TEST(PuppetDown, ABundlePastTheOverallTimeLimitFails) {
   EXPECT_TRUE(g.LogContains("Operation timed out"));
 }
 
+// A bundle that drips (300 bytes a second) has not advanced as a download should: it fails as a
+// dropped connection does, long before its overall time limit, and the retry is offered.
+TEST(PuppetDown, ADrippingBundleFailsLikeADroppedConnection) {
+  GameHarness::Options options;
+  options.bundleLowSpeedSeconds = 2;
+  GameHarness g(options);
+  server::Override drip;
+  drip.path = "/starwick/admin/velmora/assets/puppet_new/c_motion";
+  drip.body = std::string(64 * 1024, 'D');
+  drip.contentType = "application/octet-stream";
+  drip.dripBytesPerSecond = 300;
+  g.server().SetOverride(drip);
+  const auto begun = std::chrono::steady_clock::now();
+  Boot(g);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+  EXPECT_EQ(g.Lines("popup"), std::vector<std::string>{"Error | 네트워크가 원할하지 않습니다."});
+  EXPECT_EQ(Bar(g), 90);
+  EXPECT_EQ(game::Puppet_Down::ins->motionBundles[2], nullptr);
+  EXPECT_TRUE(g.LogContains("Operation too slow"));
+}
+
 TEST(PuppetDown, AllTenBundlesFillTheBarAndNoWatchdogReport) {
   GameHarness g;
   Boot(g);
