@@ -212,7 +212,8 @@ void BuildIdentity(Object* root) {
   Object* name = kit::Box(root, "PlayerName", {0, 0}, {190, 64}, {340, 64}, kit::kPlum);
   kit::Skin(*name->GetComponent<engine::Image>(), "ui_dark", kit::kPlum);
   name->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(name, "Text", InitManager::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
+  // The player's own name, as the server keeps it, in every language.
+  kit::Label(name, "NameText", InitManager::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
       Color::White();
 
   Object* chip = kit::Box(root, "Balance", {1, 0}, {-120, 64}, {200, 64}, kit::kPlum);

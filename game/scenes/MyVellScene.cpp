@@ -190,6 +190,10 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   Object* popup = PopupFrame(ui, "popup");
   auto& popupOk = kit::PushButton(popup, "OK", Ui("common.ok"), kit::kCenter, {0, 140}, {240, 80});
   Object* popup2 = PopupFrame(ui, "popup2");
+  // The question names what it costs, between the question and the buttons.
+  auto& price = kit::Label(popup2, "price", "", kit::kCenter, {0, 72}, {520, 36}, 26);
+  price.bold = true;
+  price.color = kit::kRoseInk;
   auto& popup2Ok =
       kit::PushButton(popup2, "OK", Ui("wardrobe.buy.yes"), kit::kCenter, {-130, 140}, {220, 80});
   auto& popup2No =
@@ -240,6 +244,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   vell.popup2 = popup2;
   vell.popup2_title = &TextOf(popup2->Find("title"));
   vell.popup2_content = &TextOf(popup2->Find("content"));
+  vell.popup2_price = &price;
   vell.popup2_ok = &popup2Ok;
   vell.popup2_no = &popup2No;
   vell.popup2_okText = &TextOf(popup2Ok.object().Find("Text"));

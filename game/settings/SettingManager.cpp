@@ -280,7 +280,8 @@ engine::Task<> SettingManager::GetGlobalList() {
     if (auto* rect = button->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
     auto* image = button->GetComponent<engine::Image>();
     if (auto url = Member(record, "image"); url && image)
-      StartTask(LoadImageInto(app(), *url, image));
+      StartTask(
+          LoadLanguagePicture(*url, image, button->GetComponentInChildren<engine::Text>(true)));
     if (auto* click = button->GetComponent<engine::Button>()) {
       std::string code = *state;
       click->onClick.AddListener(this, [this, code] { SelectLanguage(code); });
@@ -291,6 +292,13 @@ engine::Task<> SettingManager::GetGlobalList() {
     if (image) image->color = *state == inForce ? kChosen : kOther;
     app().transcript().Write("language", *state);
   }
+}
+
+engine::Task<> SettingManager::LoadLanguagePicture(std::string url,
+                                                   engine::Ref<engine::Image> picture,
+                                                   engine::Ref<engine::Text> name) {
+  co_await LoadImageInto(app(), std::move(url), picture);
+  if (picture && picture->sprite && name) name->color.a = 0;
 }
 
 void SettingManager::SelectLanguage(const std::string& code) {

@@ -67,7 +67,7 @@ TEST_F(MainScreen, OpeningDeletesTheTryOnKeysAndAsksForTheNotice) {
 TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
   g->server().SetOverride("getuser.php", "getCoinInfo", 200, "17");
   Boot();
-  EXPECT_EQ(Text("Main/PlayerName/Text"), game::InitManager::userName);
+  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::InitManager::userName);
   EXPECT_FALSE(game::InitManager::userName.empty());
   EXPECT_EQ(Text("Main/Balance/Text"), "17");
   EXPECT_EQ(Lines("coins").back(), "17");
