@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/NullAudioDevice.h"
-#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/HttpOfferwallSdk.h"
 #include "engine/platform/LocalAccount.h"
 #include "engine/platform/PushService.h"
@@ -21,23 +21,6 @@
 #include "game/wardrobe/DefaultBackground.h"
 
 namespace velmora {
-
-namespace {
-
-// The desktop device with the language of --lang instead of the system's.
-class ChosenLanguageDevice : public engine::DesktopDevice {
- public:
-  ChosenLanguageDevice(Options options, std::string lang)
-      : DesktopDevice(std::move(options)), lang_(std::move(lang)) {}
-  std::string SystemLanguage() const override {
-    return lang_.empty() ? DesktopDevice::SystemLanguage() : lang_;
-  }
-
- private:
-  std::string lang_;
-};
-
-}  // namespace
 
 std::string ServerRootOf(const std::string& apiBase) {
   const std::string path = "_API/velmora/";
@@ -70,14 +53,7 @@ void InstallBuiltInResources(engine::App& app, const GameSetup& setup) {
 void InstallServicesAndScenes(engine::App& app, const GameSetup& setup) {
   engine::EventSystem::Install(app);
 
-  engine::DesktopDevice::Options device;
-  device.dataFolder = app.dataDir();
-  device.launchBrowser = setup.openLinksInBrowser;
-  if (!setup.networkUp) device.reachable = false;
-  device.onQuit = [&app] { app.Quit(); };
-  device.clipboard = setup.clipboard;
-  app.services().Provide<engine::Device>(
-      std::make_shared<ChosenLanguageDevice>(device, setup.lang));
+  app.services().Provide<engine::Device>(MakeDevice(app, setup));
   auto account = std::make_shared<engine::LocalAccount>(app.dataDir());
   app.services().Provide<engine::IdentityProvider>(account);
   app.services().Provide<engine::CloudAuth>(account);

@@ -11,6 +11,7 @@
 namespace engine {
 class App;
 class AudioDevice;
+class Device;
 class Display;
 }  // namespace engine
 
@@ -34,6 +35,10 @@ void InstallGame(engine::App& app, const GameSetup& setup);
 // server is still starting: the resources need only setup.builtInPuppet.
 void InstallBuiltInResources(engine::App& app, const GameSetup& setup);
 void InstallServicesAndScenes(engine::App& app, const GameSetup& setup);
+
+// The device the game runs on: the desktop's, or the browser's in the web build (each build
+// links one of the two).
+std::shared_ptr<engine::Device> MakeDevice(engine::App& app, const GameSetup& setup);
 
 // The server root of a game API base: "http://h:1/_API/velmora/" -> "http://h:1/".
 std::string ServerRootOf(const std::string& apiBase);

@@ -17,6 +17,7 @@
 #include "server/ConfigFile.h"
 #include "server/Database.h"
 #include "server/Limits.h"
+#include "server/PlayFiles.h"
 #include "server/Printable.h"
 #include "server/Server.h"
 #include "server/Validate.h"
@@ -37,7 +38,7 @@ const char* kUsage =
     "  velmora-server [serve] --content DIR [--db FILE|URL] [--port N] [--host ADDR]\n"
     "                 [--asset-url URL] [--public-url URL] [--update VERSION]\n"
     "                 [--refund-after SECONDS] [--admin-port N] [--admin-host ADDR]\n"
-    "                 [--quiet] [--config FILE]\n"
+    "                 [--play DIR] [--quiet] [--config FILE]\n"
     "  velmora-server grant-coins [--db FILE] UID N\n"
     "  velmora-server block [--db FILE] UID\n"
     "  velmora-server unblock [--db FILE] UID\n"
@@ -58,9 +59,11 @@ const char* kUsage =
     "says otherwise; add-operator asks for the new operator's password on the terminal (or\n"
     "reads one line from standard input). Every command also takes --config FILE: lines of\n"
     "\"name = value\" with the option names (content, db, port, host, asset-url, public-url,\n"
-    "update, refund-after, admin-port, admin-host, quiet = true); options on the command\n"
-    "line win. --public-url is the base the clients reach this server at (http://HOST:PORT),\n"
-    "used for the URLs replies carry; by default the listening address.\n";
+    "update, refund-after, admin-port, admin-host, play, quiet = true); options on the\n"
+    "command line win. --public-url is the base the clients reach this server at\n"
+    "(http://HOST:PORT), used for the URLs replies carry; by default the listening address.\n"
+    "--play DIR serves the game for the browser (scripts/web builds it in build/web/play)\n"
+    "under /play/.\n";
 
 struct Parsed {
   std::string command = "serve";
@@ -76,9 +79,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   Parsed p;
   size_t i = 0;
   if (!args.empty() && args[0].rfind("--", 0) != 0) p.command = args[i++];
-  static const char* valued[] = {"--content",      "--db",         "--port",      "--host",
-                                 "--asset-url",    "--public-url", "--update",    "--config",
-                                 "--refund-after", "--admin-port", "--admin-host"};
+  static const char* valued[] = {"--content",      "--db",         "--port",       "--host",
+                                 "--asset-url",    "--public-url", "--update",     "--config",
+                                 "--refund-after", "--admin-port", "--admin-host", "--play"};
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--create") {
@@ -107,9 +110,9 @@ Parsed Parse(const std::vector<std::string>& args) {
   if (auto config = p.options.find("--config"); config != p.options.end()) {
     // name -> whether it takes a value
     static const std::map<std::string, bool> known = {
-        {"content", true},   {"db", true},         {"port", true},      {"host", true},
-        {"asset-url", true}, {"public-url", true}, {"update", true},    {"refund-after", true},
-        {"quiet", false},    {"admin-port", true}, {"admin-host", true}};
+        {"content", true},   {"db", true},         {"port", true},       {"host", true},
+        {"asset-url", true}, {"public-url", true}, {"update", true},     {"refund-after", true},
+        {"quiet", false},    {"admin-port", true}, {"admin-host", true}, {"play", true}};
     ConfigFile file = ReadConfigFile(config->second, known);
     if (!file.error.empty()) {
       p.error = file.error;
@@ -146,6 +149,7 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   config.assetUrl = Option(p, "--asset-url", "");
   config.publicUrl = Option(p, "--public-url", "");
   config.update = Option(p, "--update", "");
+  config.playDir = Option(p, "--play", "");
   if (!p.quiet) {
     config.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   }
@@ -177,6 +181,7 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
       << "  game API:    " << srv.ApiUrl() << "\n"
       << "  assets:      " << srv.AssetUrl() << "\n"
       << "  sister API:  " << srv.SisterUrl() << "quenwick/api/get_freecoin.php\n";
+  if (!config.playDir.empty()) out << "  play:        " << srv.BaseUrl() << kPlayPath << "\n";
   if (srv.AdminPort() >= 0) {
     std::string admin = srv.AdminUrl();
     out << "  console:     " << admin << "\n"

@@ -9,6 +9,8 @@ namespace server {
 
 struct Config {
   std::string contentDir;  // the built content root (data/, scripts/, asset/, free_img/)
+  // The browser game that scripts/web built (build/web/play), served under /play/; empty: none.
+  std::string playDir;
   // A SQLite file, or a "postgresql://" URL; the schema is created when missing.
   std::string dbPath;
   std::string host = "127.0.0.1";

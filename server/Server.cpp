@@ -22,6 +22,7 @@
 #include "server/Metrics.h"
 #include "server/Offerwall.h"
 #include "server/Paths.h"
+#include "server/PlayFiles.h"
 #include "server/StaticFiles.h"
 #include "server/Validate.h"
 #include "server/WorkerPool.h"
@@ -215,6 +216,7 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res,
         });
     return;
   }
+  if (ServePlay(config.playDir, req, res, files)) return;
   Reply reply;
   try {
     reply = Route(req, rawPath, params);

@@ -37,7 +37,16 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::function<void(const fs::path&)>& FileReplacedObserver() {
+  static std::function<void(const fs::path&)> observer;
+  return observer;
+}
+
 }  // namespace
+
+void OnFileReplaced(std::function<void(const fs::path&)> observer) {
+  FileReplacedObserver() = std::move(observer);
+}
 
 Result<std::string> ReadFile(const fs::path& path) {
   std::error_code ec;
@@ -68,7 +77,10 @@ Result<void> WriteFileAtomically(const fs::path& path, std::string_view bytes,
   }
   if (written) {
     fs::rename(temp, path, ec);
-    if (!ec) return Ok();
+    if (!ec) {
+      if (const auto& observer = FileReplacedObserver()) observer(path);
+      return Ok();
+    }
     failure = "cannot replace " + path.string() + ": " + ec.message();
   }
   fs::remove(temp, ec);  // never leave a half file behind

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes, the one way the tree reads and replaces files.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ Result<std::string> ReadFile(const std::filesystem::path& path);
 // the target. Creates missing parent folders. The file gets `permissions` (less the umask).
 Result<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                  std::filesystem::perms permissions = kReadableByAll);
+
+// Called on the writer's thread after each file WriteFileAtomically replaced; the browser build
+// keeps its data folder in the page's storage and saves it from here. Set it before any writer
+// starts (it is read without a lock); unset: nothing is called.
+void OnFileReplaced(std::function<void(const std::filesystem::path&)> observer);
 
 }  // namespace engine

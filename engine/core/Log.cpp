@@ -31,6 +31,11 @@ using Sinks = std::map<int, Log::Sink>;
 // Past this much unwritten text a caller waits for the writer rather than grow without end.
 constexpr std::size_t kMaxPending = 4 << 20;
 constexpr auto kGatherTime = std::chrono::milliseconds(2);
+#if defined(__EMSCRIPTEN__)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 
 struct LogState {
   std::mutex mutex;                  // guards everything below but `writing`
@@ -204,7 +209,8 @@ LogState& State() {
   static LogState* state = [] {
     auto* created = new LogState;
     g_state = created;
-    StartWriter(*created);
+    // A page in the browser has no threads: there every line is written as it comes.
+    if (kWriterThread) StartWriter(*created);
     std::atexit(StopWriterAtExit);
     pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
     InstallSignalFlush();

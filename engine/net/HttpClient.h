@@ -42,6 +42,9 @@ struct HttpResponse {
   bool Failed() const { return transportError || status >= 400; }
 };
 
+// The reply of a request that ended before any answer ("Request aborted").
+HttpResponse AbortedResponse();
+
 // The shared handle of one request. The client only keeps a weak reference: when every
 // holder lets go while the request is in flight, the transfer is dropped on the next poll.
 class HttpCall {
@@ -81,8 +84,9 @@ class HttpCall {
   std::function<void()> onDone_;
 };
 
-// HTTP(S) client on libcurl's multi interface. It owns no thread: Poll() (once per frame, on
-// the thread that owns the client) drives every transfer and completes the finished calls.
+// HTTP(S) client on libcurl's multi interface (in the browser: on its fetch, same origin). It
+// owns no thread: Poll() (once per frame, on the thread that owns the client) drives every
+// transfer and completes the finished calls.
 class HttpClient {
  public:
   HttpClient();

@@ -50,10 +50,6 @@ class DesktopDevice : public Device {
   std::string clipboardText_;
 };
 
-// The device identifier is a random value of 32 hex digits, made on the first start and kept
-// in this file of the data folder, readable by its owner only: nobody else on the machine can
-// read or compute it, and each OS user (each data folder) is a device of its own.
-inline constexpr const char* kDeviceIdFile = "device_id";
 // Hex SHA-256 of the bytes (64 digits).
 std::string Sha256Hex(std::string_view bytes);
 

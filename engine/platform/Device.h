@@ -28,6 +28,14 @@ class Device {
   virtual void Quit() = 0;
 };
 
+// The device identifier is a random value of 32 hex digits, made on the first start and kept
+// in this file of the data folder, readable by its owner only: nobody else on the machine can
+// read or compute it, and each OS user (each data folder) is a device of its own.
+inline constexpr const char* kDeviceIdFile = "device_id";
+// The identifier kept in the folder's device identifier file (kDeviceIdFile), or a new random
+// one that is kept there from now on.
+std::string KeptDeviceIdentifier(const std::filesystem::path& folder);
+
 // True for an absolute http:// or https:// link with a host and no control characters or
 // spaces, the only links the game hands to a browser.
 bool IsWebLink(std::string_view url);

@@ -279,26 +279,26 @@ engine::Task<> SettingManager::GetGlobalList() {
     button->SetActive(true);
     if (auto* rect = button->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
     auto* image = button->GetComponent<engine::Image>();
+    // Each language by its own name in its own script: the server's picture carries it once it
+    // is in; until then, or without one, the button's label says it.
+    auto* label = button->GetComponentInChildren<engine::Text>(true);
+    if (label) label->text = LanguageName(*state);
     if (auto url = Member(record, "image"); url && image)
-      StartTask(
-          LoadLanguagePicture(*url, image, button->GetComponentInChildren<engine::Text>(true)));
+      StartTask(ShowLanguagePicture(*url, image, label));
     if (auto* click = button->GetComponent<engine::Button>()) {
       std::string code = *state;
       click->onClick.AddListener(this, [this, code] { SelectLanguage(code); });
     }
-    // Each language by its own name in its own script, over the server's picture or without it.
-    if (auto* label = button->GetComponentInChildren<engine::Text>(true))
-      label->text = LanguageName(*state);
     if (image) image->color = *state == inForce ? kChosen : kOther;
     app().transcript().Write("language", *state);
   }
 }
 
-engine::Task<> SettingManager::LoadLanguagePicture(std::string url,
-                                                   engine::Ref<engine::Image> picture,
-                                                   engine::Ref<engine::Text> name) {
-  co_await LoadImageInto(app(), std::move(url), picture);
-  if (picture && picture->sprite && name) name->color.a = 0;
+engine::Task<> SettingManager::ShowLanguagePicture(std::string url,
+                                                   engine::Ref<engine::Image> image,
+                                                   engine::Ref<engine::Text> label) {
+  co_await LoadImageInto(app(), std::move(url), image);
+  if (image && image->sprite && label) label->object().SetActive(false);
 }
 
 void SettingManager::SelectLanguage(const std::string& code) {

@@ -66,10 +66,8 @@ class SettingManager : public engine::Behaviour {
  private:
   void NameChangeEnded(const PurchaseResult& result);
   engine::Task<> GetGlobalList();
-  // A language button's picture from the server; once it is on, the button's own name (which
-  // the picture already shows) is no longer drawn over it.
-  engine::Task<> LoadLanguagePicture(std::string url, engine::Ref<engine::Image> picture,
-                                     engine::Ref<engine::Text> name);
+  engine::Task<> ShowLanguagePicture(std::string url, engine::Ref<engine::Image> image,
+                                     engine::Ref<engine::Text> label);
   void ShowSpeed(const std::string& speed);
   void SetNameButtons(bool usable);
 

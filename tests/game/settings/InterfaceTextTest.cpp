@@ -69,6 +69,8 @@ class LanguageSwitch : public ::testing::Test {
       g.h().WaitForNetwork();
       g.h().Step();
     }
+  }
+  void OpenList() {
     ASSERT_TRUE(g.h().Click("Main/Buttons/Setting"));
     ASSERT_TRUE(g.h().Click(kPanel + "frame/LangBtn"));
     ASSERT_TRUE(g.h().WaitForNetwork());
@@ -85,6 +87,7 @@ class LanguageSwitch : public ::testing::Test {
 // change's confirmation) and a button only a later screen shows: each in the words of the
 // language in force, from the frame after the tap.
 TEST_F(LanguageSwitch, ATapRedrawsEveryTextAtOnceAndBack) {
+  ASSERT_NO_FATAL_FAILURE(OpenList());
   struct Seen {
     std::string path, ko, en;
   };
@@ -100,14 +103,10 @@ TEST_F(LanguageSwitch, ATapRedrawsEveryTextAtOnceAndBack) {
       {"KeepGoingObject/PopUp/CoinState/CoinShopBtn/Text", "충전", "Top up"},
   };
   for (const Seen& s : seen) EXPECT_EQ(g.h().TextOf(s.path), s.ko) << s.path;
-  // The languages are named in their own script, whatever the language in force.
-  EXPECT_EQ(g.h().TextOf(kPanel + "langPanel/langGenPos/ko/Text"), "한국어");
-  EXPECT_EQ(g.h().TextOf(kPanel + "langPanel/langGenPos/en/Text"), "English");
 
   Choose("en");
   EXPECT_EQ(game::GameManager::ins->Lang, "en");
   for (const Seen& s : seen) EXPECT_EQ(g.h().TextOf(s.path), s.en) << s.path;
-  EXPECT_EQ(g.h().TextOf(kPanel + "langPanel/langGenPos/ko/Text"), "한국어");
 
   Choose("ko");
   for (const Seen& s : seen) EXPECT_EQ(g.h().TextOf(s.path), s.ko) << s.path;
@@ -130,6 +129,23 @@ TEST(InterfaceText, ALaunchInEnglishSpeaksItFromTheStartUpScreenOn) {
   for (const std::string& line : g.Lines("loading"))
     EXPECT_EQ(line.find_first_of("\xEA\xEB\xEC\xED"), std::string::npos) << line;
   EXPECT_EQ(g.Lines("loading").front(), "Loading the settings..");
+}
+
+// Each language is named in its own script whatever the language in force: by the server's
+// picture once it is in, by the button's label where the picture does not come.
+TEST_F(LanguageSwitch, TheLanguagesAreNamedInTheirOwnScriptWithOrWithoutThePicture) {
+  g.server().SetOverride("/starwick/admin/velmora/lang/en.png", std::nullopt, 404, "");
+  ASSERT_NO_FATAL_FAILURE(OpenList());
+  const std::string list = kPanel + "langPanel/langGenPos/";
+  EXPECT_FALSE(g.h().IsShown(list + "ko/Text"));
+  EXPECT_TRUE(g.h().IsShown(list + "en/Text"));
+  EXPECT_EQ(g.h().TextOf(list + "en/Text"), "English");
+  Choose("en");
+  ASSERT_TRUE(g.h().Click(kPanel + "langPanel/close"));
+  ASSERT_NO_FATAL_FAILURE(OpenList());
+  EXPECT_EQ(g.h().TextOf(list + "ko/Text"), "한국어");
+  EXPECT_EQ(g.h().TextOf(list + "en/Text"), "English");
+  EXPECT_TRUE(g.h().IsShown(list + "en/Text"));
 }
 
 }  // namespace
