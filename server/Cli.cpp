@@ -1,5 +1,7 @@
 #include "server/Cli.h"
 
+#include <sys/resource.h>
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -141,6 +143,17 @@ std::string Option(const Parsed& p, const std::string& name, const std::string& 
   return fallback;
 }
 
+// Every open connection takes a descriptor: the usual soft limit of 1024 would refuse a crowd
+// of them (and the database files with them) long before the workers run out.
+void TakeEveryOpenFileAllowed(std::ostream& err) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  const rlim_t wanted = limit.rlim_max;
+  limit.rlim_cur = wanted;
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+    err << "velmora-server: cannot raise the open-file limit to " << wanted << "\n";
+}
+
 int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
   Config config;
   config.contentDir = Option(p, "--content", "");
@@ -172,6 +185,7 @@ int Serve(const Parsed& p, std::ostream& out, std::ostream& err) {
     config.adminPort = static_cast<int>(*parsed);
     config.adminHost = Option(p, "--admin-host", "127.0.0.1");
   }
+  TakeEveryOpenFileAllowed(err);
   Server srv(config);
   if (!srv.Start()) {
     err << "velmora-server: " << srv.Error() << "\n";

@@ -1,7 +1,11 @@
 // Several server processes on one PostgreSQL database, as behind a load balancer: the
 // guarantees of one process hold across all of them.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +26,8 @@ namespace {
 // One velmora-server process serving content on db, on a port of its choosing.
 class ServerProcess {
  public:
-  ServerProcess(const std::string& content, const std::string& db) {
+  // openFiles: the soft open-file limit the process starts with; 0: the test's own.
+  ServerProcess(const std::string& content, const std::string& db, rlim_t openFiles = 0) {
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
@@ -31,6 +36,11 @@ class ServerProcess {
       if (::chdir(content.c_str()) != 0) ::_exit(126);  // files of its own stay in the test folder
       ::close(out[0]);
       ::close(out[1]);
+      rlimit limit{};
+      if (openFiles > 0 && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = openFiles;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+      }
       ::execl(VELMORA_SERVER_PROGRAM, VELMORA_SERVER_PROGRAM, "serve", "--content", content.c_str(),
               "--db", db.c_str(), "--port", "0", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -63,6 +73,36 @@ class ServerProcess {
 std::string SpendForm() {
   return EncodeForm(
       {{"mode", "consume_coin"}, {"uid", "p1"}, {"service", "velmora"}, {"coin", "1"}});
+}
+
+// Started with a small soft open-file limit (a unit's default is 1024), the server takes the
+// hard limit: a crowd of idle connections larger than the soft limit leaves a normal request
+// served at once.
+TEST(ServerProgram, TakesEveryOpenFileAllowedForACrowdOfConnections) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  ASSERT_GE(limit.rlim_max, 2000u) << "the machine's hard limit is too small for this test";
+  TempDir dir;
+  WriteTestContent(dir);
+  ServerProcess server(dir.path().string(), (dir.path() / "crowd.db").string(), 256);
+  ASSERT_GT(server.port(), 0);
+  std::vector<int> crowd;
+  for (int i = 0; i < 600; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(server.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    crowd.push_back(fd);
+  }
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_connection_timeout(3);
+  client.set_read_timeout(3);
+  auto reply = client.Get("/_API/velmora/init.php");
+  for (int fd : crowd) ::close(fd);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
 }
 
 TEST(MultiProcess, FourServersTakeExactlyTheBalanceFromFourHundredSpends) {

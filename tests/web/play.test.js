@@ -74,7 +74,7 @@ class Transcript {
 // pixels, or null.
 async function controlPoint(page, label) {
   return page.evaluate((text) => {
-    if (!window.Module || !Module._velmora_control_point) return null;
+    if (!window.Module || !Module.calledRun || !Module._velmora_control_point) return null;
     const bytes = Module.lengthBytesUTF8(text) + 1;
     const name = Module._malloc(bytes);
     const xy = Module._malloc(8);
