@@ -77,6 +77,9 @@ class InterfaceScreens : public wardrobetest::WardrobeFixture,
     ExpectLanguage("the language list");
     ASSERT_TRUE(h().Click(kSettings + "langPanel/close"));
     ExpectLanguage("the settings panel");
+    ASSERT_TRUE(h().Click(kSettings + "frame/CopyText"));
+    ExpectLanguage("the keep popup");
+    ASSERT_TRUE(h().Click("KeepGoingObject/PopUp/popup/ok"));
     ASSERT_TRUE(h().Click(kSettings + "frame/CloseBtn"));
   }
   void Step(const std::string& path, const std::string& where) {
