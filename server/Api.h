@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/GameRules.h"
 #include "server/Content.h"
 #include "server/Store.h"
 

@@ -10,8 +10,6 @@ using nlohmann::json;
 
 namespace {
 
-// A player owns at most this many manual save slots (the client's own limit).
-constexpr int kSlotLimit = 16;
 constexpr int kMaxSpend = 1000000;
 
 }  // namespace
@@ -29,13 +27,13 @@ Reply HandleUpdateCoin(const Context& ctx, const Params& p) {
     return Reply::Plain("ok");
   }
   if (mode == "set_slot") {
-    auto slots = ctx.store.AddSlot(uid, kSlotLimit, kSlotPrice);
+    auto slots = ctx.store.AddSlot(uid, rules::kSlotLimit, kSlotPrice);
     return slots ? Reply::Plain(std::to_string(*slots)) : Reply::Fail();
   }
   if (IsMode(p, "set_userOpenStory")) {
     std::string story = p.Get("story");
-    auto ch = IntParam(p, "ch", 0, 5);
-    auto ep = IntParam(p, "ep", 0, 9999);
+    auto ch = IntParam(p, "ch", 0, rules::kRoutes);
+    auto ep = IntParam(p, "ep", 0, rules::kMaxEpisode);
     auto lang = RecordedLang(p);
     if (!IsStoryKind(story) || !ch || !ep || !lang) return Reply::Fail();
     if (ctx.content.FindEpisode(story, *ch, *ep) == nullptr) return Reply::Fail();

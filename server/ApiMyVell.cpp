@@ -37,7 +37,7 @@ const WardrobeItem* Find(const std::vector<WardrobeItem>* items, const std::stri
 Reply HandleMyVell(const Context& ctx, const Params& p) {
   std::string mode = p.Get("mode");
   std::string category = p.Get("category");
-  auto ch = IntParam(p, "ch", 0, 5);
+  auto ch = IntParam(p, "ch", 0, rules::kRoutes);
   if (!ch || !IsCategory(category)) return Reply::Fail();
   // Backgrounds are one list for every character; the client sometimes asks with its
   // character's number.

@@ -5,37 +5,38 @@
 namespace server {
 
 using nlohmann::json;
+namespace field = rules::save_field;
 
 namespace {
 
 constexpr size_t kMaxSaveText = 4096;
 
 json SaveJson(const SaveRecord& r) {
-  return {{"slotIndex", std::to_string(r.slotIndex)},
-          {"story", r.story},
-          {"ch", std::to_string(r.ch)},
-          {"ep", std::to_string(r.ep)},
-          {"title", r.title},
-          {"location", std::to_string(r.location)},
-          {"chName", r.chName},
-          {"curPlace", r.curPlace},
-          {"curScript", r.curScript},
-          {"curBg", r.curBg},
-          {"curSound", r.curSound},
-          {"curSub", r.curSub},
-          {"curCh", r.curCh},
-          {"curClothes", r.curClothes},
-          {"lang", r.lang},
-          {"save_time", r.saveTime}};
+  return {{field::kSlotIndex, std::to_string(r.slotIndex)},
+          {field::kStory, r.story},
+          {field::kRoute, std::to_string(r.ch)},
+          {field::kEpisode, std::to_string(r.ep)},
+          {field::kTitle, r.title},
+          {field::kLocation, std::to_string(r.location)},
+          {field::kChName, r.chName},
+          {field::kCurPlace, r.curPlace},
+          {field::kCurScript, r.curScript},
+          {field::kCurBg, r.curBg},
+          {field::kCurSound, r.curSound},
+          {field::kCurSub, r.curSub},
+          {field::kCurCh, r.curCh},
+          {field::kCurClothes, r.curClothes},
+          {field::kLang, r.lang},
+          {field::kSaveTime, r.saveTime}};
 }
 
 std::optional<SaveRecord> ReadSave(const Params& p) {
   SaveRecord r;
-  r.story = p.Get("story");
-  auto ch = IntParam(p, "ch", 0, 5);
-  auto ep = IntParam(p, "ep", 0, 9999);
-  auto slot = IntParam(p, "slotIndex", -1, 19);
-  auto location = ParseInt(p.Get("location"), -1, 10000000);
+  r.story = p.Get(field::kStory);
+  auto ch = IntParam(p, field::kRoute, 0, rules::kRoutes);
+  auto ep = IntParam(p, field::kEpisode, 0, rules::kMaxEpisode);
+  auto slot = IntParam(p, field::kSlotIndex, rules::kAutoSlot, rules::kManualSlots - 1);
+  auto location = ParseInt(p.Get(field::kLocation), -1, rules::kMaxLocation);
   auto lang = RecordedLang(p);
   if (!IsStoryKind(r.story) || !ch || !ep || !slot || !location || !lang) return std::nullopt;
   r.ch = *ch;
@@ -44,12 +45,14 @@ std::optional<SaveRecord> ReadSave(const Params& p) {
   r.location = *location;
   r.lang = *lang;
   std::pair<const char*, std::string*> texts[] = {
-      {"title", &r.title},         {"chName", &r.chName}, {"curPlace", &r.curPlace},
-      {"curScript", &r.curScript}, {"curBg", &r.curBg},   {"curSound", &r.curSound},
-      {"curSub", &r.curSub},       {"curCh", &r.curCh},   {"curClothes", &r.curClothes}};
-  for (auto& [name, field] : texts) {
-    *field = p.Get(name);
-    if (!IsCleanText(*field, kMaxSaveText, ControlChars::Allowed)) return std::nullopt;
+      {field::kTitle, &r.title},          {field::kChName, &r.chName},
+      {field::kCurPlace, &r.curPlace},    {field::kCurScript, &r.curScript},
+      {field::kCurBg, &r.curBg},          {field::kCurSound, &r.curSound},
+      {field::kCurSub, &r.curSub},        {field::kCurCh, &r.curCh},
+      {field::kCurClothes, &r.curClothes}};
+  for (auto& [name, out] : texts) {
+    *out = p.Get(name);
+    if (!IsCleanText(*out, kMaxSaveText, ControlChars::Allowed)) return std::nullopt;
   }
   return r;
 }
@@ -62,7 +65,7 @@ Reply Save(const Context& ctx, const Params& p) {
 }
 
 Reply SetGallery(const Context& ctx, const Params& p) {
-  auto ch = IntParam(p, "ch", 1, 5);
+  auto ch = IntParam(p, "ch", 1, rules::kRoutes);
   std::string name = p.Get("illustration");
   if (!ch) return Reply::Fail();
   auto cells = ctx.content.gallery.find(*ch);
@@ -95,12 +98,12 @@ Reply HandleSetProceed(const Context& ctx, const Params& p) {
     return player ? Reply::Plain(std::to_string(player->slots)) : Reply::Fail();
   }
   if (IsMode(p, "slotIndexCheck")) {
-    auto slot = IntParam(p, "slotIndex", -1, 19);
+    auto slot = IntParam(p, field::kSlotIndex, rules::kAutoSlot, rules::kManualSlots - 1);
     if (!slot || !RecordedLang(p)) return Reply::Fail();
     return Reply::Plain(ctx.store.GetSave(uid, *slot) ? "true" : "false");
   }
   if (IsMode(p, "getStoryInfo")) {
-    auto slot = IntParam(p, "slotIndex", -1, 19);
+    auto slot = IntParam(p, field::kSlotIndex, rules::kAutoSlot, rules::kManualSlots - 1);
     if (!slot || !RecordedLang(p)) return Reply::Fail();
     auto save = ctx.store.GetSave(uid, *slot);
     if (!save) return Reply::Plain("noData");

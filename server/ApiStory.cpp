@@ -17,8 +17,8 @@ struct EpisodeKey {
 
 std::optional<EpisodeKey> ReadKey(const Params& p) {
   EpisodeKey key{p.Get("story")};
-  auto ch = IntParam(p, "character", 0, 5);
-  auto ep = IntParam(p, "episode", 0, 9999);
+  auto ch = IntParam(p, "character", 0, rules::kRoutes);
+  auto ep = IntParam(p, "episode", 0, rules::kMaxEpisode);
   if (!IsStoryKind(key.story) || !ch || !ep) return std::nullopt;
   key.ch = *ch;
   key.ep = *ep;
@@ -59,7 +59,7 @@ Reply HandleScript(const Context& ctx, const Params& p, bool testEndpoint) {
 Reply HandleStoryList(const Context& ctx, const Params& p) {
   if (auto refused = RefusePlayer(ctx, p)) return *refused;
   std::string story = p.Get("story");
-  auto ch = IntParam(p, "character", 0, 5);
+  auto ch = IntParam(p, "character", 0, rules::kRoutes);
   if (!IsStoryKind(story) || !ch) return Reply::Fail();
   auto opened = ctx.store.OpenedEpisodes(p.Get("uid"), story);
   json data = json::array();

@@ -98,15 +98,15 @@ Reply HandleGetUser(const Context& ctx, const Params& p) {
   }
   if (IsMode(p, "getOpenStory")) {
     std::string story = p.Get("story");
-    auto ch = IntParam(p, "ch", 0, 5);
-    auto ep = IntParam(p, "ep", 0, 9999);
+    auto ch = IntParam(p, "ch", 0, rules::kRoutes);
+    auto ep = IntParam(p, "ep", 0, rules::kMaxEpisode);
     if (!IsStoryKind(story) || !ch || !ep || !RecordedLang(p)) return Reply::Fail();
     const Episode* episode = ctx.content.FindEpisode(story, *ch, *ep);
     bool open = episode != nullptr && (episode->free || ctx.store.IsOpened(uid, story, *ch, *ep));
     return Reply::Plain(open ? "true" : "false");
   }
   if (mode == "a_getGallery") {
-    auto ch = IntParam(p, "ch", 1, 5);
+    auto ch = IntParam(p, "ch", 1, rules::kRoutes);
     if (!ch) return Reply::Fail();
     return Gallery(ctx, uid, *ch);
   }

@@ -1,6 +1,6 @@
 #include "server/Validate.h"
 
-#include <charconv>
+#include "rules/StoryKind.h"
 
 namespace server {
 
@@ -56,20 +56,6 @@ bool IsValidUid(std::string_view uid) {
   return true;
 }
 
-std::optional<int64_t> ParseInt(std::string_view text, int64_t min, int64_t max) {
-  if (text.empty() || text.size() > 20) return std::nullopt;
-  size_t digitsFrom = text[0] == '-' ? 1 : 0;
-  if (digitsFrom == text.size()) return std::nullopt;
-  for (size_t i = digitsFrom; i < text.size(); ++i) {
-    if (!IsAsciiDigit(text[i])) return std::nullopt;
-  }
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < min || value > max) return std::nullopt;
-  return value;
-}
-
 bool IsValidLang(std::string_view lang) {
   size_t i = 0;
   while (i < lang.size() && IsAsciiAlpha(lang[i])) ++i;
@@ -85,7 +71,7 @@ bool IsValidLang(std::string_view lang) {
 }
 
 bool IsStoryKind(std::string_view story) {
-  return story == "prologue" || story == "main" || story == "side";
+  return rules::StoryKindNamed(story).has_value();
 }
 
 bool IsCleanText(std::string_view text, size_t maxBytes, ControlChars controls) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/BoundedInt.h"
+
 namespace server {
 
 // Checks of request values. Every value a client sends passes one of these before the
@@ -14,7 +16,9 @@ namespace server {
 bool IsValidUid(std::string_view uid);
 
 // A decimal integer (optional leading '-', digits only, no spaces) within [min, max].
-std::optional<int64_t> ParseInt(std::string_view text, int64_t min, int64_t max);
+inline std::optional<int64_t> ParseInt(std::string_view text, int64_t min, int64_t max) {
+  return engine::ParseBoundedInt(text, min, max, engine::Blanks::Refused);
+}
 
 // A language code such as "ko", "en", "zh-TW": 2 or 3 letters, optionally "-" or "_" and
 // 1 to 8 letters or digits.

@@ -16,6 +16,13 @@ std::optional<nlohmann::json> ParseJson(std::string_view text) {
   }
 }
 
+std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json, std::string_view member) {
+  if (!json.is_object()) return std::nullopt;
+  auto it = json.find(member);
+  if (it == json.end() || !it->is_array() || it->empty()) return std::nullopt;
+  return (*it)[0];
+}
+
 namespace {
 
 std::string FloatText(double value) {

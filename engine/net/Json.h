@@ -16,6 +16,11 @@ std::optional<nlohmann::json> ParseJson(std::string_view text);
 // Booleans, null, objects, arrays, a missing member or a record that is no object: nullopt.
 std::optional<std::string> MemberText(const nlohmann::json& record, std::string_view name);
 
+// The first record of an array member ("data", "config", ...): the shape most replies take.
+// nullopt when json is no object, or the member is missing, no array or empty.
+std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json,
+                                          std::string_view member = "data");
+
 // Trims spaces, tabs, CR and LF at both ends.
 std::string TrimWhitespace(std::string_view text);
 

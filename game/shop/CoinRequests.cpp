@@ -1,7 +1,5 @@
 #include "game/shop/CoinRequests.h"
 
-#include <charconv>
-
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "game/startup/ServerTool.h"
@@ -10,18 +8,6 @@ namespace game {
 
 using engine::Cat;
 using engine::Log;
-
-std::optional<int> ParseBoundedInt(const std::string& text, int min, int max) {
-  size_t begin = text.find_first_not_of(" \t\r\n");
-  size_t end = text.find_last_not_of(" \t\r\n");
-  if (begin == std::string::npos) return std::nullopt;
-  const char* first = text.data() + begin;
-  const char* last = text.data() + end + 1;
-  long long value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last || value < min || value > max) return std::nullopt;
-  return static_cast<int>(value);
-}
 
 engine::Task<BalanceReply> ReadBalance(engine::App& app) {
   BalanceReply result;

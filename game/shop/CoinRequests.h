@@ -8,9 +8,12 @@
 //   if (co_await SpendCoins(app(), kEpisodePrice) != SpendResult::Spent) co_return;
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/core/BoundedInt.h"
 #include "engine/core/Task.h"
 #include "game/startup/ServerRequest.h"
+#include "rules/GameRules.h"
 
 namespace engine {
 class App;
@@ -18,11 +21,11 @@ class App;
 
 namespace game {
 
-// Prices and limits, named once.
-inline constexpr int kEpisodePrice = 4;       // opening the next episode
-inline constexpr int kSlotPrice = 12;         // one more save slot
-inline constexpr int kNameChangePrice = 12;   // a new player name
-inline constexpr int kMaxCoins = 1000000000;  // a balance above this is no balance
+// Prices and limits, shared with the server.
+using rules::kEpisodePrice;
+using rules::kMaxCoins;
+using rules::kNameChangePrice;
+using rules::kSlotPrice;
 
 struct BalanceReply {
   Reply reply;               // as received (the in-story menu shows its trimmed text as is)
@@ -40,6 +43,9 @@ enum class SpendResult { Spent, Refused, Failed };
 engine::Task<SpendResult> SpendCoins(engine::App& app, int amount);
 
 // A decimal whole number in [min, max] after trimming; nothing otherwise.
-std::optional<int> ParseBoundedInt(const std::string& text, int min, int max);
+inline std::optional<int> ParseBoundedInt(std::string_view text, int min, int max) {
+  auto value = engine::ParseBoundedInt(text, min, max, engine::Blanks::Trimmed);
+  return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/Task.h"
+#include "rules/GameRules.h"
 
 namespace engine {
 class App;
@@ -16,8 +17,8 @@ class App;
 
 namespace game {
 
-inline constexpr int kSlotLimit = 16;    // owned slots; a player with this many buys no more
-inline constexpr int kSlotEntries = 20;  // manual entries of the save panel
+using rules::kSlotLimit;  // owned slots; a player with this many buys no more
+inline constexpr int kSlotEntries = rules::kManualSlots;  // manual entries of the save panel
 
 enum class SlotPurchaseOutcome {
   ShortOfCoins,  // cached balance below the price: nothing was sent

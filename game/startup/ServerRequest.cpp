@@ -45,13 +45,6 @@ Reply ClassifyReply(engine::HttpResponse response, std::string url, FailWord fai
   return reply;
 }
 
-std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json, std::string_view member) {
-  if (!json.is_object()) return std::nullopt;
-  auto it = json.find(member);
-  if (it == json.end() || !it->is_array() || it->empty()) return std::nullopt;
-  return (*it)[0];
-}
-
 std::optional<nlohmann::json> FirstRecord(const Reply& reply, std::string_view member) {
   auto json = reply.Json();
   if (!json) return std::nullopt;

@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Json.h"
 
 namespace engine {
 class App;
@@ -56,9 +57,10 @@ enum class FailWord { Trimmed, Exact };
 Reply ClassifyReply(engine::HttpResponse response, std::string url,
                     FailWord failWord = FailWord::Trimmed);
 
-// The first record of a JSON array member ("data", "config", ...); nullopt for any other shape.
-std::optional<nlohmann::json> FirstRecord(const nlohmann::json& json,
-                                          std::string_view member = "data");
+// The reply readers live in engine/net/Json.h (FirstRecord, MemberText); these take a Reply
+// or keep the game's shorter name.
+using engine::FirstRecord;
+// The first record of the reply's JSON array member; nullopt for any other shape.
 std::optional<nlohmann::json> FirstRecord(const Reply& reply, std::string_view member = "data");
 // A record member as its text (strings as they are, numbers as decimal text).
 std::optional<std::string> Member(const nlohmann::json& record, std::string_view name);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
+#include "rules/GameRules.h"
 
 namespace engine {
 class App;
@@ -19,8 +20,8 @@ class App;
 
 namespace game {
 
-inline constexpr int kRoutes = 5;
-inline constexpr int kMaxEpisode = 9999;
+using rules::kMaxEpisode;
+using rules::kRoutes;
 
 struct EpisodeEntry {
   int episode = 0;

@@ -5,11 +5,13 @@
 // the stage values below.
 #include <string>
 
+#include "rules/GameRules.h"
+
 namespace game {
 
-inline constexpr int kAutoSlot = -1;
-inline constexpr int kManualSlots = 20;       // slotIndex 0..19
-inline constexpr int kMaxLocation = 1000000;  // a line position beyond this is no position
+using rules::kAutoSlot;     // slotIndex -1
+using rules::kManualSlots;  // slotIndex 0..19
+using rules::kMaxLocation;  // a line position beyond this is no position
 
 struct SaveRecord {
   int slotIndex = 0;

@@ -11,6 +11,7 @@ namespace game {
 
 using engine::Cat;
 using engine::Log;
+namespace field = rules::save_field;
 
 namespace {
 
@@ -42,19 +43,22 @@ bool CheckedText(const nlohmann::json& record, const char* name, int max, std::s
 std::optional<SaveRecord> ReadSaveRecord(const nlohmann::json& member) {
   if (!member.is_object()) return std::nullopt;
   SaveRecord r;
-  auto slot = Member(member, "slotIndex");
+  auto slot = Member(member, field::kSlotIndex);
   auto slotIndex = slot ? ParseBoundedInt(*slot, kAutoSlot, kManualSlots - 1) : std::nullopt;
   if (!slotIndex) return std::nullopt;
   r.slotIndex = *slotIndex;
-  if (!ReadNumber(member, "location", 0, kMaxLocation, r.location) ||
-      !CheckedText(member, "ch", 5, r.ch) || !CheckedText(member, "ep", 9999, r.ep))
+  if (!ReadNumber(member, field::kLocation, 0, kMaxLocation, r.location) ||
+      !CheckedText(member, field::kRoute, rules::kRoutes, r.ch) ||
+      !CheckedText(member, field::kEpisode, rules::kMaxEpisode, r.ep))
     return std::nullopt;
   std::pair<const char*, std::string*> texts[] = {
-      {"story", &r.story},           {"title", &r.title},         {"chName", &r.chName},
-      {"curPlace", &r.curPlace},     {"curScript", &r.curScript}, {"curBg", &r.curBg},
-      {"curSound", &r.curSound},     {"curSub", &r.curSub},       {"curCh", &r.curCh},
-      {"curClothes", &r.curClothes}, {"save_time", &r.save_time}};
-  for (auto& [name, field] : texts) *field = Member(member, name).value_or("");
+      {field::kStory, &r.story},         {field::kTitle, &r.title},
+      {field::kChName, &r.chName},       {field::kCurPlace, &r.curPlace},
+      {field::kCurScript, &r.curScript}, {field::kCurBg, &r.curBg},
+      {field::kCurSound, &r.curSound},   {field::kCurSub, &r.curSub},
+      {field::kCurCh, &r.curCh},         {field::kCurClothes, &r.curClothes},
+      {field::kSaveTime, &r.save_time}};
+  for (auto& [name, out] : texts) *out = Member(member, name).value_or("");
   return r;
 }
 
@@ -88,7 +92,7 @@ engine::Task<std::optional<std::vector<SaveRecord>>> RequestSlotList(engine::App
 engine::Task<std::optional<bool>> RequestSlotInUse(engine::App& app, int slotIndex) {
   engine::FormFields query = {{"mode", "slotIndexCheck"},
                               {"uid", ServerTool::GetUID()},
-                              {"slotIndex", std::to_string(slotIndex)}};
+                              {field::kSlotIndex, std::to_string(slotIndex)}};
   if (slotIndex == kAutoSlot) {
     if (GameManager::IsGlobal()) query[0].second = "slotIndexCheck_global";  // and no lang
   } else {
@@ -106,7 +110,7 @@ engine::Task<SlotRecordReply> RequestSlotRecord(engine::App& app, int slotIndex)
   SlotRecordReply result;
   engine::FormFields query = {{"mode", "getStoryInfo"},
                               {"uid", ServerTool::GetUID()},
-                              {"slotIndex", std::to_string(slotIndex)}};
+                              {field::kSlotIndex, std::to_string(slotIndex)}};
   Reply reply = co_await ApiGet(app, "set_proceed.php", GlobalVariant(std::move(query)));
   if (reply.Failed()) {
     Log::Warning(Cat("getStoryInfo : ", reply.error));
@@ -133,21 +137,21 @@ engine::FormFields SaveForm(SaveKind kind, const SaveRecord& r, const std::strin
   if (!automatic && !IsHome(lang)) mode += "_global";
   engine::FormFields form = {{"mode", mode},
                              {"uid", ServerTool::GetUID()},
-                             {"story", r.story},
-                             {"ch", r.ch},
-                             {"ep", r.ep}};
-  if (automatic && IsHome(lang)) form.emplace_back("title", r.title);
-  form.insert(form.end(), {{"location", std::to_string(r.location)},
-                           {"slotIndex", std::to_string(r.slotIndex)},
-                           {"chName", r.chName},
-                           {"curPlace", r.curPlace},
-                           {"curScript", r.curScript},
-                           {"curBg", r.curBg},
-                           {"curSound", r.curSound},
-                           {"curSub", r.curSub},
-                           {"curCh", r.curCh},
-                           {"curClothes", r.curClothes}});
-  if (!IsHome(lang)) form.emplace_back("lang", lang);
+                             {field::kStory, r.story},
+                             {field::kRoute, r.ch},
+                             {field::kEpisode, r.ep}};
+  if (automatic && IsHome(lang)) form.emplace_back(field::kTitle, r.title);
+  form.insert(form.end(), {{field::kLocation, std::to_string(r.location)},
+                           {field::kSlotIndex, std::to_string(r.slotIndex)},
+                           {field::kChName, r.chName},
+                           {field::kCurPlace, r.curPlace},
+                           {field::kCurScript, r.curScript},
+                           {field::kCurBg, r.curBg},
+                           {field::kCurSound, r.curSound},
+                           {field::kCurSub, r.curSub},
+                           {field::kCurCh, r.curCh},
+                           {field::kCurClothes, r.curClothes}});
+  if (!IsHome(lang)) form.emplace_back(field::kLang, lang);
   return form;
 }
 

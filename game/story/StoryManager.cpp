@@ -27,6 +27,7 @@
 #include "game/story/SaveRecord.h"
 #include "game/story/SaveSlots.h"
 #include "game/story/ScriptSpeed.h"
+#include "rules/StoryKind.h"
 
 namespace game {
 
@@ -70,8 +71,9 @@ void StoryManager::ResetStatics() {
 
 std::string StoryManager::EpisodeFolder(const std::string& story, const std::string& ch,
                                         const std::string& ep) {
-  if (story == "prologue") return "prologue";
-  return Cat(story == "side" ? "s" : "m", "-", ch, "-", ep);
+  // Any text that names no kind has always been read as a main episode.
+  return rules::EpisodeFolder(rules::StoryKindNamed(story).value_or(rules::StoryKind::Main), ch,
+                              ep);
 }
 
 void StoryManager::SetLaunch(const std::string& story, const std::string& ch,

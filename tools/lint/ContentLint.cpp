@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Files.h"
+#include "rules/StoryKind.h"
 #include "tools/lint/AssetIndex.h"
 
 namespace lint {
@@ -65,15 +66,9 @@ std::optional<ScriptPlace> PlaceOfScript(const std::string& relativePath) {
   place.episode = file.substr(0, dot);
   if (dot != std::string::npos) place.language = file.substr(dot + 1);
   if (!IsNumber(place.character) || !IsNumber(place.episode)) return std::nullopt;
-  if (place.story == "prologue") {
-    place.folder = "prologue";
-  } else if (place.story == "main") {
-    place.folder = "m-" + place.character + "-" + place.episode;
-  } else if (place.story == "side") {
-    place.folder = "s-" + place.character + "-" + place.episode;
-  } else {
-    return std::nullopt;
-  }
+  const auto kind = rules::StoryKindNamed(place.story);
+  if (!kind) return std::nullopt;
+  place.folder = rules::EpisodeFolder(*kind, place.character, place.episode);
   return place;
 }
 
