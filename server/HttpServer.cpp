@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "server/RequestHead.h"
+#include "server/WorkerPool.h"
 
 namespace server {
 
@@ -99,8 +100,19 @@ void AddressOf(int sock, bool peer, std::string& ip, int& port) {
 // one write.
 class ConnectionStream : public httplib::Stream {
  public:
-  ConnectionStream(int sock, const HttpLimits& limits, ConnectionState& state)
-      : sock_(sock), limits_(limits), state_(state) {}
+  ConnectionStream(int sock, const HttpLimits& limits, ConnectionState& state,
+                   std::string arrived = {})
+      : sock_(sock), limits_(limits), state_(state) {
+    if (arrived.size() > buffer_.size()) buffer_.resize(arrived.size());
+    std::memcpy(buffer_.data(), arrived.data(), arrived.size());
+    len_ = arrived.size();
+  }
+  // What is buffered of the next request, taken out of the stream.
+  std::string TakePending() {
+    std::string pending(buffer_.data() + pos_, len_ - pos_);
+    pos_ = len_ = 0;
+    return pending;
+  }
   ~ConnectionStream() override { FlushHead(); }
 
   // Waits for the first byte of the next request; false on timeout, close or stop.
@@ -366,19 +378,49 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
   // Without it a reply's last small piece waits for the peer's delayed ACK (about 40 ms).
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ConnectionParker::Parked fresh;
+  fresh.sock = sock;
+  // A new connection waits for its first request in the parker, not on this worker.
+  if (ConnectionParker* parker = parker_.get()) {
+    parker->Park(std::move(fresh));
+    return true;
+  }
+  Serve(std::move(fresh));
+  return true;
+}
+
+void HttpServer::Serve(ConnectionParker::Parked connection) {
+  const int sock = connection.sock;
+  ConnectionParker* parker = parker_.get();
   bool drain = false;
+  std::optional<ConnectionParker::Parked> park;
   {
     ConnectionState state;
-    ConnectionStream stream(sock, limits_, state);
+    const bool headIn = !connection.bytes.empty();
+    ConnectionStream stream(sock, limits_, state, std::move(connection.bytes));
     std::string remote;
     int port = 0;
     stream.get_remote_ip_and_port(remote, port);
     tConnection = &state;
     auto stillServing = [this] { return svr_sock_ != INVALID_SOCKET; };
-    for (size_t served = 0; served < limits_.keepAliveMax; ++served) {
-      if (!stream.WaitForRequest(stillServing)) break;
+    for (size_t served = connection.served; served < limits_.keepAliveMax; ++served) {
+      const bool first = served == connection.served;
+      // (A head too large to hold goes to the library, which refuses it.)
+      if (parker && !HeadLength(stream.Pending()) && stream.Pending().size() <= kMaxHeadBytes) {
+        // Until its next head is in, the connection waits in the parker.
+        if (!stillServing()) break;
+        ConnectionParker::Parked next;
+        next.sock = sock;
+        next.bytes = stream.TakePending();
+        next.requestStart = Clock::now();
+        next.served = served;
+        park = std::move(next);
+        break;
+      }
+      if (!parker && !stream.WaitForRequest(stillServing)) break;
       state = ConnectionState{};
       state.remote = remote;
+      if (first && headIn) state.requestStart = connection.requestStart;
       stream.BeginRequest(state.requestStart + limits_.requestRead);
       auto headLength = stream.ReadHead();
       state.line = RequestLineOf(stream.Pending());
@@ -410,11 +452,61 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
     tConnection = nullptr;
     drain = drain || state.closeAfterReply;
   }
+  if (park) {
+    parker->Park(std::move(*park));
+    return;
+  }
   if (drain) DrainBeforeClose(sock);
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
   --open_;
-  return true;
+}
+
+namespace {
+
+// The worker pool with the parker in front of it: the parker stops (closing what waits in
+// it) before the workers are joined, so nothing is handed to a pool that is gone.
+class ParkedWorkers : public httplib::TaskQueue {
+ public:
+  ParkedWorkers(size_t maxWorkers, std::function<void()> stopParker)
+      : pool_(maxWorkers), stopParker_(std::move(stopParker)) {}
+  void enqueue(std::function<void()> fn) override { pool_.enqueue(std::move(fn)); }
+  void shutdown() override {
+    stopParker_();
+    pool_.shutdown();
+  }
+  WorkerPool& pool() { return pool_; }
+
+ private:
+  WorkerPool pool_;
+  std::function<void()> stopParker_;
+};
+
+}  // namespace
+
+void HttpServer::UseWorkers(size_t maxWorkers) {
+  new_task_queue = [this, maxWorkers]() -> httplib::TaskQueue* {
+    auto* workers = new ParkedWorkers(maxWorkers, [this] {
+      if (parker_) parker_->Stop();
+    });
+    ConnectionParker::Limits limits{limits_.keepAlive, limits_.requestRead,
+                                    std::min(limits_.idleRead, limits_.requestRead), kMaxHeadBytes};
+    parker_ = std::make_unique<ConnectionParker>(
+        limits,
+        [this, workers](ConnectionParker::Parked ready) {
+          workers->enqueue([this, ready]() mutable { Serve(std::move(ready)); });
+        },
+        [this](const ConnectionParker::Parked& late) {
+          std::string remote;
+          int port = 0;
+          AddressOf(late.sock, true, remote, port);
+          RequestLine line = RequestLineOf(late.bytes);
+          LogUnread(
+              {remote, line.method, line.target, 408, 0, MillisecondsSince(late.requestStart)});
+        },
+        [this] { --open_; });
+    return workers;
+  };
 }
 
 }  // namespace server

@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <memory>
+
+#include "server/ConnectionParker.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -34,6 +38,11 @@ class HttpServer : public httplib::Server {
 
   const HttpLimits& limits() const { return limits_; }
 
+  // Connections are served by at most maxWorkers threads. Between requests, and while a head
+  // arrives, a connection waits in one epoll thread instead (ConnectionParker): a crowd of idle
+  // or dripping peers holds no worker, and normal requests find one free.
+  void UseWorkers(size_t maxWorkers);
+
   // After a bind: the library listens with a tiny queue; widen it.
   void WidenBacklog();
 
@@ -54,6 +63,10 @@ class HttpServer : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
+  // Serves requests on a connection whose next head is in (or, without a parker, waits for
+  // them); hands it back to the parker between requests.
+  void Serve(ConnectionParker::Parked connection);
+  std::unique_ptr<ConnectionParker> parker_;
   // A line for a request answered outside the library.
   void LogUnread(const AccessRecord& record);
 

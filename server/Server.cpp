@@ -329,7 +329,7 @@ void Server::Impl::InstallRoutes() {
   });
   http.set_tcp_nodelay(true);
   http.set_payload_max_length(kMaxBody);
-  http.new_task_queue = [] { return new WorkerPool(kMaxWorkers); };
+  http.UseWorkers(kMaxWorkers);
   http.set_keep_alive_max_count(http.limits().keepAliveMax);
   http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     return Refuse(req, res) ? httplib::Server::HandlerResponse::Handled

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -355,6 +356,39 @@ TEST(HttpLayer, RepliesNameTheConfiguredAddressWhateverTheHostHeaderSays) {
         << reply;
     EXPECT_EQ(reply.find("evil"), std::string::npos) << reply;
   }
+}
+
+// More connections than there are workers, each idle or in the middle of its head: they wait
+// without holding a worker, so a normal request is served meanwhile, and each of them still
+// gets its answer when its request is complete.
+TEST(HttpLayer, ACrowdOfIdleAndDrippingConnectionsLeavesNormalRequestsServed) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_cur < 4000 && limit.rlim_max >= 4000) {
+    limit.rlim_cur = 4000;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ASSERT_GE(limit.rlim_cur, 4000u) << "the machine's open-file limit is too small for this test";
+  TestServer ts;
+  std::vector<std::unique_ptr<RawConnection>> crowd;
+  for (int i = 0; i < 1500; ++i) {
+    crowd.push_back(std::make_unique<RawConnection>(ts.server().Port()));
+    ASSERT_TRUE(crowd.back()->connected());
+    if (i % 2 == 0) crowd.back()->Send("GET /_API/velmora/init.php HTTP/1.1\r\nX-Slow: 1\r\n");
+  }
+  httplib::Client client("127.0.0.1", ts.server().Port());
+  client.set_connection_timeout(3);
+  client.set_read_timeout(3);
+  for (int i = 0; i < 5; ++i) {
+    auto reply = client.Get("/_API/velmora/init.php");
+    ASSERT_TRUE(reply) << i;
+    EXPECT_EQ(reply->status, 200);
+  }
+  // One of the dripping ones ends its head, one of the idle ones sends a whole request.
+  crowd[0]->Send("Host: x\r\n\r\n");
+  crowd[1]->Send("GET /_API/velmora/init.php HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusOf(crowd[0]->Receive(500ms)), 200);
+  EXPECT_EQ(StatusOf(crowd[1]->Receive(500ms)), 200);
 }
 
 TEST(HttpLayer, APortInUseIsAStartFailureWithItsReason) {

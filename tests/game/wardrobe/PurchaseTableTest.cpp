@@ -123,6 +123,17 @@ class PurchaseTable : public WardrobeFixture,
     auto* runner = game::PurchaseRunner::ins.get();
     return !runner || !runner->Busy();
   }
+  // The story screen on route 1's first episode, its first line shown.
+  void OpenStory() {
+    h().Frames(3);
+    Settle();
+    game::StoryManager::SetLaunch("main", "1", "1");
+    game::NewStart() = false;
+    app().scenes().Load("Story");
+    ASSERT_TRUE(g->RunUntilScene("Story", 10));
+    ASSERT_TRUE(h().RunUntil([&] { return h().IsShown("frontCanvas/TouchButton"); }, 20));
+    Settle();
+  }
   // Touches the story on until the preview of the next episode is up.
   void PlayToPreview() {
     for (int i = 0; i < 400 && !h().IsShown("NextStoryCanvas"); ++i) {
@@ -181,6 +192,31 @@ const Kind kKinds[] = {
        ASSERT_EQ(t.store().SpendCoins(t.uid(), 12, "spend"), server::WriteResult::Ok);
        ASSERT_TRUE(t.store().AddSlot(t.uid(), 16, 12));
      }},
+    {"StorySlot", 12, "update_coin.php", "set_slot", false,
+     [](PurchaseTable& t) {
+       ASSERT_NO_FATAL_FAILURE(t.OpenStory());
+       ASSERT_TRUE(t.h().Click("frontCanvas/MenuBtn"));  // the menu reads the balance
+       t.Settle();
+       ASSERT_TRUE(t.h().Click("MenuCanvas/Menulist/Save"));
+       t.Settle();
+     },
+     [](PurchaseTable& t) {
+       // The first entry not owned (another device may have bought one meanwhile).
+       std::string entry;
+       for (int n = 1; n <= 20 && entry.empty(); ++n) {
+         std::string path = "MenuCanvas/SavePanel/slot" + std::to_string(n) + "/SlotBuyBtn";
+         if (t.h().IsShown(path)) entry = path;
+       }
+       ASSERT_FALSE(entry.empty()) << "no entry to buy";
+       ASSERT_TRUE(t.h().Click(entry));
+       t.h().Click("MenuCanvas/buyPopup/ok");
+     },
+     "MenuCanvas/buyPopup/ok",
+     [](PurchaseTable& t) { return t.store().GetPlayer(t.uid())->slots >= 3; },
+     [](PurchaseTable& t) {
+       ASSERT_EQ(t.store().SpendCoins(t.uid(), 12, "spend"), server::WriteResult::Ok);
+       ASSERT_TRUE(t.store().AddSlot(t.uid(), 16, 12));
+     }},
     {"NameChange", 12, "getuser.php", "changeName", false,
      [](PurchaseTable& t) {
        t.h().Frames(3);
@@ -201,12 +237,7 @@ const Kind kKinds[] = {
      }},
     {"Episode", 4, "update_coin.php", "set_userOpenStory", true,
      [](PurchaseTable& t) {
-       t.h().Frames(3);
-       t.Settle();
-       game::StoryManager::SetLaunch("main", "1", "1");
-       game::NewStart() = false;
-       t.app().scenes().Load("Story");
-       ASSERT_TRUE(t.g->RunUntilScene("Story", 10));
+       ASSERT_NO_FATAL_FAILURE(t.OpenStory());
        t.PlayToPreview();
      },
      [](PurchaseTable& t) { t.h().Click("NextStoryCanvas/NextBtn"); }, "NextStoryCanvas/NextBtn",
@@ -311,7 +342,8 @@ std::vector<std::tuple<Kind, Fault>> Rows() {
                         Fault::LeaveByMenuBar, Fault::LeaveByBackKey, Fault::SceneChange,
                         Fault::Restart, Fault::DoubleTap, Fault::OtherClient}) {
       // The story screen hides the menu bar: there is none to leave by.
-      if (std::string(kind.name) == "Episode" && fault == Fault::LeaveByMenuBar) continue;
+      const std::string name = kind.name;
+      if ((name == "Episode" || name == "StorySlot") && fault == Fault::LeaveByMenuBar) continue;
       rows.emplace_back(kind, fault);
     }
   }
