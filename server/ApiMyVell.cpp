@@ -2,15 +2,13 @@
 #include "server/Api.h"
 #include "server/Validate.h"
 
+#include "rules/ItemKind.h"
+
 namespace server {
 
 using nlohmann::json;
 
 namespace {
-
-bool IsCategory(const std::string& c) {
-  return c == "clothes" || c == "accessory" || c == "background";
-}
 
 json CatalogueJson(const std::vector<WardrobeItem>* items) {
   json data = json::array();
@@ -38,10 +36,11 @@ Reply HandleMyVell(const Context& ctx, const Params& p) {
   std::string mode = p.Get("mode");
   std::string category = p.Get("category");
   auto ch = IntParam(p, "ch", 0, rules::kRoutes);
-  if (!ch || !IsCategory(category)) return Reply::Fail();
+  auto kind = rules::ItemKindNamed(category);
+  if (!ch || !kind) return Reply::Fail();
   // Backgrounds are one list for every character; the client sometimes asks with its
   // character's number.
-  int owner = category == "background" ? 0 : *ch;
+  int owner = rules::ItemOwner(*kind, *ch);
 
   if (mode == "get_info" || mode == "get_info_test") {
     if (!ServiceOk(p)) return Reply::Fail();

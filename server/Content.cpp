@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "rules/GameRules.h"
+#include "rules/ItemKind.h"
 #include "server/Validate.h"
 
 namespace server {
@@ -32,7 +34,7 @@ const Episode* ContentData::FindEpisode(const std::string& story, int ch, int ep
 const std::vector<WardrobeItem>* ContentData::Items(bool test, int ch,
                                                     const std::string& category) const {
   const Catalogue& cat = test && !testCatalogue.empty() ? testCatalogue : catalogue;
-  if (category == "background") ch = 0;
+  if (auto kind = rules::ItemKindNamed(category)) ch = rules::ItemOwner(*kind, ch);
   auto byCh = cat.find(ch);
   if (byCh == cat.end()) return nullptr;
   auto items = byCh->second.find(category);
@@ -54,6 +56,11 @@ const Offer* ContentData::FindOffer(const std::string& id) const {
 }
 
 namespace {
+
+// The last route's number, for messages.
+std::string LastRoute() {
+  return std::to_string(rules::kRoutes);
+}
 
 // The file's text without a leading byte-order mark.
 std::optional<std::string> ReadText(const fs::path& path) {
@@ -231,8 +238,8 @@ void LoadEpisodes(Reader& r, ContentData& c) {
     if (!r.Failed() && !IsStoryKind(e.story)) {
       r.Fail(At(i) + ": \"story\" must be prologue, main or side");
     }
-    e.ch = r.Int(doc[i], "character", At(i), Presence::Required, 0, 0, 5);
-    e.ep = r.Int(doc[i], "episode", At(i), Presence::Required, 0, 0, 9999);
+    e.ch = r.Int(doc[i], "character", At(i), Presence::Required, 0, 0, rules::kRoutes);
+    e.ep = r.Int(doc[i], "episode", At(i), Presence::Required, 0, 0, rules::kMaxEpisode);
     e.title = r.Local(doc[i], "title", At(i));
     e.preview = r.Local(doc[i], "preview", At(i));
     e.free = r.Flag(doc[i], "free", At(i));
@@ -248,8 +255,8 @@ void LoadGallery(Reader& r, ContentData& c) {
   if (doc.is_null()) return;
   if (!doc.is_object()) return r.Fail("must be a JSON object keyed by route");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    auto ch = ParseInt(it.key(), 1, 5);
-    if (!ch) return r.Fail("route \"" + it.key() + "\" must be 1 to 5");
+    auto ch = ParseInt(it.key(), 1, rules::kRoutes);
+    if (!ch) return r.Fail("route \"" + it.key() + "\" must be 1 to " + LastRoute());
     if (!it.value().is_array() || it.value().size() > 9) {
       return r.Fail("route " + it.key() + ": must be an array of at most nine cells");
     }
@@ -269,16 +276,18 @@ void LoadCatalogue(Reader& r, const std::string& file, Catalogue& out) {
   if (doc.is_null()) return;
   if (!doc.is_object()) return r.Fail("must be a JSON object keyed by character number");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    auto ch = ParseInt(it.key(), 0, 5);
-    if (!ch) return r.Fail("character \"" + it.key() + "\" must be 0 to 5");
+    auto ch = ParseInt(it.key(), 0, rules::kRoutes);
+    if (!ch) return r.Fail("character \"" + it.key() + "\" must be 0 to " + LastRoute());
     if (!it.value().is_object()) return r.Fail("character " + it.key() + ": must be an object");
     for (auto cat = it.value().begin(); cat != it.value().end(); ++cat) {
       const std::string& category = cat.key();
-      if (category != "clothes" && category != "accessory" && category != "background") {
+      const auto kind = rules::ItemKindNamed(category);
+      if (!kind) {
         return r.Fail("category \"" + category + "\" must be clothes, accessory or background");
       }
-      if ((category == "background") != (*ch == 0)) {
-        return r.Fail("backgrounds belong to character 0, clothes and accessories to 1 to 5");
+      if ((*kind == rules::ItemKind::Background) != (*ch == 0)) {
+        return r.Fail("backgrounds belong to character 0, clothes and accessories to 1 to " +
+                      LastRoute());
       }
       if (!cat.value().is_array()) return r.Fail(category + ": must be an array");
       auto& items = out[static_cast<int>(*ch)][category];
