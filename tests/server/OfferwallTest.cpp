@@ -51,7 +51,7 @@ class OfferwallTest : public ::testing::TestWithParam<Backend> {
 // every grant waits for them.
 class HeldGameDatabase {
  public:
-  HeldGameDatabase(Backend backend, const std::string& location) : backend_(backend) {
+  HeldGameDatabase(Backend backend, const std::string& location) {
     if (backend == Backend::Sqlite) {
       sqlite3_open(location.c_str(), &sqlite_);
       sqlite3_exec(sqlite_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -71,7 +71,6 @@ class HeldGameDatabase {
   ~HeldGameDatabase() { Release(); }
 
  private:
-  Backend backend_;
   sqlite3* sqlite_ = nullptr;
   PGconn* pg_ = nullptr;
 };
