@@ -1,11 +1,13 @@
 // Every coin purchase through the real client and the reference server, each kind against each
 // way a purchase can go wrong: afterwards the coins taken are the price exactly once and the
 // thing is recorded (or nothing is taken), and every failure was told to the player.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/ui/InputField.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/story/GetScript.h"
@@ -314,6 +316,12 @@ TEST_P(PurchaseTable, CoinsAreTakenOnceForWhatIsRecorded) {
   Settle();
   if (!told.empty()) {
     ASSERT_TRUE(h().IsShown(kMessage)) << "no message after the spend";
+    // The spend waits for its record in the data folder, readable by the player alone.
+    const auto note = g->dataDir() / "pending_purchases.json";
+    ASSERT_TRUE(std::filesystem::exists(note));
+    EXPECT_EQ(std::filesystem::status(note).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(engine::ReadFile(note).value_or("").find(g->uid()), std::string::npos);
     auto popups = g->Lines("popup");
     EXPECT_NE(std::find(popups.begin() + popupsBefore, popups.end(), told), popups.end());
     ASSERT_TRUE(h().Click(kMessage + "/retry"));
@@ -322,6 +330,9 @@ TEST_P(PurchaseTable, CoinsAreTakenOnceForWhatIsRecorded) {
   }
 
   EXPECT_TRUE(kind.bought(*this)) << "not recorded";
+  EXPECT_EQ(engine::ReadFile(g->dataDir() / "pending_purchases.json").value_or(R"({"pending":[]})"),
+            R"({"pending":[]})")
+      << "a recorded purchase is still waiting";
   const int charges = fault == Fault::OtherClient && !kind.unique ? 2 : 1;
   EXPECT_EQ(Balance(), 30 - charges * kind.price);
   // The server's answer decides: spends it took and never claimed would be given back later.
