@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "server/RequestHead.h"
@@ -17,6 +18,10 @@ constexpr std::string_view kTimeout =
     "Content-Length: 46\r\n"
     "Connection: close\r\n\r\n"
     "request timeout: the request came too slowly\n";
+
+// Connections ended in one sweep: thousands that time out together must not keep the thread
+// from reading the heads of the others (a normal request's among them) for long.
+constexpr size_t kExpiriesPerSweep = 128;
 
 void CloseSocket(int sock) {
   ::shutdown(sock, SHUT_RDWR);
@@ -89,11 +94,14 @@ void ConnectionParker::Run() {
   std::vector<epoll_event> events(256);
   auto nextSweep = Clock::now();
   while (!stopping_) {
-    int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 50);
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextSweep - Clock::now());
+    int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
+                         static_cast<int>(std::clamp<long long>(wait.count(), 0, 50)));
     for (int i = 0; i < n; ++i) Read(events[i].data.fd);
     if (Clock::now() >= nextSweep) {
-      ExpireOverdue();
-      nextSweep = Clock::now() + std::chrono::milliseconds(100);
+      const bool more = ExpireOverdue();
+      nextSweep = Clock::now() + std::chrono::milliseconds(more ? 2 : 100);
     }
   }
 }
@@ -137,12 +145,17 @@ void ConnectionParker::Read(int sock) {
   }
 }
 
-void ConnectionParker::ExpireOverdue() {
+bool ConnectionParker::ExpireOverdue() {
   const auto now = Clock::now();
   std::vector<int> idle, late;
+  bool more = false;
   {
     std::lock_guard lock(mutex_);
     for (const auto& [sock, waiting] : waiting_) {
+      if (idle.size() + late.size() >= kExpiriesPerSweep) {
+        more = true;
+        break;
+      }
       const bool started = !waiting.connection.bytes.empty();
       if (!started && now >= waiting.idleUntil) idle.push_back(sock);
       if (started && (now >= waiting.idleUntil ||
@@ -160,6 +173,7 @@ void ConnectionParker::ExpireOverdue() {
     timedOut_(waiting.connection);
     Close(sock);
   }
+  return more;
 }
 
 }  // namespace server

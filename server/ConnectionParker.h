@@ -53,7 +53,8 @@ class ConnectionParker {
   };
   void Run();
   void Read(int sock);
-  void ExpireOverdue();
+  // Ends what waited too long, a bounded number at a time; true when more are left.
+  bool ExpireOverdue();
   // Takes it out of the watch list; the socket stays open.
   Waiting Release(int sock);
 
