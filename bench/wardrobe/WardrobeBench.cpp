@@ -1,6 +1,9 @@
-// The wardrobe's costs against the story screen's frame, on the real game and the embedded
-// reference server (loopback), rendered offscreen at 720 x 1280:
+// The wardrobe's costs, and the title screen's, against the story screen's frame, on the real
+// game and the embedded reference server (loopback), rendered offscreen at 720 x 1280, with
+// the interface pictures the app ships with:
 //   - a story frame: episode 1 of route 1 with its puppet on stage (the baseline);
+//   - a title frame: the main screen with its key art, logo, framed buttons and icons (goal:
+//     within 1.5 times the story frame, drawn whole);
 //   - a wardrobe frame: the five characters placed (one shown, idling) over the background and
 //     a grid of 40 cells with their thumbnails;
 //   - opening a tab of 40 items whose thumbnails are cached: the press, the owned-items and
@@ -152,6 +155,20 @@ void BM_StoryFrame(benchmark::State& state) {
   Frames(state, g);
 }
 BENCHMARK(BM_StoryFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+void BM_TitleFrame(benchmark::State& state) {
+  Game& g = TheGame();
+  if (g.app->scenes().Current() != "Main") {
+    g.app->scenes().Load("Main");
+    g.Until([] { return false; }, 120);
+  }
+  // What covers the title when it opens (the promotion, the news) is closed first.
+  g.Click("MainPopups/QuenwickAppBox/Close");
+  g.Click("MainPopups/NewsBox/Close");
+  g.Until([] { return false; }, 30);
+  Frames(state, g);
+}
+BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 void BM_WardrobeFrame(benchmark::State& state) {
   Game& g = TheGame();

@@ -63,6 +63,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(2);
     h.Add(text->DrawnColor());
     h.Add(std::string_view(text->text));
+    h.Add(text->PendingTail());
     h.Add(text->fontSize);
     h.Add(static_cast<int>(text->alignment));
     h.Add(text->richText);

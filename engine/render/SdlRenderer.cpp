@@ -154,6 +154,7 @@ class SdlRenderer::TextCache {
 
   Painted Get(SDL_Renderer* renderer, TextPainter& painter, const TextPainter::Request& req) {
     Key key{std::string(req.text),
+            std::string(req.hiddenTail),
             req.base.size,
             req.base.bold,
             ToSdl(req.base.color).r,
@@ -249,6 +250,7 @@ class SdlRenderer::TextCache {
  private:
   struct Key {
     std::string text;
+    std::string tail;
     int size;
     bool bold;
     Uint8 r, g, b;
@@ -260,6 +262,7 @@ class SdlRenderer::TextCache {
     bool operator==(const Key&) const = default;
     std::uint64_t Hash() const {
       std::uint64_t h = std::hash<std::string>{}(text);
+      h ^= std::hash<std::string>{}(tail)*0x9e3779b97f4a7c15ULL;
       auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL + (h >> 29); };
       mix(static_cast<std::uint64_t>(size));
       mix(bold | rich << 1 | wrap << 2 | static_cast<std::uint64_t>(alignment) << 3);
@@ -773,11 +776,13 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
   bool quadsDone = false;
 
   auto paint = [&](const std::string& text, const TextStyle& style, bool rich, bool wrap,
-                   TextAnchor alignment, float lineSpacing, float boxWidth) {
+                   TextAnchor alignment, float lineSpacing, float boxWidth,
+                   std::string_view tail = {}) {
     TextCache::Painted none;
     if (!text_ || text.empty()) return none;
     TextPainter::Request req;
     req.text = text;
+    req.hiddenTail = tail;
     req.base = style;
     req.base.color.a = 1;  // the text's own alpha is applied when drawing
     req.richText = rich;
@@ -849,14 +854,15 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       DrawImage(texture, pic.serial, from, to, angle);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
       const Color color = text->DrawnColor();
+      const std::string_view tail = text->PendingTail();
       auto painted = paint(text->text, {text->fontSize, color, text->bold}, text->richText,
-                           text->wrap, text->alignment, text->lineSpacing, dst.w);
+                           text->wrap, text->alignment, text->lineSpacing, dst.w, tail);
       // Smaller sizes until it fits (each size painted once, then taken from the cache).
       for (int size = text->fontSize - 2;
            text->shrinkToFit && painted.height > dst.h + 0.5f && size >= Text::kMinFitSize;
            size -= 2)
         painted = paint(text->text, {size, color, text->bold}, text->richText, text->wrap,
-                        text->alignment, text->lineSpacing, dst.w);
+                        text->alignment, text->lineSpacing, dst.w, tail);
       textCache_->Shown(text, painted);
       SDL_FRect at = place(painted, text->alignment, dst, color.a);
       if (ink_ && painted.texture && color.a > 0 && painted.inkX1 > painted.inkX0)

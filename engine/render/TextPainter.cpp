@@ -60,6 +60,7 @@ struct Atom {
   std::string text;
   size_t run;
   AtomKind kind;
+  bool gluedToPrevious = false;  // a word's part in the next run: no break before it
 };
 
 // Cuts the runs into pieces that lines may break between.
@@ -78,10 +79,13 @@ std::vector<Atom> Atomise(const std::vector<TextRun>& runs) {
       bool joins = kind == AtomKind::Word && !BreaksAnywhere(cp) && !atoms.empty() &&
                    atoms.back().kind == AtomKind::Word && atoms.back().run == r &&
                    !BreaksAnywhere(NextCodePoint(atoms.back().text, 0).second);
+      bool glued = kind == AtomKind::Word && !BreaksAnywhere(cp) && !atoms.empty() &&
+                   atoms.back().kind == AtomKind::Word && atoms.back().run != r && i == len &&
+                   !BreaksAnywhere(NextCodePoint(atoms.back().text, 0).second);
       if (joins)
         atoms.back().text.append(ch);
       else
-        atoms.push_back({std::string(cp == '\t' ? std::string_view(" ") : ch), r, kind});
+        atoms.push_back({std::string(cp == '\t' ? std::string_view(" ") : ch), r, kind, glued});
     }
   }
   return atoms;
@@ -223,6 +227,13 @@ const TextPainter::Metrics& TextPainter::MetricsOf(FontKey font) {
 std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
   std::vector<Line> lines;
   auto runs = ParseRichText(request.text, request.base, request.richText);
+  if (!request.hiddenTail.empty()) {
+    // Clear ink: measured and broken like the rest, never drawn.
+    for (TextRun& run : ParseRichText(request.hiddenTail, request.base, request.richText)) {
+      run.style.color.a = 0;
+      runs.push_back(std::move(run));
+    }
+  }
   if (runs.empty()) return lines;
   float scale = request.scale > 0 ? request.scale : 1;
   float maxWidth = request.wrap && request.boxWidth > 0 ? request.boxWidth * scale : 0;
@@ -271,7 +282,8 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
   bool lineHasWord = false;
   std::vector<Addition> spaces;  // placed only once a word follows them on the line
   std::vector<Atom> atoms = Atomise(runs);
-  for (const Atom& atom : atoms) {
+  for (size_t a = 0; a < atoms.size(); ++a) {
+    const Atom& atom = atoms[a];
     if (!runFonts[atom.run]) continue;
     if (atom.kind == AtomKind::Newline) {
       lines.emplace_back();
@@ -284,6 +296,27 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
       continue;
     }
     std::vector<Addition> word = {{atom.text, atom.run}};
+    // A word that runs on in another style (a bold syllable, the part of a typed line still
+    // to come) is one word: it moves to the next line whole.
+    size_t last = a;
+    while (last + 1 < atoms.size() && atoms[last + 1].gluedToPrevious &&
+           runFonts[atoms[last + 1].run]) {
+      ++last;
+      word.emplace_back(atoms[last].text, atoms[last].run);
+    }
+    if (last > a) {
+      if (maxWidth > 0 && lineHasWord && widthWith({spaces, word}) > maxWidth) {
+        lines.emplace_back();
+        lineHasWord = false;
+        spaces.clear();
+      }
+      for (const auto& [text, run] : spaces) placeInto(lines.back(), text, run);
+      spaces.clear();
+      for (const auto& [text, run] : word) placeInto(lines.back(), text, run);
+      lineHasWord = true;
+      a = last;
+      continue;
+    }
     if (maxWidth > 0 && lineHasWord && widthWith({spaces, word}) > maxWidth) {
       lines.emplace_back();
       lineHasWord = false;
@@ -366,7 +399,7 @@ TextPainter::Painted TextPainter::Paint(const Request& request) {
     width = std::max(width, line.width);
     height += line.height;
     for (const Piece& p : line.pieces) {
-      if (p.text.find_first_not_of(' ') == std::string::npos) continue;
+      if (p.text.find_first_not_of(' ') == std::string::npos || p.color.a == 0) continue;
       auto glyphs = Rasterise(p);
       if (!glyphs) continue;
       width = std::max(width, p.x + static_cast<float>(glyphs->w));

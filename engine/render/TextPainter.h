@@ -38,6 +38,8 @@ class TextPainter {
 
   struct Request {
     std::string_view text;
+    // Laid out after the text but not drawn: the rest of a line being typed.
+    std::string_view hiddenTail;
     TextStyle base;  // size in canvas units
     bool richText = true;
     bool wrap = true;

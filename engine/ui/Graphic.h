@@ -2,6 +2,7 @@
 // Drawn widgets: Image (a sprite or a plain colour) and Text.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Color.h"
@@ -59,6 +60,15 @@ class Text : public Cloneable<Text, Graphic> {
   float lineSpacing = 1;
   // Drawn smaller, down to kMinFitSize, while the wrapped lines would be taller than the box.
   bool shrinkToFit = false;
+  // The whole text a typed line is growing towards: while `text` is the start of it, the
+  // lines break where they will once it is whole, so no word jumps to the next line mid-way.
+  std::string layoutText;
+  // What of layoutText is still to come ("" unless text is the start of it).
+  std::string_view PendingTail() const {
+    if (layoutText.size() <= text.size() || layoutText.compare(0, text.size(), text) != 0)
+      return {};
+    return std::string_view(layoutText).substr(text.size());
+  }
   static constexpr int kMinFitSize = 12;
 };
 

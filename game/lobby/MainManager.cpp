@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/lobby/LocalCalendar.h"
 #include "game/lobby/MainMenu.h"
+#include "game/lobby/PopupManager.h"
 #include "game/lobby/TableSlot.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/UiText.h"
@@ -78,6 +79,8 @@ void MainManager::Start() {
     menu->ChangeMenuColor("Main");  // also when the story's way home brought the player here
   }
   if (mainBgm) SoundManager::Ensure(app()).PlayBGM(mainBgm);
+  if (PopupManager* layer = PopupManager::ins.get())
+    layer->SetScreenBack(*this, [this] { Back(); });
   for (engine::Object* panel : {LoadUI.get(), popup2.get(), popup.get()})
     if (panel) panel->SetActive(false);
   // The wardrobe's try-on choices never outlive a visit to it.
@@ -153,6 +156,17 @@ void MainManager::CheckQuenwickAppShow() {
   app().prefs().Save();
   OnOffSettingUI(false);
   ShowPanel(quenwickAppBox.get(), "promotion");
+}
+
+void MainManager::Back() {
+  using engine::ActiveSelf;
+  if (ActiveSelf(popup)) return HideMessage();
+  if (ActiveSelf(popup2)) return CancelStory();
+  if (ActiveSelf(quenwickAppBox)) return TempCloseQuenwick();
+  if (ActiveSelf(NewsBox)) return CloseNewPopup();
+  if (ActiveSelf(LoadUI)) return Clickback();
+  if (ActiveSelf(tableContents)) return CloseTableContents();
+  if (PopupManager* layer = PopupManager::ins.get()) layer->ShowPopUP(layer->gameEndPopup.get());
 }
 
 void MainManager::TempCloseQuenwick() {

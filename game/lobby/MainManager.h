@@ -52,6 +52,9 @@ class MainManager : public engine::Behaviour {
   // Hides (false) or shows the menu's story and prologue buttons.
   void OnOffSettingUI(bool state);
   void Escape();
+  // The back key on the main screen: closes the panel or popup on top, as its own close
+  // button would; only on the bare screen does it ask whether to quit.
+  void Back();
   void ClickPopup2Yes();
   void CancelStory();
   void GoScene(const std::string& name);

@@ -11,6 +11,7 @@
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
+#include "game/scenes/TabLook.h"
 #include "game/startup/GameManager.h"
 
 namespace game {
@@ -58,9 +59,7 @@ void BuildGalleryScene(engine::App& app, const Settings&) {
                                    Ui("character." + std::to_string(c)),
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     gallery.buttonImgs.emplace_back(button.object().GetComponent<engine::Image>());
-    // The button is tinted white or gray; its label stays readable on both.
-    if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
-      label->color = kit::kInk;
+    kit::LookAsTab(button);
     button.onClick.AddListener(g, [g, c] { g->SelectCharacter(c); });
   }
 

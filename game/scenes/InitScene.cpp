@@ -82,6 +82,8 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   ui.signUpBox = signUp;
   ui.getNameTxt =
       &kit::Field(signUp, "NameField", Ui("signup.signature"), kit::kCenter, {0, -100}, {480, 70});
+  // The server takes names of up to 40 characters: the field takes no more.
+  ui.getNameTxt->characterLimit = 40;
   ui.serviceTgl = &kit::CheckBox(signUp, "ServiceToggle", Ui("signup.terms"), kit::kCenter, {0, 0});
   ui.privacyTgl =
       &kit::CheckBox(signUp, "PrivacyToggle", Ui("signup.privacy"), kit::kCenter, {0, 80});

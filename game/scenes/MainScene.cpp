@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "game/Settings.h"
+#include "game/lobby/BalanceChip.h"
 #include "game/lobby/MainBanner.h"
 #include "game/lobby/MainManager.h"
 #include "game/lobby/Main_UIManager.h"
@@ -16,9 +17,12 @@
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/Skin.h"
 #include "game/scenes/Survivors.h"
+#include "game/scenes/TabLook.h"
 #include "game/settings/SettingManager.h"
 #include "game/settings/SoundManager.h"
+#include "game/startup/InitManager.h"
 #include "game/startup/Platform.h"
 
 namespace game {
@@ -103,7 +107,10 @@ void BuildPopups(Object* layer, MainManager& main, const Settings& settings) {
   // The sister app's box: its picture and a link to the sister service's page.
   Object* box = kit::Dialog(layer, "QuenwickAppBox", Ui("main.sister.title"),
                             Ui("main.sister.message"), {600, 640});
-  kit::Box(box, "picture", kit::kCenter, {0, 80}, {360, 200}, Color::Rgb(120, 150, 200));
+  // The message above the picture, the picture above the buttons: nothing covers anything.
+  box->Find("content")->GetComponent<engine::RectTransform>()->Place(kit::kCenter, {0, -160},
+                                                                     {520, 100});
+  kit::Box(box, "picture", kit::kCenter, {0, 40}, {360, 200}, Color::Rgb(120, 150, 200));
   auto& visit =
       kit::PushButton(box, "Visit", Ui("main.sister.visit"), kit::kCenter, {-130, 250}, {220, 80});
   auto& closeBox =
@@ -151,9 +158,7 @@ void BuildSelection(Object* root, MainManager& main) {
                                    Ui("character." + std::to_string(c)),
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
-    // The button is tinted white or gray; its label stays readable on both.
-    if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
-      label->color = kit::kInk;
+    kit::LookAsTab(button);
     button.onClick.AddListener(s, [s, c] { s->ClickChange(c); });
   }
 
@@ -202,6 +207,26 @@ void BuildSelection(Object* root, MainManager& main) {
   panel->SetActive(false);
 }
 
+// The player's name and the balance chip, top left and top right.
+void BuildIdentity(Object* root) {
+  Object* name = kit::Box(root, "PlayerName", {0, 0}, {190, 64}, {340, 64}, kit::kPlum);
+  kit::Skin(*name->GetComponent<engine::Image>(), "ui_dark", kit::kPlum);
+  name->GetComponent<engine::Image>()->raycastTarget = false;
+  // The player's own name, as the server keeps it, in every language.
+  kit::Label(name, "NameText", InitManager::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
+      Color::White();
+
+  Object* chip = kit::Box(root, "Balance", {1, 0}, {-120, 64}, {200, 64}, kit::kPlum);
+  kit::Skin(*chip->GetComponent<engine::Image>(), "ui_dark", kit::kPlum);
+  chip->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Icon(chip, "Coin", "icon_coin", {0, 0.5f}, {36, 0}, 40);
+  auto& coins = kit::Label(chip, "Text", "", {0, 0.5f}, {116, 0}, {120, 52}, 28,
+                           engine::TextAnchor::MiddleLeft);
+  coins.color = kit::kGold;
+  coins.bold = true;
+  chip->AddComponent<BalanceChip>().label = &coins;
+}
+
 }  // namespace
 
 void BuildMainScene(engine::App& app, const Settings& settings) {
@@ -211,34 +236,63 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
   SoundManager::Ensure(app);
 
   Object* root = kit::CanvasRoot(app, "Main");
-  kit::Fill(root, "Background", Color::Rgb(236, 220, 228));
-  kit::Label(root, "Title", "Velmora", {0.5f, 0.3f}, {0, 0}, {600, 100}, 56);
+  // A title screen: the mansion's hall softly behind, the logo, the player's name and balance,
+  // "이어하기" as the one large button and the other actions as small icon buttons.
+  auto& backdrop =
+      *kit::Fill(root, "Background", Color::Rgb(236, 220, 228))->GetComponent<engine::Image>();
+  kit::Skin(backdrop, "ui_keyart", Color::Rgb(236, 220, 228));
+  auto& title = kit::Label(root, "Title", "Velmora", {0.5f, 0}, {0, 250}, {600, 120}, 56);
+  if (kit::SkinSprite(app, "ui_logo")) {
+    title.color = Color::Clear();  // the logo says it
+    Object* logo = kit::Box(root, "Logo", {0.5f, 0}, {0, 250}, {600, 220}, Color::White());
+    kit::Skin(*logo->GetComponent<engine::Image>(), "ui_logo", Color::White());
+    logo->GetComponent<engine::Image>()->raycastTarget = false;
+  }
+  BuildIdentity(root);
 
   auto& main = root->AddComponent<MainManager>();
   root->AddComponent<Main_UIManager>();
   MainManager* m = &main;
+  if (auto music = kit::LobbyMusic(app)) main.mainBgm = music;
 
-  Object* buttons = kit::Box(root, "Buttons", {0.5f, 0}, {0, 70}, {720, 100}, Color::Clear());
-  buttons->GetComponent<engine::Image>()->raycastTarget = false;
+  Object* buttons = kit::Fill(root, "Buttons");
   struct Entry {
     const char* name;
     const char* label;
+    const char* icon;
     void (*action)(MainManager&);
   };
   static constexpr Entry kEntries[] = {
-      {"Notice", "main.notice", [](MainManager& x) { x.ShowNoticePopup(); }},
-      {"News", "news.title", [](MainManager& x) { x.ShowNewsPopup(); }},
-      {"Load", "main.load", [](MainManager& x) { x.ShowLoadUI(); }},
-      {"Faq", "main.faq", [](MainManager& x) { x.GoFaq(); }},
-      {"Setting", "settings.title", [](MainManager&) { SettingManager::Show(); }},
-      {"Quit", "quit.yes", [](MainManager& x) { x.Escape(); }},
+      {"Notice", "main.notice", "icon_notice", [](MainManager& x) { x.ShowNoticePopup(); }},
+      {"News", "news.title", "icon_news", [](MainManager& x) { x.ShowNewsPopup(); }},
+      {"Load", "main.load", "icon_play", [](MainManager& x) { x.ShowLoadUI(); }},
+      {"Faq", "main.faq", "icon_faq", [](MainManager& x) { x.GoFaq(); }},
+      {"Setting", "settings.title", "icon_settings", [](MainManager&) { SettingManager::Show(); }},
+      {"Quit", "quit.yes", "icon_quit", [](MainManager& x) { x.Escape(); }},
   };
-  for (size_t i = 0; i < std::size(kEntries); ++i) {
-    auto& button = kit::PushButton(buttons, kEntries[i].name, Ui(kEntries[i].label),
-                                   {(0.5f + static_cast<float>(i)) / std::size(kEntries), 0.5f},
-                                   {0, 0}, {112, 76});
-    auto action = kEntries[i].action;
-    button.onClick.AddListener(m, [m, action] { action(*m); });
+  int small = 0;
+  for (const Entry& entry : kEntries) {
+    const bool primary = std::string_view(entry.name) == "Load";
+    engine::Button* button = nullptr;
+    if (primary) {
+      button =
+          &kit::PushButton(buttons, entry.name, Ui(entry.label), {0.5f, 0}, {0, 900}, {440, 112});
+      auto* text = button->object().Find("Text")->GetComponent<engine::Text>();
+      text->fontSize = 36;
+      text->bold = true;
+    } else {
+      // A column of small round actions down the right edge, each an icon over its name.
+      button =
+          &kit::SecondaryButton(buttons, entry.name, Ui(entry.label), {1, 0},
+                                {-72, 330.f + 116.f * static_cast<float>(small++)}, {104, 104});
+      auto* text = button->object().Find("Text")->GetComponent<engine::Text>();
+      auto* rect = button->object().Find("Text")->GetComponent<engine::RectTransform>();
+      rect->Place(kit::kCenter, {0, 30}, {96, 30});
+      text->fontSize = 20;
+      kit::Icon(&button->object(), "Icon", entry.icon, kit::kCenter, {0, -12}, 48, kit::kDeepRose);
+    }
+    auto action = entry.action;
+    button->onClick.AddListener(m, [m, action] { action(*m); });
   }
 
   BuildSelection(root, main);

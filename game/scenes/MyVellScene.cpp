@@ -10,7 +10,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/Skin.h"
 #include "game/scenes/Survivors.h"
+#include "game/scenes/TabLook.h"
 #include "game/story/FadeAni.h"
 #include "game/wardrobe/DefaultBackground.h"
 #include "game/wardrobe/ItemSlot.h"
@@ -98,8 +100,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
                                    Ui("character." + std::to_string(i + 1)),
                                    {0.1f + 0.2f * i, 0.5f}, {0, 0}, {128, 96});
     vell.charSelImg[i] = button.object().GetComponent<engine::Image>();
-    // The picture is tinted white or gray; the name stays readable on both.
-    TextOf(button.object().Find("Text")).color = kit::kInk;
+    kit::LookAsTab(button);
     characterButtons[i] = &button;
     Object* loading = kit::Box(ui, "Loading" + std::to_string(i + 1), {0.5f, 0}, {0, 470},
                                {320, 72}, kLoadingTints[i]);
@@ -189,6 +190,10 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   Object* popup = PopupFrame(ui, "popup");
   auto& popupOk = kit::PushButton(popup, "OK", Ui("common.ok"), kit::kCenter, {0, 140}, {240, 80});
   Object* popup2 = PopupFrame(ui, "popup2");
+  // The question names what it costs, between the question and the buttons.
+  auto& price = kit::Label(popup2, "price", "", kit::kCenter, {0, 72}, {520, 36}, 26);
+  price.bold = true;
+  price.color = kit::kRoseInk;
   auto& popup2Ok =
       kit::PushButton(popup2, "OK", Ui("wardrobe.buy.yes"), kit::kCenter, {-130, 140}, {220, 80});
   auto& popup2No =
@@ -219,6 +224,11 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   vell.bg_tab = tabPictures[2];
   vell.onTab = kit::PlainSprite("onTab", Color::Rgb(250, 214, 226));
   vell.offTab = kit::PlainSprite("offTab", Color::Rgb(150, 110, 130));
+  // Drawn: the chosen category a blush card with a gold edge (its name dark), the others rose
+  // (their names white).
+  if (auto on = kit::SkinSprite(app, "ui_card_on")) vell.onTab = on;
+  if (auto off = kit::SkinSprite(app, "ui_button")) vell.offTab = off;
+  for (engine::Image* tab : tabPictures) tab->type = engine::Image::Type::Sliced;
   vell.clothes_tabText = tabLabels[0];
   vell.acces_tabText = tabLabels[1];
   vell.bg_tabText = tabLabels[2];
@@ -234,6 +244,7 @@ void BuildMyVellScene(engine::App& app, const Settings&) {
   vell.popup2 = popup2;
   vell.popup2_title = &TextOf(popup2->Find("title"));
   vell.popup2_content = &TextOf(popup2->Find("content"));
+  vell.popup2_price = &price;
   vell.popup2_ok = &popup2Ok;
   vell.popup2_no = &popup2No;
   vell.popup2_okText = &TextOf(popup2Ok.object().Find("Text"));

@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/TabLook.h"
 #include "game/shop/OfferwallHandler.h"
 #include "game/shop/OfferwallScript.h"
 #include "game/shop/ShopManager.h"
@@ -46,7 +47,7 @@ void BuildShopPanel(Object* parent) {
   for (int i = 0; i < 3; ++i) {
     auto& tab = kit::PushButton(parent, kTabs[i].name, Ui(kTabs[i].label), {0.5f, 0},
                                 {kTabs[i].x, 250}, {200, 80});
-    tab.object().Find("Text")->GetComponent<engine::Text>()->color = kit::kInk;
+    kit::LookAsTab(tab);
     tabImages[i] = tab.object().GetComponent<engine::Image>();
     if (i == 0) tab.onClick.AddListener(&shop, [&shop] { shop.ShowShop(); });
     if (i == 1) tab.onClick.AddListener(&shop, [&shop] { shop.ShowCoin(); });

@@ -250,8 +250,10 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
 
   // A new game's hint at the auto button, and the testers' jump to the episode's end.
   Object* guide =
-      kit::Box(front, "autoGuide", {1, 0}, {-220, 1100}, {400, 60}, Color::Rgb(40, 28, 44, 0.85f));
+      kit::Box(front, "autoGuide", {1, 0}, {-220, 910}, {400, 60}, Color::Rgb(40, 28, 44, 0.85f));
+  // Just above the text box, where it covers neither the line nor a face.
   guide->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Skin(*guide->GetComponent<engine::Image>(), "ui_dark", Color::Rgb(40, 28, 44, 0.85f));
   kit::Label(guide, "Text", Ui("story.autoGuide"), kit::kCenter, {0, 0}, {390, 56}, 20).color =
       Color::White();
   guide->SetActive(false);

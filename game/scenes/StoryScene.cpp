@@ -7,12 +7,14 @@
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/assets/Resource_Down.h"
 #include "game/puppet/CharacterPuppet.h"
 #include "game/scenes/KeepGoingObject.h"
+#include "game/scenes/QuestionEcho.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StoryComforts.h"
 #include "game/scenes/StoryPanels.h"
@@ -64,6 +66,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   Object* placeBox =
       kit::Box(front, "placeBox", {0, 0}, {190, 170}, {340, 64}, Color::Rgb(40, 28, 44, 0.8f));
   placeBox->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Skin(*placeBox->GetComponent<engine::Image>(), "ui_dark", Color::Rgb(40, 28, 44, 0.8f));
   auto& placeText = kit::Label(placeBox, "placeText", "", kit::kCenter, {0, 0}, {320, 56}, 26);
   placeText.color = Color::White();
 
@@ -82,6 +85,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
 
   Object* scriptBox = kit::Box(front, "ScriptBox", {0.5f, 1}, {0, -170}, {700, 320}, kit::kPanel);
   scriptBox->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Skin(*scriptBox->GetComponent<engine::Image>(), "ui_box", kit::kPanel);
   auto& who = kit::Label(scriptBox, "whoText", "", {0, 0}, {130, 36}, {240, 52}, 30,
                          engine::TextAnchor::MiddleLeft);
   who.bold = true;
@@ -95,17 +99,39 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   auto& nextButton =
       kit::PushButton(nextArea, "NextBtn", Ui("story.next.title"), kit::kCenter, {0, 0}, {320, 90});
 
-  // Questions: the backdrop and up to five answers.
+  // Questions: the backdrop, the question kept in view where the text box was, and up to five
+  // answers stacked upwards from just above it, in the lower half, clear of the faces and of
+  // the buttons down the right edge.
   Object* selectBg = kit::Fill(front, "viewSelectbg", kit::kDim);
   selectBg->SetActive(false);
+  Object* questionCard =
+      kit::Box(front, "QuestionCard", {0.5f, 1}, {0, -170}, {700, 320}, kit::kPanel);
+  questionCard->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Skin(*questionCard->GetComponent<engine::Image>(), "ui_box", kit::kPanel);
+  auto& questionWho = kit::Label(questionCard, "whoText", "", {0, 0}, {130, 36}, {240, 52}, 30,
+                                 engine::TextAnchor::MiddleLeft);
+  questionWho.bold = true;
+  auto& questionText = kit::Label(questionCard, "Text", "", kit::kCenter, {0, 24}, {640, 220}, 28,
+                                  engine::TextAnchor::UpperLeft);
+  questionCard->SetActive(false);
   Object* selectBox = front->CreateChild("SelectBox");
-  selectBox->AddComponent<engine::RectTransform>().Stretch();
+  auto& selectRect = selectBox->AddComponent<engine::RectTransform>();
+  selectRect.Place({0.5f, 1}, {0, -342}, {600, 0});
+  selectRect.pivot = {0.5f, 1};
+  auto& stack = selectBox->AddComponent<engine::LayoutGroup>();
+  stack.spacing = 10;
+  auto& echo = selectBox->AddComponent<QuestionEcho>();
+  echo.card = questionCard;
+  echo.who = &questionWho;
+  echo.text = &questionText;
+  echo.sourceWho = &who;
+  echo.sourceText = &scriptText;
   std::vector<engine::Ref<engine::Object>> answerBoxes;
   std::vector<engine::Ref<engine::Text>> answers;
   std::vector<engine::Button*> answerButtons;
   for (int i = 0; i < 5; ++i) {
     auto& button = kit::PushButton(selectBox, "Answer" + std::to_string(i), "", kit::kCenter,
-                                   {0, -300.0f + 130.0f * i}, {620, 110});
+                                   {0, 0}, {600, 88});
     answerBoxes.emplace_back(&button.object());
     answers.emplace_back(button.object().Find("Text")->GetComponent<engine::Text>());
     answerButtons.push_back(&button);

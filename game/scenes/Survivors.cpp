@@ -3,14 +3,17 @@
 #include "engine/core/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/assets/Puppet_Down.h"
 #include "game/lobby/MainMenu.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/Skin.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/PushManager.h"
 
 namespace game {
 
+using engine::Color;
 using engine::Object;
 
 engine::Object* EnsureGameManager(engine::App& app) {
@@ -43,17 +46,36 @@ engine::Object* EnsureMenuBar(engine::App& app) {
   root->AddComponent<DontDestroy>();
   app.DontDestroyOnLoad(root);  // it starts hidden, so DontDestroy would wake only later
   auto& menu = root->AddComponent<MainMenu>();
-  Object* bar = kit::Box(root, "Bar", {0.5f, 1}, {0, -60}, {720, 120}, kit::kPanel);
+  Object* bar = kit::Box(root, "Bar", {0.5f, 1}, {0, -60}, {720, 120}, kit::kPlum);
+  kit::Skin(*bar->GetComponent<engine::Image>(), "ui_bar", kit::kPanel);
   static constexpr const char* kLabels[] = {"menu.main", "menu.gallery", "menu.myvell",
                                             "menu.shop"};
+  static constexpr const char* kIcons[] = {"icon_home", "icon_gallery", "icon_wardrobe",
+                                           "icon_shop"};
+  const bool drawn = kit::SkinSprite(app, "icon_home") != nullptr;
   for (size_t i = 0; i < menu.menuName.size(); ++i) {
     const std::string scene = menu.menuName[i];
     auto& button =
         kit::PushButton(bar, scene, Ui(kLabels[i]), {0.125f + 0.25f * i, 0.5f}, {0, 0}, {170, 96});
-    menu.btnImg.emplace_back(button.object().GetComponent<engine::Image>());
-    // The entry's picture is tinted white or gray; its label stays readable on both.
-    if (auto* label = button.object().GetComponentInChildren<engine::Text>(true))
+    auto* face = button.object().GetComponent<engine::Image>();
+    auto* label = button.object().GetComponentInChildren<engine::Text>(true);
+    if (drawn) {
+      // An icon over its name on the plum bar; the chosen entry's icon is white, the others
+      // grey (the menu tints the icon).
+      face->sprite = nullptr;
+      face->color = Color::Clear();
+      button.targetGraphic = nullptr;
+      Object* icon = kit::Icon(&button.object(), "Icon", kIcons[i], kit::kCenter, {0, -14}, 52);
+      menu.btnImg.emplace_back(icon->GetComponent<engine::Image>());
+      button.object().Find("Text")->GetComponent<engine::RectTransform>()->Place(
+          kit::kCenter, {0, 30}, {160, 32});
+      label->fontSize = 22;
+      label->color = kit::kBlush;
+    } else {
+      menu.btnImg.emplace_back(face);
+      // The entry's picture is tinted white or gray; its label stays readable on both.
       label->color = kit::kInk;
+    }
     button.onClick.AddListener(&menu, [&menu, scene] { menu.MoveScene(scene); });
     // A screen this build does not have keeps its entry disabled: a press would hide the story
     // buttons and move the highlight without any scene to show.

@@ -220,6 +220,7 @@ constexpr UiWords kEnglish[] = {
      "My lady,\n this accessory opens a side story.\n Would you like to buy it for {0} coins?"},
     {"wardrobe.sideStory.question.background",
      "My lady,\n this background opens a side story.\n Would you like to buy it for {0} coins?"},
+    {"wardrobe.buy.price", "Price: {0} coins"},
     {"wardrobe.buy.failed", "Purchase failed"},
     {"wardrobe.buy.noBalance", "Your coins could not be read.\n Please try again in a moment."},
     {"wardrobe.buy.notForSale", "This item cannot be bought."},

@@ -219,6 +219,7 @@ constexpr UiWords kKorean[] = {
      "아가씨\n 이 장식을 사면 사이드 스토리를 볼 수 있어요.\n {0}코인에 구매하시겠습니까?"},
     {"wardrobe.sideStory.question.background",
      "아가씨\n 이 배경을 사면 사이드 스토리를 볼 수 있어요.\n {0}코인에 구매하시겠습니까?"},
+    {"wardrobe.buy.price", "가격 {0}코인"},
     {"wardrobe.buy.failed", "구매 실패"},
     {"wardrobe.buy.noBalance", "코인 정보를 불러오지 못했습니다.\n 잠시 후 다시 시도해 주세요."},
     {"wardrobe.buy.notForSale", "구매할 수 없는 항목입니다."},

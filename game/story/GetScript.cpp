@@ -342,6 +342,8 @@ engine::Task<> GetScript::PrintRoutine(int run) {
   isPrintText = true;
   delay = ScriptSpeed() == TextSpeed::Slow ? 0.04 : 0.02;
   const std::u16string units = ToUnits(orignText);
+  // The line is laid out whole from its first character on.
+  if (ScriptText) ScriptText->layoutText = orignText;
   co_await engine::Seconds(delay);
   for (;;) {
     if (printRoutine != run) co_return;  // stopped by a touch

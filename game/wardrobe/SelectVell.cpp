@@ -181,13 +181,18 @@ void SelectVell::ClickTab(const std::string& name) {
 
 void SelectVell::ClickArrowBtn() {
   open = !open;
-  if (!open) return;
-  if (Arrow)
-    if (auto* rect = Arrow->GetComponent<engine::RectTransform>()) rect->rotation = 0;
+  auto* arrow = Arrow ? Arrow->GetComponent<engine::RectTransform>() : nullptr;
+  auto* panel = CenterTarget ? CenterTarget->GetComponent<engine::RectTransform>() : nullptr;
+  if (!open) {
+    // Folded away: the item panel slides down below its tabs, so the whole character shows,
+    // and the arrow turns to point up, where the panel comes back from.
+    if (arrow) arrow->rotation = 180;
+    if (panel) panel->anchoredPosition = {0, kFoldedPanelDrop};
+    return;
+  }
+  if (arrow) arrow->rotation = 0;
   engine::Show(Cover, false);
-  if (CenterTarget)
-    if (auto* rect = CenterTarget->GetComponent<engine::RectTransform>())
-      rect->anchoredPosition = {0, 0};
+  if (panel) panel->anchoredPosition = {0, 0};
 }
 
 void SelectVell::ClickTryOnButton(const std::string& price, const std::string& param) {

@@ -35,6 +35,9 @@ class MasterInitCostume;
 struct Reply;
 enum class ReplyKind;
 
+// How far the item panel slides down when folded: what stays in view is its row of tabs.
+inline constexpr float kFoldedPanelDrop = 340;
+
 class SelectVell : public SeletBase {
  public:
   static inline engine::Ref<SelectVell> ins;  // the first live instance
@@ -76,6 +79,7 @@ class SelectVell : public SeletBase {
   engine::Ref<engine::Object> popup_ok;
   engine::Ref<engine::Object> popup2;
   engine::Ref<engine::Text> popup2_title, popup2_content, popup2_okText, popup2_noText;
+  engine::Ref<engine::Text> popup2_price;  // the purchase question's price line
   engine::Ref<engine::Button> popup2_ok, popup2_no;
   engine::Ref<engine::Object> sideBuyPopup;
   engine::Ref<engine::Button> sideBuyPopup_ok;

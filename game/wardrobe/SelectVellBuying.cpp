@@ -45,6 +45,7 @@ void SelectVell::AskPurchase(const std::string& item, const std::string& price,
     content = Ui(KindKey("wardrobe.buy.question.", curCategory));
     ShowText(popup2_title.get(), title);
     ShowText(popup2_content.get(), content);
+    ShowText(popup2_price.get(), Ui("wardrobe.buy.price", {price}));
     ShowText(popup2_okText.get(), Ui("wardrobe.buy.yes"));
     ShowText(popup2_noText.get(), Ui("wardrobe.buy.no"));
   } else {

@@ -59,7 +59,7 @@ void DrawSkin(Canvas& c, std::string_view piece) {
   } else if (piece == "button_alt") {
     Face(c, w, h, 20, kCream, kRose, 3);
   } else if (piece == "button_on") {
-    Face(c, w, h, 20, kDeepRose, kGold, 4);
+    Face(c, w, h, 20, kRose, kGold, 4);
   } else if (piece == "card") {
     Frame(c, 0, 0, w, h, 16, kCream, kGold.WithAlpha(0.8f), 2);
   } else if (piece == "card_on") {

@@ -66,5 +66,41 @@ TEST(FontFaces, EverySizeFromOneFacePerWeightPaintsAsIfAlone) {
   }
 }
 
+// A line being typed is laid out whole: each prefix, with the rest laid out but not drawn,
+// breaks where the whole line breaks, so no word moves to the next line as it is typed; the
+// rest leaves no ink.
+TEST(TypedLine, EveryPrefixBreaksWhereTheWholeLineBreaks) {
+  auto painter = TextPainter::Create();
+  ASSERT_TRUE(painter) << "no font with Hangul installed";
+  const std::string whole = "아가씨, 오늘 밤에는 저택의 모든 시계가 열두 번을 울릴 겁니다.";
+  TextPainter::Request request;
+  request.base.size = 28;
+  request.boxWidth = 300;
+  request.text = whole;
+  const auto lines = painter->Measure(request);
+  ASSERT_GE(lines.size(), 2u);
+  bool aWordWouldJump = false;
+  for (size_t cut = 1; cut < whole.size(); ++cut) {
+    if ((static_cast<unsigned char>(whole[cut]) & 0xC0) == 0x80) continue;  // inside a character
+    const std::string prefix = whole.substr(0, cut);
+    request.text = prefix;
+    request.hiddenTail = {};
+    aWordWouldJump = aWordWouldJump || painter->Measure(request)[0].width > lines[0].width;
+    request.hiddenTail = std::string_view(whole).substr(cut);
+    auto typed = painter->Measure(request);
+    ASSERT_EQ(typed.size(), lines.size()) << prefix;
+    EXPECT_NEAR(typed[0].width, lines[0].width, 3) << prefix;  // pieces measure a little apart
+  }
+  EXPECT_TRUE(aWordWouldJump);  // the case the whole layout is for
+
+  request.text = "아가씨,";
+  request.hiddenTail = " 오늘 밤에는";
+  TextPainter::Painted painted = painter->Paint(request);
+  request.hiddenTail = {};
+  TextPainter::Painted alone = painter->Paint(request);
+  ASSERT_TRUE(painted.surface && alone.surface);
+  EXPECT_EQ(painted.inkX1 - painted.inkX0, alone.inkX1 - alone.inkX0);
+}
+
 }  // namespace
 }  // namespace engine

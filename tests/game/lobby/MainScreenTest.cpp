@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/lobby/MainManager.h"
 #include "game/lobby/PopupManager.h"
+#include "game/startup/InitManager.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -59,6 +60,52 @@ TEST_F(MainScreen, OpeningDeletesTheTryOnKeysAndAsksForTheNotice) {
   EXPECT_EQ(Text("MainPopups/popup/title"), "공지사항");
   EXPECT_NE(Text("MainPopups/popup/content").find("벨모라 저택에 오신 것을 환영합니다"),
             std::string::npos);
+}
+
+// The title screen names the player and shows the balance the server holds; a reply that is
+// not a balance leaves the chip empty rather than showing a number the server never gave.
+TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
+  g->server().SetOverride("getuser.php", "getCoinInfo", 200, "17");
+  Boot();
+  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::InitManager::userName);
+  EXPECT_FALSE(game::InitManager::userName.empty());
+  EXPECT_EQ(Text("Main/Balance/Text"), "17");
+  EXPECT_EQ(Lines("coins").back(), "17");
+
+  g->server().SetOverride("getuser.php", "getCoinInfo", 200, "fail");
+  Relaunch();
+  EXPECT_EQ(Text("Main/Balance/Text"), "");
+}
+
+// The back key closes what lies on top of the main screen, one panel at a time, as its close
+// button would; the quit question comes only once nothing covers the screen.
+TEST_F(MainScreen, TheBackKeyClosesThePanelOnTopBeforeAskingToQuit) {
+  Boot();
+  const char* kGameEnd = "KeepGoingObject/PopUp/GameEnd";
+  ASSERT_TRUE(Shown("MainPopups/QuenwickAppBox"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MainPopups/QuenwickAppBox"));
+  EXPECT_TRUE(Shown("MainPopups/NewsBox"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MainPopups/NewsBox"));
+  EXPECT_TRUE(Shown("MenuBar/StoryView"));
+  EXPECT_FALSE(Shown(kGameEnd));
+
+  ASSERT_TRUE(h().Click("MenuBar/StoryView"));
+  ASSERT_TRUE(Shown("Main/tableContents"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("Main/tableContents"));
+  ASSERT_TRUE(h().Click("Main/Buttons/Load"));
+  Settle();
+  ASSERT_TRUE(Shown("MainPopups/LoadUI"));
+  h().PressBack();
+  EXPECT_FALSE(Shown("MainPopups/LoadUI"));
+  EXPECT_FALSE(Shown(kGameEnd));
+
+  h().PressBack();
+  EXPECT_TRUE(Shown(kGameEnd));
+  h().PressBack();
+  EXPECT_FALSE(Shown(kGameEnd));
 }
 
 TEST_F(MainScreen, TheQuitConfirmationAndItsCancel) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
@@ -61,6 +62,14 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   EXPECT_TRUE(Shown("frontCanvas/viewSelectbg"));
   EXPECT_FALSE(Shown("frontCanvas/ScriptBox"));
   EXPECT_FALSE(Shown("frontCanvas/progressBox"));
+  // The question stays readable in its own card, under the answers.
+  EXPECT_TRUE(Shown("frontCanvas/QuestionCard"));
+  EXPECT_EQ(h().TextOf("frontCanvas/QuestionCard/Text"), "처음이다.");
+  h().Step();  // laid out before the frame is drawn
+  EXPECT_LT(engine::WorldRectOf(*Find("frontCanvas/SelectBox/Answer2")).y +
+                engine::WorldRectOf(*Find("frontCanvas/SelectBox/Answer2")).height,
+            engine::WorldRectOf(*Find("frontCanvas/QuestionCard")).y);
+  EXPECT_GT(engine::WorldRectOf(*Find("frontCanvas/SelectBox/Answer0")).y, 640);
   const char* labels[] = {"첫째", "둘째", "셋째"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(Shown("frontCanvas/SelectBox/Answer" + std::to_string(i)));
@@ -80,6 +89,7 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   StoryManager::Choice_Ch_Prologue = "4";  // a route chosen earlier, not the reset value
   ASSERT_TRUE(Choose(c.answer));
   EXPECT_FALSE(Shown("frontCanvas/SelectBox"));
+  EXPECT_FALSE(Shown("frontCanvas/QuestionCard"));
   EXPECT_TRUE(Shown("frontCanvas/ScriptBox"));
   EXPECT_TRUE(TouchButtonTakesTouches());
   FinishTyping();

@@ -240,6 +240,7 @@ TEST_F(WardrobeDress, SideStoryOfAnItemNotOwnedIsBoughtThenOpened) {
   ASSERT_TRUE(ClickCell("A_3_p"));  // tried on: the button shows
   // A price asked about and turned down must not become what the side story buys.
   ASSERT_TRUE(ClickPrice("A_2_p"));
+  EXPECT_EQ(h().TextOf("MyVellUI/popup2/price"), "가격 10코인");  // the question names its price
   ASSERT_TRUE(Press("popup2/NO"));
   ASSERT_TRUE(Press("SideStoryBtn"));
   ASSERT_TRUE(h().IsShown("MyVellUI/sideBuyPopup"));

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
 
 namespace wardrobetest {
@@ -83,6 +84,27 @@ TEST_F(WardrobeList, GridGrowsForALongListAndHidesWhatAShortOneLeaves) {
   EXPECT_EQ(hidden->name(), "Slot");
   EXPECT_EQ(h().TextOf(hidden->Path() + "/Button/Text"), "coin");
   EXPECT_TRUE(hidden->Find("Lock")->activeSelf());
+}
+
+// The arrow folds the item panel away below its tabs (the whole character in view) and brings
+// it back; a new tab always opens it.
+TEST_F(WardrobeList, TheArrowFoldsThePanelAwayAndBringsItBack) {
+  Boot();
+  OpenWardrobe();
+  const std::string arrow = std::string(kPanel) + "/Arrow";
+  auto top = [&] { return engine::WorldRectOf(*h().Find(kPanel)).y; };
+  auto turned = [&] { return h().Find(arrow)->GetComponent<engine::RectTransform>()->rotation; };
+  const float open = top();
+  ASSERT_TRUE(h().Click(arrow));
+  EXPECT_GT(top(), open + 300);
+  EXPECT_EQ(turned(), 180);
+  EXPECT_LT(engine::WorldRectOf(*h().Find(std::string(kPanel) + "/clothes_tab")).y, 1280 - 120);
+  ASSERT_TRUE(h().Click(arrow));
+  EXPECT_EQ(top(), open);
+  EXPECT_EQ(turned(), 0);
+  ASSERT_TRUE(h().Click(arrow));
+  ASSERT_TRUE(ClickTab("accessory"));
+  EXPECT_EQ(top(), open);
 }
 
 TEST_F(WardrobeList, AFailedListLeavesTheLoadingLabelUntilALoadSucceeds) {
