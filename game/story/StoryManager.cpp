@@ -49,7 +49,7 @@ constexpr const char* kAutoEnglishNames[] = {"prologue", "JiSeok", "Haneul",
                                              "Corwin",   "Tobias", "ATaeMin"};
 
 int RouteIndex(const std::string& route) {
-  auto n = ParseBoundedInt(route, 1, 5);
+  auto n = ParseBoundedInt(route, 1, kRoutes);
   return n && route.size() == 1 ? *n : 0;
 }
 
