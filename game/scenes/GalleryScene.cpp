@@ -71,7 +71,9 @@ void BuildGalleryScene(engine::App& app, const Settings&) {
         kit::Box(cells, "Cell" + std::to_string(k), {(column + 0.5f) / 3, (row + 0.5f) / 3}, {0, 0},
                  {220, 250}, Color::White());
     cell->GetComponent<engine::Image>()->preserveAspect = true;
-    auto& caption = kit::Label(cell, "caption", "", {0.5f, 1}, {0, -30}, {210, 56}, 18);
+    // The picture is drawn square (220 x 220) in the middle of the cell: a caption of two lines
+    // sits inside its lower part, not below it.
+    auto& caption = kit::Label(cell, "caption", "", {0.5f, 1}, {0, -46}, {206, 56}, 18);
     auto& button = cell->AddComponent<engine::Button>();
     const int index = k - 1;
     button.onClick.AddListener(g, [g, index] { g->ShowOriginImage(index); });
