@@ -73,11 +73,32 @@ void ConnectionParker::Park(Parked connection) {
 void ConnectionParker::Stop() {
   if (stopping_.exchange(true)) return;
   if (thread_.joinable()) thread_.join();
-  std::lock_guard lock(mutex_);
-  for (auto& [sock, waiting] : waiting_) Close(sock);
-  waiting_.clear();
-  if (epoll_ >= 0) ::close(epoll_);
-  epoll_ = -1;
+  // A request whose head is in is under way: its worker finishes it (reading the rest of its
+  // body). Connections between requests, or in the middle of a head, are closed.
+  std::vector<Parked> underWay;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [sock, waiting] : waiting_) {
+      if (HeadLength(waiting.connection.bytes))
+        underWay.push_back(std::move(waiting.connection));
+      else
+        Close(sock);
+    }
+    waiting_.clear();
+    if (epoll_ >= 0) ::close(epoll_);
+    epoll_ = -1;
+  }
+  for (Parked& connection : underWay) ready_(std::move(connection));
+}
+
+bool ConnectionParker::Complete(const std::string& pending) const {
+  auto head = HeadLength(pending);
+  if (!head) return pending.size() > limits_.maxHeadBytes;
+  RequestFraming framing = FramingOf(std::string_view(pending).substr(0, *head));
+  if (!framing.fault.empty() || framing.body != RequestFraming::Body::Length ||
+      framing.expectContinue || framing.length > limits_.maxBodyBytes)
+    return true;
+  return pending.size() >= *head + framing.length;
 }
 
 ConnectionParker::Waiting ConnectionParker::Release(int sock) {
@@ -114,7 +135,7 @@ void ConnectionParker::Read(int sock) {
     ssize_t n = ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {
       bytes.append(buffer, static_cast<size_t>(n));
-      if (bytes.size() > limits_.maxHeadBytes) break;
+      if (bytes.size() > limits_.maxHeadBytes + limits_.maxBodyBytes) break;
       continue;
     }
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) closed = true;
@@ -134,8 +155,7 @@ void ConnectionParker::Read(int sock) {
       waiting.lastByte = now;
       waiting.idleUntil = now + limits_.idleRead;
     }
-    const std::string& pending = waiting.connection.bytes;
-    dispatch = !closed && (HeadLength(pending) || pending.size() > limits_.maxHeadBytes);
+    dispatch = !closed && Complete(waiting.connection.bytes);
   }
   if (closed) {
     Release(sock);

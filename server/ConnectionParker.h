@@ -13,10 +13,12 @@
 
 namespace server {
 
-// Connections between requests, and while their head arrives, wait here instead of on a
+// Connections between requests, and while their request arrives, wait here instead of on a
 // worker: one thread watches them all with epoll and reads what they send. A connection goes
-// to a worker only once a whole request head is in, so a crowd of idle or dripping peers costs
-// a descriptor and a small buffer each, not a thread.
+// to a worker only once a whole request head is in, with its body when it declares a length
+// (a chunked body, one waiting for "100 Continue", one over the limit or an ambiguous framing
+// go on after the head), so a crowd of idle or dripping peers costs a descriptor and a small
+// buffer each, not a thread.
 class ConnectionParker {
  public:
   using Clock = std::chrono::steady_clock;
@@ -32,6 +34,7 @@ class ConnectionParker {
     std::chrono::milliseconds requestRead;  // first byte of a head to its end
     std::chrono::milliseconds idleRead;     // longest silence within a head
     size_t maxHeadBytes;                    // a head larger than this goes on as it is
+    size_t maxBodyBytes;                    // a longer declared body goes on unread
   };
   // ready: a connection with a whole head (or one past maxHeadBytes) for a worker;
   // timedOut: a head that did not arrive in time, answered 408 here, for the log.
@@ -42,7 +45,8 @@ class ConnectionParker {
 
   // Takes the connection; closes it at once when stopped.
   void Park(Parked connection);
-  // Closes every parked connection and ends the thread; later Parks close theirs.
+  // Ends the thread: a connection whose head is in goes to a worker to be finished, the others
+  // are closed; later Parks close theirs.
   void Stop();
 
  private:
@@ -53,6 +57,8 @@ class ConnectionParker {
   };
   void Run();
   void Read(int sock);
+  // A request whose worker will not have to wait for it.
+  bool Complete(const std::string& pending) const;
   // Ends what waited too long, a bounded number at a time; true when more are left.
   bool ExpireOverdue();
   // Takes it out of the watch list; the socket stays open.

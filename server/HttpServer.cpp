@@ -490,7 +490,8 @@ void HttpServer::UseWorkers(size_t maxWorkers) {
       if (parker_) parker_->Stop();
     });
     ConnectionParker::Limits limits{limits_.keepAlive, limits_.requestRead,
-                                    std::min(limits_.idleRead, limits_.requestRead), kMaxHeadBytes};
+                                    std::min(limits_.idleRead, limits_.requestRead), kMaxHeadBytes,
+                                    payload_max_length_};
     parker_ = std::make_unique<ConnectionParker>(
         limits,
         [this, workers](ConnectionParker::Parked ready) {

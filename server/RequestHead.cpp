@@ -70,6 +70,7 @@ RequestFraming FramingOf(std::string_view head) {
     std::string_view value = Trimmed(line.substr(colon + 1));
     if (EqualsIgnoringCase(name, "Content-Length")) lengths.push_back(value);
     if (EqualsIgnoringCase(name, "Transfer-Encoding")) codings.push_back(value);
+    if (EqualsIgnoringCase(name, "Expect")) framing.expectContinue = true;
   }
   if (!codings.empty()) {
     if (!lengths.empty()) {

@@ -13,7 +13,8 @@ namespace server {
 struct RequestFraming {
   enum class Body { None, Length, Chunked };
   Body body = Body::None;
-  size_t length = 0;  // for Body::Length
+  size_t length = 0;            // for Body::Length
+  bool expectContinue = false;  // the client waits for "100 Continue" before its body
   // Why the framing is ambiguous; empty when it is sound.
   std::string fault;
 };

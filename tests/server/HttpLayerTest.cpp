@@ -358,23 +358,26 @@ TEST(HttpLayer, RepliesNameTheConfiguredAddressWhateverTheHostHeaderSays) {
   }
 }
 
-// More connections than there are workers, each idle or in the middle of its head: they wait
+// More connections than there are workers, each idle or in the middle of its request: they wait
 // without holding a worker, so a normal request is served meanwhile, and each of them still
 // gets its answer when its request is complete.
 TEST(HttpLayer, ACrowdOfIdleAndDrippingConnectionsLeavesNormalRequestsServed) {
   rlimit limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-  if (limit.rlim_cur < 4000 && limit.rlim_max >= 4000) {
-    limit.rlim_cur = 4000;
+  if (limit.rlim_cur < 8000 && limit.rlim_max >= 8000) {
+    limit.rlim_cur = 8000;
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
-  ASSERT_GE(limit.rlim_cur, 4000u) << "the machine's open-file limit is too small for this test";
+  ASSERT_GE(limit.rlim_cur, 8000u) << "the machine's open-file limit is too small for this test";
   TestServer ts;
+  // In turn: in the middle of a head, idle, in the middle of a body (1,100 of each kind).
   std::vector<std::unique_ptr<RawConnection>> crowd;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 3300; ++i) {
     crowd.push_back(std::make_unique<RawConnection>(ts.server().Port()));
     ASSERT_TRUE(crowd.back()->connected());
-    if (i % 2 == 0) crowd.back()->Send("GET /_API/velmora/init.php HTTP/1.1\r\nX-Slow: 1\r\n");
+    if (i % 3 == 0) crowd.back()->Send("GET /_API/velmora/init.php HTTP/1.1\r\nX-Slow: 1\r\n");
+    if (i % 3 == 2)
+      crowd.back()->Send(PostHead("/_API/velmora/init.php", "Content-Length: 8\r\n") + "pad=");
   }
   httplib::Client client("127.0.0.1", ts.server().Port());
   client.set_connection_timeout(3);
