@@ -8,7 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/BoundedInt.h"
 #include "engine/core/Files.h"
+#include "rules/GameRules.h"
 #include "rules/StoryKind.h"
 #include "tools/lint/AssetIndex.h"
 
@@ -66,6 +68,11 @@ std::optional<ScriptPlace> PlaceOfScript(const std::string& relativePath) {
   place.episode = file.substr(0, dot);
   if (dot != std::string::npos) place.language = file.substr(dot + 1);
   if (!IsNumber(place.character) || !IsNumber(place.episode)) return std::nullopt;
+  // The server answers routes 0..kRoutes and episodes 0..kMaxEpisode only.
+  const auto blanks = engine::Blanks::Refused;
+  if (!engine::ParseBoundedInt(place.character, 0, rules::kRoutes, blanks) ||
+      !engine::ParseBoundedInt(place.episode, 0, rules::kMaxEpisode, blanks))
+    return std::nullopt;
   const auto kind = rules::StoryKindNamed(place.story);
   if (!kind) return std::nullopt;
   place.folder = rules::EpisodeFolder(*kind, place.character, place.episode);

@@ -72,10 +72,10 @@ TEST_F(SmallTree, NamesAreCheckedAgainstTheBuiltBundlesAndPuppets) {
 
 TEST_F(SmallTree, TesterScriptsUseTheTesterBundlesAndMissingFoldersAreErrors) {
   Write("scripts/main/1/1.test.txt", "배경@bg_hall");
-  Write("scripts/main/9/9.txt", "[나]음");
+  Write("scripts/main/5/9.txt", "[나]음");
   const auto errors = Messages(Lint(), lint::Severity::Error);
   EXPECT_FALSE(AnyContains(errors, "1.test.txt")) << Describe(Lint());
-  EXPECT_TRUE(AnyContains(errors, "scripts/main/9/9.txt:0: bundle ")) << Describe(Lint());
+  EXPECT_TRUE(AnyContains(errors, "scripts/main/5/9.txt:0: bundle ")) << Describe(Lint());
 }
 
 TEST_F(SmallTree, DataFilesAreCrossChecked) {

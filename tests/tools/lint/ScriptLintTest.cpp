@@ -151,7 +151,8 @@ TEST(ScriptPlace, PathsGiveTheRequestAndTheAssetFolder) {
     EXPECT_EQ(place->tester, r.tester) << r.path;
   }
   for (const char* bad :
-       {"scripts/main/1/x.txt", "scripts/extra/1/1.txt", "scripts/main/1/1.json", "main/1/1.txt"}) {
+       {"scripts/main/1/x.txt", "scripts/extra/1/1.txt", "scripts/main/1/1.json", "main/1/1.txt",
+        "scripts/main/6/1.txt", "scripts/side/1/10000.txt"}) {  // past the last route, episode
     EXPECT_FALSE(lint::PlaceOfScript(bad)) << bad;
   }
 }
