@@ -279,6 +279,21 @@ test("a phone plays the prologue in the browser and comes back as the same playe
         "the reloaded page signed up as a new player");
       const shot = await page.screenshot({ path: path.join(shots, "web-main.png") });
       assert.ok(distinctColours(shot) > 20, "the screen is blank");
+    });
+
+    await t.test("turned to landscape, the canvas follows at the pixel ratio", async () => {
+      await page.setViewport({ ...kPhone.viewport, width: 844, height: 390 });
+      let pixels = "";
+      for (let i = 0; i < 40 && pixels !== "2532x1170"; ++i) {
+        await sleep(100);
+        pixels = await page.evaluate(() => {
+          const c = document.getElementById("canvas");
+          return c.width + "x" + c.height;
+        });
+      }
+      assert.equal(pixels, "2532x1170");
+      const shot = await page.screenshot({ path: path.join(shots, "web-landscape.png") });
+      assert.ok(distinctColours(shot) > 20, "the screen is blank");
       assert.deepEqual(errors, []);
     });
   });
