@@ -271,7 +271,9 @@ void InitManager::SubmitClick() {
   const bool agreed =
       ui->serviceTgl && ui->serviceTgl->isOn() && ui->privacyTgl && ui->privacyTgl->isOn();
   if (!agreed) {
-    ui->PopUpTextChange(Tr("signup.agreeFirst"), "");
+    // The sign-up's title over the message, like the missing-signature one (the message alone
+    // as a title left the popup with an empty body).
+    ui->PopUpTextChange(Tr("signup.title"), Tr("signup.agreeFirst"));
     ui->ShowBox(ui->popUp.get());
     return;
   }

@@ -133,9 +133,10 @@ TEST(SignUp, ANewPlayerSignsUpThroughTheForm) {
     const char* title;
     const char* message;
   };
-  for (const Try& t : {Try{false, false, "이름", "체크박스에 동의를 해주셔야합니다. 아가씨", ""},
-                       Try{true, false, "이름", "체크박스에 동의를 해주셔야합니다. 아가씨", ""},
-                       Try{true, true, "", "회원가입", "서명란에 서명을 해주셔야합니다. 아가씨"}}) {
+  for (const Try& t :
+       {Try{false, false, "이름", "회원가입", "체크박스에 동의를 해주셔야합니다. 아가씨"},
+        Try{true, false, "이름", "회원가입", "체크박스에 동의를 해주셔야합니다. 아가씨"},
+        Try{true, true, "", "회원가입", "서명란에 서명을 해주셔야합니다. 아가씨"}}) {
     g.h().Find("Init/SignUpBox/ServiceToggle")->GetComponent<engine::Toggle>()->SetIsOn(t.service);
     g.h().Find("Init/SignUpBox/PrivacyToggle")->GetComponent<engine::Toggle>()->SetIsOn(t.privacy);
     g.h().Find("Init/SignUpBox/NameField")->GetComponent<engine::InputField>()->SetText(t.name);
