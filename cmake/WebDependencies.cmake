@@ -27,6 +27,16 @@ target_include_directories(web_zip SYSTEM INTERFACE "${web_include}")
 target_link_libraries(web_zip INTERFACE "${web_lib}/libzip.a" "${web_lib}/libz.a")
 add_library(PkgConfig::LIBZIP ALIAS web_zip)
 
+add_library(web_png INTERFACE)
+target_include_directories(web_png SYSTEM INTERFACE "${web_include}")
+target_link_libraries(web_png INTERFACE "${web_lib}/libpng16.a" "${web_lib}/libz.a")
+add_library(PNG::PNG ALIAS web_png)
+
+add_library(web_jpeg INTERFACE)
+target_include_directories(web_jpeg SYSTEM INTERFACE "${web_include}")
+target_link_libraries(web_jpeg INTERFACE "${web_lib}/libjpeg.a")
+add_library(JPEG::JPEG ALIAS web_jpeg)
+
 add_library(web_freetype INTERFACE)
 target_include_directories(web_freetype SYSTEM INTERFACE "${web_include}/freetype2")
 target_link_libraries(web_freetype INTERFACE "${web_lib}/libfreetype.a")

@@ -3,9 +3,12 @@
 // queued there and completed by Poll, so the game sees them at the same point of a frame as on
 // the desktop.
 #include <emscripten/fetch.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/net/HttpClient.h"
@@ -30,7 +33,9 @@ struct Transfer {
   bool finished = false;
   bool tooLarge = false;
   HttpResponse response;
-  bool orphaned = false;  // the client is gone; the callback deletes it
+  bool orphaned = false;         // the client is gone; the callback deletes it
+  std::filesystem::path saveTo;  // the body goes to this file once it is in
+  size_t received = 0, expected = 0;
 
   bool Abandoned() const {
     auto held = call.lock();
@@ -65,6 +70,8 @@ struct HttpClient::Impl {
         response.errorText = TooLargeText(transfer->maxBody);
       } else if (response.status >= 400) {
         response.errorText = "HTTP " + std::to_string(response.status);
+      } else if (!transfer->saveTo.empty()) {
+        SaveBody(transfer->saveTo, response);
       }
     }
     transfer->finished = true;
@@ -72,9 +79,35 @@ struct HttpClient::Impl {
     if (transfer->orphaned) delete transfer;
   }
 
+  // The page keeps the whole reply in memory until it is in; a request that asks for a file
+  // gets it written then (owner-only, replaced), and the body handed over as that file.
+  static void SaveBody(const std::filesystem::path& file, HttpResponse& response) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = fd >= 0;
+    for (size_t at = 0; written && at < response.body.size();) {
+      ssize_t n = ::write(fd, response.body.data() + at, response.body.size() - at);
+      written = n > 0;
+      at += written ? static_cast<size_t>(n) : 0;
+    }
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written) {
+      std::filesystem::remove(file, ec);
+      response = {};
+      response.transportError = true;
+      response.errorText = "cannot write " + file.string();
+      return;
+    }
+    response.body.clear();
+    response.savedFile = file;
+  }
+
   // A hostile peer may send without end: the transfer stops at the limit.
   static void Progress(emscripten_fetch_t* fetch) {
     auto* transfer = static_cast<Transfer*>(fetch->userData);
+    transfer->received = static_cast<size_t>(fetch->dataOffset + fetch->numBytes);
+    transfer->expected = static_cast<size_t>(fetch->totalBytes);
     if (transfer->maxBody == 0 || transfer->tooLarge) return;
     if (fetch->totalBytes > transfer->maxBody || fetch->dataOffset > transfer->maxBody)
       transfer->tooLarge = true;
@@ -123,6 +156,7 @@ std::shared_ptr<HttpCall> HttpClient::Start(std::string method, std::string url,
   transfer->call = call;
   const HttpOptions limits = options.value_or(impl_->defaults);
   transfer->maxBody = limits.maxBodyBytes;
+  transfer->saveTo = limits.saveTo;
 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
@@ -154,6 +188,10 @@ void HttpClient::Poll() {
   for (auto it = transfers.begin(); it != transfers.end();) {
     Transfer* transfer = *it;
     if (!transfer->finished) {
+      if (auto call = transfer->call.lock()) {
+        call->received_ = transfer->received;
+        call->expected_ = transfer->expected;
+      }
       ++it;
       continue;
     }

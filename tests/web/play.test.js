@@ -43,8 +43,12 @@ class Transcript {
   constructor(page) {
     this.lines = [];
     this.waiters = [];
+    this.diagnostics = [];
     page.on("console", (m) => {
-      if (m.type() !== "log") return;
+      if (m.type() !== "log") {
+        this.diagnostics.push(m.text());
+        return;
+      }
       this.lines.push(m.text());
       this.waiters = this.waiters.filter((w) => !w());
     });
@@ -59,7 +63,8 @@ class Transcript {
   until(pattern, seconds, from = 0) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`no "${pattern}" within ${seconds} s; ` +
-        `last lines:\n${this.lines.slice(-15).join("\n")}`)), seconds * 1000);
+        `last lines:\n${this.lines.slice(-15).join("\n")}\nlast diagnostics:\n` +
+        this.diagnostics.slice(-10).join("\n"))), seconds * 1000);
       const check = () => {
         const m = this.find(pattern, from);
         if (m) { clearTimeout(timer); resolve(m); }
