@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "game/lobby/PopupManager.h"
 #include "game/scenes/SceneKit.h"
 #include "game/startup/Platform.h"
 
@@ -26,6 +27,16 @@ void Init_UIManager::Start() {
   if (introMovie) introMovie->SetActive(true);
   if (signUpBox) signUpBox->SetActive(false);
   if (loadingBar) loadingBar->object().SetActive(true);
+  if (PopupManager* layer = PopupManager::ins.get())
+    layer->SetScreenBack(*this, [this] { Back(); });
+}
+
+void Init_UIManager::Back() {
+  if (engine::ActiveSelf(popUp)) {
+    popUp->SetActive(false);
+    return;
+  }
+  if (PopupManager* layer = PopupManager::ins.get()) layer->ShowPopUP(layer->gameEndPopup.get());
 }
 
 void Init_UIManager::LoadingTextChange(const std::string& text) {

@@ -40,6 +40,9 @@ class Init_UIManager : public engine::Behaviour {
   // Shows one of the screen's boxes (update, no internet, the form's message box) and writes
   // it to the transcript.
   void ShowBox(engine::Object* box);
+  // The back key on the start-up screen: closes the sign-up's message first, as its OK would;
+  // otherwise it asks whether to quit.
+  void Back();
 
   // The loading line of the registered screen, if there is one.
   static void Loading(const std::string& text);

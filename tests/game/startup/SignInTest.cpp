@@ -147,6 +147,12 @@ TEST(SignUp, ANewPlayerSignsUpThroughTheForm) {
     ASSERT_TRUE(g.h().Click("Init/SignUpBox/PopUp/ok"));
   }
   EXPECT_TRUE(g.Requests("signup.php").empty());
+  // The back key closes the message first; it does not offer to quit over it.
+  ASSERT_TRUE(g.h().Click("Init/SignUpBox/SubmitBtn"));
+  ASSERT_TRUE(g.h().IsShown("Init/SignUpBox/PopUp"));
+  g.h().PressBack();
+  EXPECT_FALSE(g.h().IsShown("Init/SignUpBox/PopUp"));
+  EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/GameEnd"));
 
   // A refused sign-up leaves the form usable; a name of spaces is a name.
   g.server().SetOverride(server::Override{"signup.php", std::nullopt, 200, "fail"});
