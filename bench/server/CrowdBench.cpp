@@ -41,7 +41,8 @@ int Connect(int port) {
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  // Non-blocking: the connect answers EINPROGRESS and the caller's writes wait for it.
+  (void)::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   return fd;
 }
 

@@ -39,6 +39,8 @@ namespace detail {
 // Appends what `out << value` would print; texts, characters and integers without a stream.
 template <class T>
 void CatOne(std::string& out, const T& value) {
+  // Each instantiation takes one branch; the check compares the branches of one instantiation.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     out += std::string_view(value);
   } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
