@@ -130,24 +130,6 @@ void HttpClient::SetDefaultOptions(HttpOptions options) {
   impl_->defaults = options;
 }
 
-std::shared_ptr<HttpCall> HttpClient::Get(std::string url, std::optional<HttpOptions> options) {
-  return Start("GET", std::move(url), std::nullopt, options);
-}
-
-std::shared_ptr<HttpCall> HttpClient::Get(std::string baseAndPath, const FormFields& query,
-                                          std::optional<HttpOptions> options) {
-  if (!query.empty()) {
-    baseAndPath += baseAndPath.find('?') == std::string::npos ? '?' : '&';
-    baseAndPath += EncodeForm(query);
-  }
-  return Start("GET", std::move(baseAndPath), std::nullopt, options);
-}
-
-std::shared_ptr<HttpCall> HttpClient::Post(std::string url, const FormFields& form,
-                                           std::optional<HttpOptions> options) {
-  return Start("POST", std::move(url), EncodeForm(form), options);
-}
-
 std::shared_ptr<HttpCall> HttpClient::Start(std::string method, std::string url,
                                             std::optional<std::string> formBody,
                                             std::optional<HttpOptions> options) {

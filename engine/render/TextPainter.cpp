@@ -304,12 +304,16 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
       ++last;
       word.emplace_back(atoms[last].text, atoms[last].run);
     }
-    if (last > a) {
-      if (maxWidth > 0 && lineHasWord && widthWith({spaces, word}) > maxWidth) {
+    // A word that does not fit after the spaces before it starts the next line.
+    auto breakBefore = [&](const std::vector<Addition>& next) {
+      if (maxWidth > 0 && lineHasWord && widthWith({spaces, next}) > maxWidth) {
         lines.emplace_back();
         lineHasWord = false;
         spaces.clear();
       }
+    };
+    if (last > a) {
+      breakBefore(word);
       for (const auto& [text, run] : spaces) placeInto(lines.back(), text, run);
       spaces.clear();
       for (const auto& [text, run] : word) placeInto(lines.back(), text, run);
@@ -317,11 +321,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
       a = last;
       continue;
     }
-    if (maxWidth > 0 && lineHasWord && widthWith({spaces, word}) > maxWidth) {
-      lines.emplace_back();
-      lineHasWord = false;
-      spaces.clear();
-    }
+    breakBefore(word);
     for (const auto& [text, run] : spaces) placeInto(lines.back(), text, run);
     spaces.clear();
     if (maxWidth > 0 && widthWith({word}) > maxWidth) {
