@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/core/Prefs.h"
-#include "game/settings/UiText.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/UiText.h"
 #include "rules/GameRules.h"
 #include "tests/harness/GameHarness.h"
 

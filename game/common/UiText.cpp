@@ -1,4 +1,4 @@
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -9,8 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "game/settings/LocalText.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/LocalText.h"
 #include "rules/GameRules.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // The English interface, read in every content language but Korean.
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 namespace game {
 

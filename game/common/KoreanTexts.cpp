@@ -1,5 +1,5 @@
 // The Korean interface: the game's own words, as the home language reads them.
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 namespace game {
 
