@@ -214,7 +214,10 @@ bool ContactSheet::Run(engine::App& app, Autoplay& autoplay, engine::SdlRenderer
     pending.clear();
     pendingKey.clear();
   }
-  for (const std::string& miss : tour.missed()) out_ << "tour missed " << miss << "\n";
+  for (const std::string& miss : tour.missed()) {
+    out_ << "tour missed " << miss << "\n";
+    ++missed_;
+  }
   return WriteIndex();
 }
 
@@ -271,9 +274,10 @@ bool ContactSheet::WriteIndex() const {
       html << "<figure><img src=\"" << Html(s.file) << "\" alt=\"" << Html(s.screen)
            << "\"><figcaption>" << Html(s.screen);
       for (const InkFault& f : s.faults) {
-        std::string what = f.kind == InkFault::Kind::Outside   ? "outside: " + f.text
-                           : f.kind == InkFault::Kind::Overlap ? "overlap: " + f.text + " / " + f.other
-                                                               : "broken: " + f.other + " in " + f.text;
+        std::string what = f.kind == InkFault::Kind::Outside ? "outside: " + f.text
+                           : f.kind == InkFault::Kind::Overlap
+                               ? "overlap: " + f.text + " / " + f.other
+                               : "broken: " + f.other + " in " + f.text;
         html << "<br><span class=\"bad\">" << Html(what) << "</span>";
       }
       html << "</figcaption></figure>\n";

@@ -47,6 +47,8 @@ class ContactSheet {
   // is kept; false on a write error.
   bool Run(engine::App& app, Autoplay& autoplay, engine::SdlRenderer& renderer, double maxSeconds);
   int faults() const { return faults_; }
+  // Visits of the tour that could not be made: their screens are neither kept nor checked.
+  int missed() const { return missed_; }
 
  private:
   struct Shot {
@@ -61,6 +63,7 @@ class ContactSheet {
   std::ostream& out_;
   std::vector<Shot> shots_;
   int faults_ = 0;
+  int missed_ = 0;
 };
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "app/ContactSheetTour.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "app/Autoplay.h"
@@ -10,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 #include "game/story/StoryManager.h"
 
 namespace velmora {
@@ -56,9 +55,7 @@ bool IsBareMainScreen(engine::App& app) {
 ContactSheetTour::ContactSheetTour() {
   const std::string menu = "frontCanvas/MenuBtn", list = "MenuCanvas/Menulist/";
   visits_ = {
-      {"notice",
-       {{"Main/Buttons/Notice", "popup " + game::Tr("news.notice") + " |"},
-        {"MainPopups/popup/ok", ""}}},
+      {"notice", {{"Main/Buttons/Notice", "", false, "news.notice"}, {"MainPopups/popup/ok", ""}}},
       {"gallery full view",
        {{std::string("Gallery/Cells/Cell") + kOpenCell, "panel illustration"},
         {"Gallery/OriginImage", ""}}},
@@ -80,8 +77,11 @@ ContactSheetTour::ContactSheetTour() {
   };
 }
 
-bool ContactSheetTour::done() const {
-  return std::all_of(visits_.begin(), visits_.end(), [](const Visit& v) { return v.made; });
+std::vector<std::string> ContactSheetTour::missed() const {
+  std::vector<std::string> all = missed_;
+  for (const Visit& visit : visits_)
+    if (!visit.made) all.push_back(Cat(visit.name, ": the play never came to it"));
+  return all;
 }
 
 void ContactSheetTour::ReadTranscript(engine::App& app) {
@@ -103,7 +103,7 @@ void ContactSheetTour::ReadTranscript(engine::App& app) {
       if (cell == 1) openCells_.clear();
       if (line.ends_with("| open")) openCells_.push_back(cell);
     }
-    if (current_ && awaiting_ && line.starts_with(current_->steps[step_].awaits)) {
+    if (current_ && awaiting_ && line.starts_with(awaited_)) {
       awaiting_ = false;
       ++step_;
     }
@@ -147,8 +147,7 @@ bool ContactSheetTour::Act(engine::App& app, Autoplay& autoplay) {
   }
   const double now = app.clock().time;
   if (awaiting_) {
-    if (now - pressedAt_ > kAwaitSeconds)
-      GiveUp(Cat("no \"", current_->steps[step_].awaits, "\" line came"));
+    if (now - pressedAt_ > kAwaitSeconds) GiveUp(Cat("no \"", awaited_, "\" line came"));
     return true;
   }
   if (step_ >= current_->steps.size()) {
@@ -158,8 +157,7 @@ bool ContactSheetTour::Act(engine::App& app, Autoplay& autoplay) {
   }
   // The screen the last press opened has been kept (the sheet holds the game until then); the
   // next press waits until the game is quiet, as a player reads before touching again.
-  if (!autoplay.idle() || !Quiet(app, scene_ == "Story" ? kStoryQuiet : kQuietSeconds))
-    return true;
+  if (!autoplay.idle() || !Quiet(app, scene_ == "Story" ? kStoryQuiet : kQuietSeconds)) return true;
   const Step& step = current_->steps[step_];
   if (step.press.empty()) {
     autoplay.PressBackKey();
@@ -180,7 +178,8 @@ bool ContactSheetTour::Act(engine::App& app, Autoplay& autoplay) {
     autoplay.PressControl(app, button->object());
   }
   pressedAt_ = now;
-  if (step.awaits.empty())
+  awaited_ = step.popupTitle ? Cat("popup ", game::Tr(step.popupTitle), " |") : step.awaits;
+  if (awaited_.empty())
     ++step_;
   else
     awaiting_ = true;

@@ -30,16 +30,17 @@ class ContactSheetTour {
   // One frame: reads the transcript and, when a visit is due, presses what it needs through the
   // autoplay's input. True while the tour has the game (autoplay should hold still).
   bool Act(engine::App& app, Autoplay& autoplay);
-  // The visits given up: their name and the control or line that did not come.
-  const std::vector<std::string>& missed() const { return missed_; }
-  // Every visit is made (or given up).
-  bool done() const;
+  // The visits given up or never come to: their name and why.
+  std::vector<std::string> missed() const;
 
  private:
   struct Step {
-    std::string press;    // an object's path; "" for the back key
-    std::string awaits;   // the start of the transcript line that says it showed; "" for none
+    std::string press;      // an object's path; "" for the back key
+    std::string awaits;     // the start of the transcript line that says it showed; "" for none
     bool optional = false;  // skipped when the control is not shown
+    // A popup's title by its key in the text tables: awaits "popup TITLE |" in the language
+    // in force when it is pressed.
+    const char* popupTitle = nullptr;
   };
   struct Visit {
     std::string name;
@@ -55,12 +56,13 @@ class ContactSheetTour {
   Visit* current_ = nullptr;
   size_t step_ = 0;
   bool awaiting_ = false;  // the step was pressed; its line has not come yet
+  std::string awaited_;    // the start of that line
   double pressedAt_ = 0;
   size_t linesRead_ = 0;
   double lastLine_ = 0;
   std::string scene_;
-  bool lineShown_ = false;          // a story line showed in this scene
-  std::vector<int> openCells_;      // the gallery page's open cells, as its lines said
+  bool lineShown_ = false;      // a story line showed in this scene
+  std::vector<int> openCells_;  // the gallery page's open cells, as its lines said
   std::vector<std::string> missed_;
 };
 

@@ -225,7 +225,7 @@ const TextPainter::Metrics& TextPainter::MetricsOf(FontKey font) {
 }
 
 std::vector<TextPainter::Line> TextPainter::Layout(const Request& request,
-                                                  std::string* brokenWord) {
+                                                   std::string* brokenWord) {
   std::vector<Line> lines;
   auto runs = ParseRichText(request.text, request.base, request.richText);
   if (!request.hiddenTail.empty()) {

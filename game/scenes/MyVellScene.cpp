@@ -53,9 +53,10 @@ Object* CellTemplate(Object* parent) {
   Object* picture = kit::Box(cell, "Image", {0.5f, 0}, {0, 66}, {128, 112}, Color::White());
   picture->GetComponent<engine::Image>()->raycastTarget = false;
   picture->GetComponent<engine::Image>()->preserveAspect = true;
-  Object* lock = kit::Box(cell, "Lock", {1, 0}, {-22, 20}, {36, 36}, Color::Rgb(80, 64, 72, 0.85f));
+  // Wide enough for its word in either language ("잠김", "Locked") on one line.
+  Object* lock = kit::Box(cell, "Lock", {1, 0}, {-38, 20}, {68, 30}, Color::Rgb(80, 64, 72, 0.85f));
   lock->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(lock, "Text", Ui("common.locked"), kit::kCenter, {0, 0}, {36, 36}, 12).color =
+  kit::Label(lock, "Text", Ui("common.locked"), kit::kCenter, {0, 0}, {64, 30}, 16).color =
       Color::White();
   auto& price = kit::PushButton(cell, "Button", "coin", {0.5f, 1}, {0, -22}, {140, 40});
   TextOf(price.object().Find("Text")).fontSize = 22;
