@@ -4,12 +4,12 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

@@ -5,13 +5,13 @@
 #include "engine/core/Object.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "game/lobby/MainMenu.h"
+#include "game/common/GameManager.h"
+#include "game/common/MainMenu.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 #include "game/lobby/PictureCache.h"
-#include "game/lobby/PopupManager.h"
-#include "game/startup/GameManager.h"
 #include "game/startup/InitManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

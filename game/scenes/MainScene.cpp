@@ -6,7 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
-#include "game/Settings.h"
+#include "game/common/Endpoints.h"
+#include "game/common/Platform.h"
+#include "game/common/SceneKit.h"
+#include "game/common/Skin.h"
+#include "game/common/SoundManager.h"
 #include "game/lobby/BalanceChip.h"
 #include "game/lobby/MainBanner.h"
 #include "game/lobby/MainManager.h"
@@ -18,14 +22,10 @@
 #include "game/scenes/CardRow.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/LoadPanel.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skin.h"
 #include "game/scenes/Survivors.h"
 #include "game/scenes/TabLook.h"
 #include "game/settings/SettingManager.h"
-#include "game/settings/SoundManager.h"
 #include "game/startup/InitManager.h"
-#include "game/startup/Platform.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/assets/Puppet_Down.h"
-#include "game/lobby/MainMenu.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skin.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/MainMenu.h"
+#include "game/common/SceneKit.h"
+#include "game/common/Skin.h"
 #include "game/startup/PushManager.h"
 
 namespace game {

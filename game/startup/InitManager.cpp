@@ -13,13 +13,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/assets/Puppet_Down.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/Platform.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/LoginManager.h"
-#include "game/startup/Platform.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/settings/UiText.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/startup/InitManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 #include "game/wardrobe/ItemSlot.h"
 #include "game/wardrobe/SelectVell.h"
 

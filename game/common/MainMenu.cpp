@@ -1,4 +1,4 @@
-#include "game/lobby/MainMenu.h"
+#include "game/common/MainMenu.h"
 
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"

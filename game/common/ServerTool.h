@@ -3,7 +3,7 @@
 // kept in the uid file), which service and version the app speaks for, and the game API base.
 #include <string>
 
-#include "game/Settings.h"
+#include "game/common/Endpoints.h"
 
 namespace engine {
 class App;

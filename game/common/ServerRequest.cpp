@@ -1,4 +1,4 @@
-#include "game/startup/ServerRequest.h"
+#include "game/common/ServerRequest.h"
 
 #include <unistd.h>
 
@@ -12,8 +12,8 @@
 #include "engine/media/Sprite.h"
 #include "engine/net/Json.h"
 #include "engine/ui/Graphic.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/GameManager.h"
+#include "game/common/ServerTool.h"
 #include "game/story/TextUnits.h"
 
 namespace game {
