@@ -246,7 +246,7 @@ constexpr UiWords kEnglish[] = {
     {"save.slot.locked", "Locked slot · {0} coins"},
     {"main.load", "Load"},
     // Card rows, the title and the gallery's locked cells.
-    {"chip.coins", "{0} coins"},
+    {"chip.episodePrice", "{episodePrice} coins"},
     {"selection.chip.open", "Open"},
     {"main.subtitle", "A Tale of Velmora Manor"},
     {"gallery.locked", "This picture is not open yet.\nPlay on in the story to open it."},

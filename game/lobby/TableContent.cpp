@@ -3,8 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/scenes/CardRow.h"
-#include "rules/GameRules.h"
+#include "game/common/CardRow.h"
 
 namespace game {
 
@@ -22,8 +21,7 @@ void TableContent::Init(const std::string& text, const std::string& isLock,
   const bool locked = isLock == "0";
   // An open episode reads as one to start; a locked one names what opening it costs.
   if (locked)
-    kit::SetChip(object(), kit::ChipState::Locked,
-                 Ui("chip.coins", {std::to_string(rules::kEpisodePrice)}));
+    kit::SetChip(object(), kit::ChipState::Locked, Ui("chip.episodePrice"));
   else
     kit::SetChip(object(), kit::ChipState::Open, Ui("selection.chip.open"));
   const bool illustrated = num == "9" || num == "15";

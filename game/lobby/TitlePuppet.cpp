@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/assets/Puppet_Down.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
 #include "game/story/PuppetPlacing.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/CardRow.h"
 #include "game/common/Endpoints.h"
 #include "game/common/Platform.h"
 #include "game/common/SceneKit.h"
@@ -19,7 +20,6 @@
 #include "game/lobby/TableContent.h"
 #include "game/lobby/TableSlot.h"
 #include "game/lobby/TitlePuppet.h"
-#include "game/scenes/CardRow.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/scenes/Survivors.h"
@@ -160,9 +160,10 @@ void BuildSelection(Object* root, MainManager& main) {
                                    Ui("character." + std::to_string(c)),
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
-    kit::LookAsTab(button);
+    kit::LookAsTab(button, kit::TabStyle::UnderlinedOnLight);
     button.onClick.AddListener(s, [s, c] { s->ClickChange(c); });
   }
+  kit::TabRule(characters, 680);
 
   Object* list = kit::Box(panel, "EpisodeList", {0.5f, 0}, {0, 870}, {680, 380}, Color::Clear());
   list->GetComponent<engine::Image>()->raycastTarget = true;

@@ -1,4 +1,4 @@
-#include "game/scenes/CardRow.h"
+#include "game/common/CardRow.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scenes/Skin.h"
+#include "game/common/Skin.h"
 
 namespace game::kit {
 

@@ -6,11 +6,11 @@
 // copy.
 //
 //   auto row = kit::CardRow(list, "EpisodeRow", {0.5f, 0}, {0, 0}, {680, 96});
-//   kit::SetChip(*row.row, kit::ChipState::Locked, Ui("chip.price", {"4"}));
+//   kit::SetChip(*row.row, kit::ChipState::Locked, Ui("chip.episodePrice"));
 #include <string>
 
 #include "engine/media/Geometry.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 
 namespace engine {
 class Button;
