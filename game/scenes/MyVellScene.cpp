@@ -2,9 +2,9 @@
 
 #include "engine/core/App.h"
 #include "engine/ui/Canvas.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/MyVellPanels.h"
-#include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
 #include "game/story/FadeAni.h"
 #include "game/wardrobe/DefaultBackground.h"

@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skin.h"
-#include "game/scenes/StateChip.h"
+#include "game/common/SceneKit.h"
+#include "game/common/Skin.h"
+#include "game/common/StateChip.h"
 #include "game/wardrobe/ItemSlot.h"
 
 namespace game {

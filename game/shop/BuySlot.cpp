@@ -2,8 +2,8 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/PopupManager.h"
+#include "game/common/UiText.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/Menu.h"

@@ -8,12 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/GameManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/puppet/PuppetType.h"
-#include "game/settings/UiText.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/InitManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 #include "game/wardrobe/ItemSlot.h"
 #include "game/wardrobe/SelectVell.h"
 
@@ -74,8 +73,8 @@ engine::Task<> SelectVell::GetUserMyVell(int ch, rules::ItemKind category) {
   } else if (!reply.Refused()) {
     Log::Warning(Cat("get_myvell : not a list: ", reply.text.substr(0, 80)));
   }
-  Log::Info(Cat("GetInfoCh_Test Admin : ", InitManager::isAdmin ? "True" : "False"));
-  co_await BuildList(serial, std::move(owned), ch, category, InitManager::isAdmin);
+  Log::Info(Cat("GetInfoCh_Test Admin : ", ServerTool::isAdmin ? "True" : "False"));
+  co_await BuildList(serial, std::move(owned), ch, category, ServerTool::isAdmin);
 }
 
 engine::Task<> SelectVell::GetInfoCh(int ch, rules::ItemKind category) {
@@ -194,7 +193,7 @@ void SelectVell::MarkStates() {
   };
   for (size_t i = 0; i < shown_.size() && i < slots_.size(); ++i) {
     ItemSlot* slot = slots_[i].get();
-    if (!slot || InitManager::isAdmin) continue;
+    if (!slot || ServerTool::isAdmin) continue;
     const std::string& id = shown_[i].item;
     slot->ShowState(!ActiveSelf(slot->lockobj), in(worn, id), in(tried, id));
   }
@@ -237,7 +236,7 @@ void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool ow
 
 engine::Task<> SelectVell::LoadThumb(std::string id, engine::Ref<ItemSlot> slot) {
   auto sprite =
-      co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Thumbnail, id);
+      co_await pictures_.Load(app(), ServerTool::assetUrl, WardrobePicture::Thumbnail, id);
   if (!sprite || !slot || slot->object().name() != id || !slot->slotImg) co_return;
   slot->slotImg->sprite = sprite;
 }

@@ -5,9 +5,9 @@
 #include "engine/core/App.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/ui/Graphic.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerTool.h"
 #include "game/lobby/MainManager.h"
-#include "game/lobby/PopupManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -67,8 +67,8 @@ TEST_F(MainScreen, OpeningDeletesTheTryOnKeysAndAsksForTheNotice) {
 TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
   g->server().SetOverride("getuser.php", "getCoinInfo", 200, "17");
   Boot();
-  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::InitManager::userName);
-  EXPECT_FALSE(game::InitManager::userName.empty());
+  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::ServerTool::userName);
+  EXPECT_FALSE(game::ServerTool::userName.empty());
   EXPECT_EQ(Text("Main/Balance/Text"), "17");
   EXPECT_EQ(Lines("coins").back(), "17");
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 
 namespace game::kit {
 

@@ -1,9 +1,9 @@
-#include "game/scenes/StateChip.h"
+#include "game/common/StateChip.h"
 
 #include <algorithm>
 
 #include "engine/core/App.h"
-#include "game/scenes/Skin.h"
+#include "game/common/Skin.h"
 
 namespace game::kit {
 
