@@ -1,7 +1,7 @@
 #include "game/common/MainMenu.h"
+#include "game/common/StorySession.h"
 
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
 #include "engine/core/App.h"
@@ -33,13 +33,7 @@ void MainMenu::ShowPrologue() {
 }
 
 void StartNewGame(engine::App& app) {
-  NewStart() = true;
-  // Moved in rather than assigned from literals: GCC 12 warns falsely (-Wrestrict) on those.
-  StoryManager::story = std::string("prologue");
-  StoryManager::ch = std::string("0");
-  StoryManager::ep = std::string("0");
-  StoryManager::assetUrl = std::string("prologue");
-  GetScript::curLine = 0;
+  Session().NewGame();
   app.scenes().Load("Story");
 }
 

@@ -14,6 +14,7 @@
 #include "game/common/MainMenu.h"
 #include "game/common/PopupManager.h"
 #include "game/common/SceneKit.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/puppet/MasterInitCostume.h"
 #include "game/puppet/MasterMotionPlayer.h"
@@ -22,7 +23,6 @@
 #include "game/startup/InitManager.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "game/wardrobe/ItemSlot.h"
 #include "game/wardrobe/WardrobeItemId.h"
@@ -345,12 +345,8 @@ void SelectVell::ShowSideStory() {
   }
   auto parts = SplitItemId(curSideStoryId);
   if (!parts) return;
-  StoryManager::SetLaunch("side", curCh, parts->number);
   // A side story starts from its first line, never as a resumed or finished episode.
-  StoryManager::isLoad = false;
-  StoryManager::isEnd = false;
-  NewStart() = false;
-  GetScript::SelectBoxCount = 0;
+  Session().Launch(rules::StoryKind::Side, curCh, parts->number);
   app().scenes().Load("Story");
 }
 
