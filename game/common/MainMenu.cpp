@@ -1,8 +1,4 @@
 #include "game/common/MainMenu.h"
-#include "game/common/StorySession.h"
-
-#include "game/story/GetScript.h"
-#include "game/story/StoryManager.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
@@ -29,12 +25,7 @@ void MainMenu::OnOffBtns(bool state) {
 }
 
 void MainMenu::ShowPrologue() {
-  StartNewGame(app());
-}
-
-void StartNewGame(engine::App& app) {
-  Session().NewGame();
-  app.scenes().Load("Story");
+  if (onPrologue) onPrologue();
 }
 
 }  // namespace game

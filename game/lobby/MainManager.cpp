@@ -20,6 +20,7 @@
 #include "game/lobby/TableSlot.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
+#include "game/story/StartNewGame.h"
 #include "game/story/StoryManager.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "game/common/Endpoints.h"
 #include "game/common/Platform.h"
 #include "game/common/SceneKit.h"
+#include "game/common/ServerTool.h"
 #include "game/common/Skin.h"
 #include "game/common/SoundManager.h"
 #include "game/lobby/BalanceChip.h"
@@ -23,7 +24,6 @@
 #include "game/scenes/Survivors.h"
 #include "game/scenes/TabLook.h"
 #include "game/settings/SettingManager.h"
-#include "game/startup/InitManager.h"
 
 namespace game {
 
@@ -213,7 +213,7 @@ void BuildIdentity(Object* root) {
   kit::Skin(*name->GetComponent<engine::Image>(), "ui_dark", kit::kPlum);
   name->GetComponent<engine::Image>()->raycastTarget = false;
   // The player's own name, as the server keeps it, in every language.
-  kit::Label(name, "NameText", InitManager::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
+  kit::Label(name, "NameText", ServerTool::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
       Color::White();
 
   Object* chip = kit::Box(root, "Balance", {1, 0}, {-120, 64}, {200, 64}, kit::kPlum);

@@ -21,9 +21,9 @@
 #include "game/common/PopupManager.h"
 #include "game/common/SaveRecord.h"
 #include "game/common/SceneKit.h"
+#include "game/common/ServerTool.h"
 #include "game/common/StorySession.h"
 #include "game/scenes/KeepGoingObject.h"
-#include "game/startup/InitManager.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -110,7 +110,7 @@ class ResourceDown : public ::testing::Test {
 };
 
 TEST_F(ResourceDown, NewEpisodeForATesterFetchesTheFourTestBundlesWithoutTheLoadingView) {
-  game::InitManager::isAdmin = true;
+  game::ServerTool::isAdmin = true;
   Open(/*resumed=*/false);
   EXPECT_FALSE(LoadingShown());  // hidden at once for a new episode
   EXPECT_TRUE(down().isDownloding);

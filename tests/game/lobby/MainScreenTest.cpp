@@ -6,9 +6,9 @@
 #include "engine/platform/DesktopDevice.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/PopupManager.h"
+#include "game/common/ServerTool.h"
 #include "game/common/StorySession.h"
 #include "game/lobby/MainManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
@@ -67,8 +67,8 @@ TEST_F(MainScreen, OpeningDeletesTheTryOnKeysAndAsksForTheNotice) {
 TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
   g->server().SetOverride("getuser.php", "getCoinInfo", 200, "17");
   Boot();
-  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::InitManager::userName);
-  EXPECT_FALSE(game::InitManager::userName.empty());
+  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::ServerTool::userName);
+  EXPECT_FALSE(game::ServerTool::userName.empty());
   EXPECT_EQ(Text("Main/Balance/Text"), "17");
   EXPECT_EQ(Lines("coins").back(), "17");
 
