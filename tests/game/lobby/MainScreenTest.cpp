@@ -33,6 +33,26 @@ TEST_F(MainScreen, ThePromotionBoxShowsOnTheFirstOpeningOnly) {
   EXPECT_EQ(Lines("panel"), (std::vector<std::string>{"news"}));
 }
 
+// The title shows the chosen character standing; choosing another in the selection panel
+// puts that one there instead.
+TEST_F(MainScreen, TheTitleShowsTheChosenCharacterStanding) {
+  Boot();
+  h().Run(0.2);
+  EXPECT_EQ(Lines("title-puppet"), (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(Shown("Main/Stage/A"));
+  ASSERT_TRUE(h().Click("MainPopups/QuenwickAppBox/Close"));
+  ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
+  ASSERT_TRUE(h().Click("MenuBar/StoryView"));
+  Settle();
+  ASSERT_TRUE(h().Click("Main/tableContents/Characters/Char4"));
+  Settle();
+  ASSERT_TRUE(h().Click("Main/tableContents/Close"));
+  h().Run(0.2);
+  EXPECT_EQ(Lines("title-puppet"), (std::vector<std::string>{"1", "4"}));
+  EXPECT_TRUE(Shown("Main/Stage/D"));
+  EXPECT_EQ(h().Find("Main/Stage/A"), nullptr);
+}
+
 TEST_F(MainScreen, ClosingThePromotionWithoutNewsBringsTheMenuButtonsBack) {
   g->server().SetOverride("get_script_test.php", "getNews", 200, "없다");
   Boot();
