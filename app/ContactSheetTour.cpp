@@ -121,7 +121,7 @@ bool ContactSheetTour::Due(engine::App& app, const Visit& visit) const {
     return scene == "Gallery" && !openCells_.empty() && !Shown(app, "Gallery/OriginImage") &&
            Quiet(app, kQuietSeconds);
   // The first episode of a route: its menu has every entry (the prologue's has no load).
-  return scene == "Story" && scene_ == "Story" && game::StoryManager::story == "main" &&
+  return scene == "Story" && scene_ == "Story" && game::StoryManager::story() == "main" &&
          lineShown_ && ShownButton(app, "frontCanvas/MenuBtn") && Quiet(app, kStoryQuiet);
 }
 
