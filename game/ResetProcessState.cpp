@@ -6,15 +6,12 @@
 #include "game/common/PopupManager.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
-#include "game/puppet/RenderLastUpdate.h"
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/OfferwallScript.h"
 #include "game/shop/ShopManager.h"
 #include "game/startup/InitManager.h"
-#include "game/startup/Init_UIManager.h"
-#include "game/startup/LoginManager.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
@@ -29,8 +26,6 @@ void ResetProcessState() {
   GameManager::ins = nullptr;
   PopupManager::ins = nullptr;
   InitManager::ResetStatics();
-  Init_UIManager::ins = nullptr;
-  LoginManager::ins = nullptr;
   Puppet_Down::ins = nullptr;
   StoryManager::ResetStatics();
   GetScript::ResetStatics();
@@ -45,7 +40,6 @@ void ResetProcessState() {
   ResetSharedStoryFlags();
   Resource_Down::Reset();
   W_MotionPlayer::ins = nullptr;
-  RenderLastUpdate::ins = nullptr;
 }
 
 }  // namespace game
