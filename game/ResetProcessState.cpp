@@ -6,6 +6,7 @@
 #include "game/common/PopupManager.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
+#include "game/common/StorySession.h"
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
@@ -38,6 +39,7 @@ void ResetProcessState() {
   ShopManager::ResetStatics();
   OfferwallScript::ins = nullptr;
   ResetSharedStoryFlags();
+  Session().Reset();
   Resource_Down::Reset();
   W_MotionPlayer::ins = nullptr;
 }
