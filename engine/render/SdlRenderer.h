@@ -98,6 +98,11 @@ class SdlRenderer final : public Renderer {
   };
   void RecordInk(InkRecord* record) { ink_ = record; }
 
+  // A change of scene fades through plum: the old scene's last frame darkens to plum in the
+  // first half, the new scene comes up out of it in the second.
+  static constexpr double kSceneFadeSeconds = 0.25;
+  bool SceneFading() const { return fadeStart_ >= 0; }
+
  private:
   // Pixel rectangles [x0, x1) x [y0, y1) of the output.
   struct Area {
@@ -126,6 +131,10 @@ class SdlRenderer final : public Renderer {
   // Draws the planned frame into what shows it (the kept frame, the window or the surface).
   void DrawFrame(App& app, int w, int h);
   void Present();
+  // Notes a change of scene (and keeps the old scene's frame to fade from); works out the veil
+  // of this frame.
+  void FollowScene(App& app);
+  void DrawVeil();
   void Draw(const FramePlan& plan, const Letterbox& box);
   // Where this frame differs from the one the output holds, or none when it must be drawn
   // whole. Measures the changed entries into `changed_`.
@@ -189,6 +198,11 @@ class SdlRenderer final : public Renderer {
   bool dirty_ = true;
   bool drewLast_ = false;
   bool videoStarted_ = false;
+  std::uint64_t scenesSeen_ = 0;
+  double fadeStart_ = -1;            // real time the scene fade began; < 0: none
+  SDL_Texture* fadeFrom_ = nullptr;  // the old scene's last frame
+  float veil_ = 0;                   // plum over this frame, 0 to 1
+  bool veilOverOld_ = false;         // this frame shows the old scene under the veil
   std::uint64_t framesDrawn_ = 0;
 };
 
