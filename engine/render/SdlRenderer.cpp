@@ -14,6 +14,7 @@
 #include "engine/core/ProcessClock.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/StretchCache.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextPainter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
@@ -569,6 +570,28 @@ bool SdlRenderer::SaveScreenshot(App& app, const std::filesystem::path& file) {
   return true;
 }
 
+const std::string& SdlRenderer::Shortened(const Text& text, int size, const SDL_FRect& box,
+                                          float scale) {
+  Shortening& memo = shortened_[&text];
+  const bool same = memo.text == text.text && memo.size == size && memo.bold == text.bold &&
+                    memo.rich == text.richText && memo.wrap == text.wrap &&
+                    memo.lineSpacing == text.lineSpacing && memo.width == box.w &&
+                    memo.height == box.h && memo.scale == scale;
+  if (same) return memo.shown;
+  TextPainter::Request req;
+  req.text = text.text;
+  req.base = {size, Color::White(), text.bold};
+  req.richText = text.richText;
+  req.wrap = text.wrap;
+  req.alignment = text.alignment;
+  req.lineSpacing = text.lineSpacing;
+  req.boxWidth = box.w / scale;
+  req.scale = scale;
+  memo = {text.text,        size,  text.bold, text.richText, text.wrap,
+          text.lineSpacing, box.w, box.h,     scale,         Ellipsize(*text_, req, box.w, box.h)};
+  return memo.shown;
+}
+
 size_t SdlRenderer::TextBytes() const {
   return textCache_->bytes() + (text_ ? text_->cachedBytes() : 0);
 }
@@ -931,12 +954,21 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       const std::string_view tail = text->PendingTail();
       auto painted = paint(text->text, {text->fontSize, color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w, tail);
-      // Smaller sizes until it fits (each size painted once, then taken from the cache).
-      for (int size = text->fontSize - 2;
-           text->shrinkToFit && painted.height > dst.h + 0.5f && size >= Text::kMinFitSize;
-           size -= 2)
+      // A line that is not wrapped must fit across too.
+      auto fits = [&](const TextCache::Painted& p) {
+        return p.height <= dst.h + 0.5f && (text->wrap || p.width <= dst.w + 0.5f);
+      };
+      // Smaller sizes until it fits (each size painted once, then taken from the cache), and
+      // at the smallest, the text ends early with "…".
+      int size = text->fontSize;
+      while (text->shrinkToFit && !fits(painted) && size - 2 >= Text::kMinFitSize) {
+        size -= 2;
         painted = paint(text->text, {size, color, text->bold}, text->richText, text->wrap,
                         text->alignment, text->lineSpacing, dst.w, tail);
+      }
+      if (text->shrinkToFit && painted.texture && !fits(painted))
+        painted = paint(Shortened(*text, size, dst, box.scale), {size, color, text->bold},
+                        text->richText, text->wrap, text->alignment, text->lineSpacing, dst.w);
       textCache_->Shown(text, painted);
       SDL_FRect at = place(painted, text->alignment, dst, color.a);
       if (ink_ && painted.texture && color.a > 0 && painted.inkX1 > painted.inkX0)
