@@ -17,8 +17,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "game/settings/UiText.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/UiText.h"
 
 namespace velmora {
 

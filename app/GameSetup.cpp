@@ -15,9 +15,9 @@
 #include "engine/platform/PushService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/RegisterScenes.h"
-#include "game/Settings.h"
+#include "game/common/Endpoints.h"
+#include "game/common/Skin.h"
 #include "game/puppet/BuiltInResources.h"
-#include "game/scenes/Skin.h"
 #include "game/wardrobe/DefaultBackground.h"
 
 namespace velmora {

@@ -7,9 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/lobby/MainMenu.h"
-#include "game/settings/UiText.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/MainMenu.h"
+#include "game/common/UiText.h"
 
 namespace velmora {
 

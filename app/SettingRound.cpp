@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
 
 namespace velmora {
 

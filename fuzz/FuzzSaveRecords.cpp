@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/net/Json.h"
-#include "game/startup/ServerRequest.h"
+#include "game/common/ServerRequest.h"
 #include "game/story/SaveSlots.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

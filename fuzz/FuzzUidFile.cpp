@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/startup/UidFile.h"
+#include "game/common/UidFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const game::UidFileText read = game::ReadUidText({reinterpret_cast<const char*>(data), size});

@@ -1,7 +1,8 @@
 #include "game/RegisterScenes.h"
 
 #include "engine/core/App.h"
-#include "game/Settings.h"
+#include "game/common/Endpoints.h"
+#include "game/common/ServerTool.h"
 #include "game/scenes/GalleryScene.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainScene.h"
@@ -9,7 +10,6 @@
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/StoryScene.h"
 #include "game/settings/FullScreenKey.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

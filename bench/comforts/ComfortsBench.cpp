@@ -17,7 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Graphic.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/StoryComforts.h"
 #include "game/story/HistoryPanel.h"
 

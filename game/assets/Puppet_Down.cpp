@@ -4,12 +4,12 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 
@@ -56,13 +56,12 @@ void Puppet_Down::StartDownload() {
 
 void Puppet_Down::SettingURL() {
   Loading(Tr("boot.puppets.settingUrls"));
-  if (InitManager::assetUrl.empty())
-    InitManager::assetUrl = ServerTool::settings().fallbackAssetBase;
-  assetsFolder = InitManager::isAdmin ? "assets_test" : "assets";
+  if (ServerTool::assetUrl.empty()) ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
+  assetsFolder = ServerTool::isAdmin ? "assets_test" : "assets";
   Log::Info(Cat("다운로드 폴더 : ", assetsFolder));
   for (size_t i = 0; i < modelStr.size(); ++i) {
-    modelURL[i] = InitManager::assetUrl + assetsFolder + "/puppet_new/" + modelStr[i];
-    motionURL[i] = InitManager::assetUrl + assetsFolder + "/puppet_new/" + motionStr[i];
+    modelURL[i] = ServerTool::assetUrl + assetsFolder + "/puppet_new/" + modelStr[i];
+    motionURL[i] = ServerTool::assetUrl + assetsFolder + "/puppet_new/" + motionStr[i];
   }
   Loading(Tr("boot.puppets.urlsSet"));
 }

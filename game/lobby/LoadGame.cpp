@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "game/common/GameManager.h"
+#include "game/common/UiText.h"
 #include "game/lobby/TableSlot.h"
-#include "game/settings/UiText.h"
-#include "game/startup/GameManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
 

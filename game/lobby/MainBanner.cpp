@@ -8,10 +8,10 @@
 #include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 #include "game/lobby/MainManager.h"
 #include "game/lobby/PictureCache.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

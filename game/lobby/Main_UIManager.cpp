@@ -1,7 +1,7 @@
 #include "game/lobby/Main_UIManager.h"
 
 #include "engine/core/Log.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "engine/net/HttpClient.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 
 namespace game {
 

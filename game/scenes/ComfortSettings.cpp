@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 #include "game/settings/TextSizeChoice.h"
 
 namespace game {

@@ -6,13 +6,13 @@
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/common/GameManager.h"
+#include "game/common/MainMenu.h"
+#include "game/common/SceneKit.h"
 #include "game/lobby/GalleryManager.h"
-#include "game/lobby/MainMenu.h"
 #include "game/scenes/KeepGoingObject.h"
-#include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
 #include "game/scenes/TabLook.h"
-#include "game/startup/GameManager.h"
 
 namespace game {
 

@@ -2,13 +2,13 @@
 
 #include "engine/core/App.h"
 #include "engine/ui/Button.h"
-#include "game/lobby/PopupManager.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/GameManager.h"
+#include "game/common/PopupManager.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/SettingPanel.h"
 #include "game/scenes/ShopPanel.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/PurchaseRunner.h"
-#include "game/startup/GameManager.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/common/SceneKit.h"
 #include "game/lobby/LoadGame.h"
 #include "game/lobby/TableSlot.h"
-#include "game/scenes/SceneKit.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/common/SceneKit.h"
+#include "game/common/SoundManager.h"
 #include "game/scenes/ComfortSettings.h"
-#include "game/scenes/SceneKit.h"
 #include "game/settings/SettingManager.h"
-#include "game/settings/SoundManager.h"
 
 namespace game {
 

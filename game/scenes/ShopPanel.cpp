@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/TabLook.h"
 #include "game/shop/OfferwallHandler.h"
 #include "game/shop/OfferwallScript.h"

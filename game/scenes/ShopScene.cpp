@@ -1,8 +1,8 @@
 #include "game/scenes/ShopScene.h"
 
 #include "engine/core/App.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/KeepGoingObject.h"
-#include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopPanel.h"
 #include "game/scenes/Survivors.h"
 

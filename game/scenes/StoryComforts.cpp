@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/StoryToggleLook.h"
 #include "game/story/GetScript.h"
 #include "game/story/HistoryPanel.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skin.h"
+#include "game/common/SceneKit.h"
+#include "game/common/Skin.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 #include "game/shop/CoinRequests.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/ServerTool.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/BoundedInt.h"
 #include "engine/core/Task.h"
-#include "game/startup/ServerRequest.h"
+#include "game/common/ServerRequest.h"
 #include "rules/GameRules.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "game/startup/Platform.h"
+#include "game/common/Platform.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/OfferwallSdk.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/PopupManager.h"
+#include "game/common/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/OfferwallScript.h"
 

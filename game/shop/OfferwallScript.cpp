@@ -4,11 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/OfferwallSdk.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/GameManager.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/shop/OfferwallHandler.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

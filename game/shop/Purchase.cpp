@@ -3,11 +3,11 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "game/common/Platform.h"
+#include "game/common/ServerTool.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PendingPurchases.h"
-#include "game/startup/Platform.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
-#include "game/startup/ServerRequest.h"
+#include "game/common/ServerRequest.h"
 
 namespace engine {
 class App;

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/PopupManager.h"
+#include "game/common/UiText.h"
 #include "game/shop/CoinPurchase.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/Purchase.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

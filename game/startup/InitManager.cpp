@@ -13,13 +13,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/assets/Puppet_Down.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/Platform.h"
+#include "game/common/PopupManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/LoginManager.h"
-#include "game/startup/Platform.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 
@@ -61,9 +61,6 @@ std::optional<std::vector<std::string>> UidList(const Reply& reply) {
 
 void InitManager::ResetStatics() {
   ins = nullptr;
-  userName.clear();
-  assetUrl.clear();
-  isAdmin = false;
 }
 
 void InitManager::Awake() {
@@ -122,16 +119,16 @@ engine::Task<> InitManager::Boot() {
 engine::Task<bool> InitManager::GetConfig() {
   Loading(Tr("boot.loadingConfig"));
   Reply reply = co_await ApiGet(app(), "get_config.php");
-  if (reply.Failed()) assetUrl = ServerTool::settings().fallbackAssetBase;
+  if (reply.Failed()) ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
   if (!GoesOn(reply, "GetConfig Fail! : " + reply.url)) co_return false;
   auto record = FirstRecord(reply, "config");
   if (!record) co_return false;
   std::string configured = Member(*record, "asset_url").value_or("");
   if (UsableAssetBase(configured)) {
-    assetUrl = configured;
+    ServerTool::assetUrl = configured;
   } else {
     Log::Warning("config asset_url is not a usable base; the fallback asset base serves");
-    assetUrl = ServerTool::settings().fallbackAssetBase;
+    ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
   }
   Loading(Tr("boot.checkingConfig"));
   co_return true;
@@ -141,12 +138,12 @@ engine::Task<bool> InitManager::CheckConfigNetwork() {
   // The configured base once, then the fallback base while this screen's retries last.
   for (;;) {
     Loading(Tr("boot.checkingServer"));
-    Reply reply = co_await UrlGet(app(), assetUrl);
+    Reply reply = co_await UrlGet(app(), ServerTool::assetUrl);
     Log::Info(Cat("CheckConfigNetwork Data : ", reply.text.substr(0, 200)));
     if (!reply.Failed()) co_return true;  // the probe does not read the body
-    PostErrorLog(assetUrl + " 연결안됨");
+    PostErrorLog(ServerTool::assetUrl + " 연결안됨");
     if (CheckCount >= 3) break;
-    assetUrl = ServerTool::settings().fallbackAssetBase;
+    ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
     ++CheckCount;
   }
   PostErrorLog("모든 서버 연결안됨");
@@ -230,11 +227,11 @@ engine::Task<> InitManager::CheckAdmin() {
   const std::string uid = ServerTool::GetUID();
   for (const auto& line : *uids)
     if (line == uid) {
-      isAdmin = true;
+      ServerTool::isAdmin = true;
       break;
     }
   isAdminCheckEnd = true;
-  Log::Info(Cat("isAdmin ", isAdmin, " isAdminCheckEnd ", isAdminCheckEnd));
+  Log::Info(Cat("isAdmin ", ServerTool::isAdmin, " isAdminCheckEnd ", isAdminCheckEnd));
 }
 
 engine::Task<bool> InitManager::CheckVersion() {
@@ -314,8 +311,8 @@ void InitManager::EnableSubmit() {
 
 void InitManager::GetLastName(const nlohmann::json& userRecord) {
   Loading(Tr("boot.loadingName"));
-  userName = Member(userRecord, "last_name").value_or("");
-  Log::Info(Cat("userName ", userName));
+  ServerTool::userName = Member(userRecord, "last_name").value_or("");
+  Log::Info(Cat("userName ", ServerTool::userName));
   if (ui && ui->signUpBox) ui->signUpBox->SetActive(false);
   // Listen before the download starts: bundles found in the cache fill the bar at once.
   if (!barListening_ && ui && ui->loadingBar) {

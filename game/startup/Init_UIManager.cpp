@@ -4,9 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
-#include "game/lobby/PopupManager.h"
-#include "game/scenes/SceneKit.h"
-#include "game/startup/Platform.h"
+#include "game/common/Platform.h"
+#include "game/common/PopupManager.h"
+#include "game/common/SceneKit.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "game/common/ServerTool.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PushService.h"
-#include "game/startup/Platform.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/Platform.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 
 namespace game {
 

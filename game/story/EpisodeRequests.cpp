@@ -2,10 +2,10 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "game/common/GameManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 #include "game/shop/CoinRequests.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
 
 namespace game {
 

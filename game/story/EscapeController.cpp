@@ -3,7 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 #include "game/story/HistoryPanel.h"
 #include "game/story/Menu.h"
 #include "game/story/Menu_InPreview.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/HistoryPanel.h"
 #include "game/story/Reach.h"

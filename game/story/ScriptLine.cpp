@@ -1,27 +1,11 @@
 #include "game/story/ScriptLine.h"
 
+#include "engine/core/Split.h"
 #include "game/story/TextUnits.h"
 
 namespace game {
 
 namespace {
-
-struct Prefix {
-  std::string_view text;
-  LineKind kind;
-  size_t payloadAt;  // in 16-bit units
-};
-
-// Tested in this order; the first match decides. "[나]" and "[" are handled before.
-constexpr Prefix kCommands[] = {
-    {"캐릭터@", LineKind::Puppet, 4},      {"장소@", LineKind::Place, 3},
-    {"배경@", LineKind::Background, 3},    {"조연", LineKind::SubImage, 3},
-    {"이미지@", LineKind::SubImage, 4},    {"효과음@", LineKind::EffectSound, 4},
-    {"사운드@", LineKind::EffectSound, 4}, {"배경음악@", LineKind::Music, 5},
-    {"질문@", LineKind::QuestionStart, 0}, {"답@", LineKind::Answer, 2},
-    {"질문끝@", LineKind::QuestionEnd, 0}, {"일러스트@", LineKind::Illustration, 5},
-    {"체포@", LineKind::Leave, 0},         {"의상@", LineKind::Costume, 3},
-};
 
 bool HasPayload(LineKind kind) {
   return kind != LineKind::QuestionStart && kind != LineKind::QuestionEnd &&
@@ -49,10 +33,10 @@ ScriptLine ClassifyLine(std::string_view line) {
     }
     // An unclosed bracket is plain narration.
   } else {
-    for (const Prefix& p : kCommands) {
-      if (!StartsWith(line, p.text)) continue;
+    for (const rules::ScriptCommand& p : rules::kScriptCommands) {
+      if (!StartsWith(line, p.prefix)) continue;
       out.kind = p.kind;
-      out.command = p.text;
+      out.command = p.prefix;
       if (HasPayload(p.kind)) out.payload = UnitsFrom(line, p.payloadAt);
       return out;
     }
@@ -63,7 +47,7 @@ ScriptLine ClassifyLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitPieces(std::string_view payload) {
-  return SplitAt(payload, '_');
+  return engine::SplitAt(payload, '_');
 }
 
 std::optional<PuppetOrder> ParsePuppetPayload(std::string_view payload) {

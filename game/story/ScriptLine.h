@@ -6,25 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/ScriptCommands.h"
+
 namespace game {
 
-enum class LineKind {
-  PlayerLine,     // "[나]"
-  SpeakerLine,    // "[" name "]" text
-  Puppet,         // "캐릭터@"
-  Place,          // "장소@"
-  Background,     // "배경@"
-  SubImage,       // "조연" (third character skipped) or "이미지@"
-  EffectSound,    // "효과음@" or "사운드@"
-  Music,          // "배경음악@"
-  QuestionStart,  // "질문@"
-  Answer,         // "답@"
-  QuestionEnd,    // "질문끝@"
-  Illustration,   // "일러스트@"
-  Leave,          // "체포@"
-  Costume,        // "의상@"
-  Narration,      // anything else, including a "[" line without "]"
-};
+// The kinds of line, with the command words that make them, are the script format's own
+// (rules/ScriptCommands.h), shared with the content linter.
+using rules::LineKind;
 
 struct ScriptLine {
   LineKind kind = LineKind::Narration;

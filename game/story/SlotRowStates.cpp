@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 #include "game/shop/CoinRequests.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 #include "game/story/SlotRowStates.h"
 
 namespace engine {

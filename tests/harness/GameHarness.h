@@ -21,7 +21,7 @@
 #include "engine/platform/FakeIdentity.h"
 #include "engine/platform/LocalAccount.h"
 #include "engine/platform/PushService.h"
-#include "game/Settings.h"
+#include "game/common/Endpoints.h"
 #include "server/Server.h"
 #include "tests/harness/Harness.h"
 

@@ -62,7 +62,7 @@ TEST(CheckInterfaceText, FailsOnAKoreanLiteralAddedToAScreenBuilder) {
 // A key the tables do not have would show as the key itself.
 TEST(CheckInterfaceText, FailsOnAKeyThatIsInNoTable) {
   test_support::TempFolder tree{"velmora-text-check"};
-  tree.Write("game/settings/KoreanTexts.cpp",
+  tree.Write("game/common/KoreanTexts.cpp",
              "constexpr UiWords kKorean[] = {\n"
              "    {\"settings.title\", \"설정\"},\n};\n");
   tree.Write("game/scenes/Panel.cpp", kBuilder);

@@ -6,6 +6,7 @@
 #include "game/story/EpisodeScript.h"
 #include "game/story/ScriptLine.h"
 #include "game/story/TextUnits.h"
+#include "rules/ScriptCommands.h"
 
 namespace lint {
 namespace {
@@ -24,11 +25,24 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// Words that start command lines; a narration line that starts with one of them and has an "@"
-// soon after is most likely a misspelt command.
-constexpr std::string_view kCommandWords[] = {"캐릭터", "장소",     "배경",     "이미지",
-                                              "효과",   "사운드",   "배경음악", "질문",
-                                              "답",     "일러스트", "체포",     "의상"};
+// A narration line with an "@" soon after its start that begins with a command's word ("배경 @",
+// "질문 끝@"), or whose text before the "@" is the start of one ("효과@" for "효과음@"), is most
+// likely a misspelt command. The words are the game's own (rules/ScriptCommands.h).
+bool LooksLikeCommand(std::string_view line, std::size_t at) {
+  std::string_view head = line.substr(0, at);
+  while (!head.empty() && std::isspace(static_cast<unsigned char>(head.back())))
+    head.remove_suffix(1);
+  // Characters, not bytes: one Hangul syllable is too short to say which command it meant.
+  const auto characters = std::count_if(head.begin(), head.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  for (const rules::ScriptCommand& command : rules::kScriptCommands) {
+    const std::string_view word = rules::CommandWord(command);
+    if (StartsWith(line, word)) return true;
+    if (characters >= 2 && StartsWith(word, head)) return true;
+  }
+  return false;
+}
 
 class Linter {
  public:
@@ -188,13 +202,10 @@ class Linter {
   void CheckNarration(int n, std::string_view line) {
     const std::size_t at = line.find('@');
     if (at == std::string_view::npos || at > 15) return;
-    for (std::string_view word : kCommandWords) {
-      if (StartsWith(line, word)) {
-        Add(n, Severity::Warning,
-            "narration that looks like a misspelt command: \"" +
-                std::string(line.substr(0, at + 1)) + "\"");
-        return;
-      }
+    if (LooksLikeCommand(line, at)) {
+      Add(n, Severity::Warning,
+          "narration that looks like a misspelt command: \"" + std::string(line.substr(0, at + 1)) +
+              "\"");
     }
   }
 

@@ -6,8 +6,8 @@
 #include "engine/core/App.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "game/common/GameManager.h"
 #include "game/lobby/GalleryManager.h"
-#include "game/startup/GameManager.h"
 #include "server/Store.h"
 #include "tests/game/lobby/LobbyFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"

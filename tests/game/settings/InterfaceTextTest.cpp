@@ -6,8 +6,9 @@
 #include <set>
 
 #include "engine/core/Prefs.h"
-#include "game/settings/UiText.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/UiText.h"
+#include "rules/GameRules.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -48,6 +49,29 @@ TEST(InterfaceText, EveryLanguageButKoreanReadsTheEnglishTable) {
   EXPECT_EQ(game::TrIn("en", "settings.title"), "Settings");
   EXPECT_EQ(game::TrIn("ja", "settings.title"), "Settings");
   EXPECT_EQ(game::TrIn("en", "no.such.key"), "no.such.key");
+}
+
+// Every mark a table writes is filled: a misspelt rule mark would reach the player as "{...}".
+TEST(InterfaceText, EveryMarkOfTheTablesIsFilled) {
+  const std::vector<std::string> args = {"a", "b", "c", "d"};
+  for (const char* lang : {"ko", "en"}) {
+    for (const UiWords& e :
+         lang == std::string("ko") ? game::KoreanTexts() : game::EnglishTexts()) {
+      const std::string shown = game::TrIn(lang, e.key, args);
+      const size_t open = shown.find('{');
+      EXPECT_TRUE(open == std::string::npos || shown.find('}', open) == std::string::npos)
+          << lang << " " << e.key << ": " << shown;
+    }
+  }
+}
+
+TEST(InterfaceText, PricesAndLimitsAreTheRulesOwn) {
+  const std::string price = std::to_string(rules::kSlotPrice);
+  const std::string limit = std::to_string(rules::kSlotLimit);
+  EXPECT_EQ(game::TrIn("en", "shop.slot.price"), price + " coins · up to " + limit + " slots");
+  EXPECT_EQ(game::TrIn("ko", "shop.slot.price"), price + " 코인 · 최대 " + limit + "칸");
+  EXPECT_EQ(game::TrIn("ko", "story.openForCoins"),
+            "스토리 진행\n" + std::to_string(rules::kEpisodePrice) + "coin");
 }
 
 const std::string kPanel = "KeepGoingObject/PopUp/Setting/";

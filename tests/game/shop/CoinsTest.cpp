@@ -4,7 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/SlotPurchase.h"
 #include "server/Store.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/ShopManager.h"
 #include "server/Offerwall.h"

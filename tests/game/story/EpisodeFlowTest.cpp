@@ -3,8 +3,8 @@
 // end of a route and a script that cannot be had.
 #include <gtest/gtest.h>
 
-#include "game/lobby/PopupManager.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/PopupManager.h"
 #include "game/story/ScriptSpeed.h"
 #include "tests/game/story/FlowFixture.h"
 

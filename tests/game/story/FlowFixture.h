@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
 #include "server/Store.h"

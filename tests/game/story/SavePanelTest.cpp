@@ -8,9 +8,9 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/PopupManager.h"
 #include "game/shop/CoinPurchase.h"
-#include "game/startup/GameManager.h"
 #include "game/story/EpisodeRequests.h"
 #include "game/story/Menu.h"
 #include "game/story/SaveSlots.h"

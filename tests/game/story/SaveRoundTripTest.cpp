@@ -7,9 +7,9 @@
 #include "engine/media/Sprite.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Graphic.h"
+#include "game/common/SoundManager.h"
 #include "game/puppet/BuiltInResources.h"
 #include "game/puppet/MasterLastUpdate.h"
-#include "game/settings/SoundManager.h"
 #include "tests/game/story/FlowFixture.h"
 
 namespace storytest {

@@ -5,7 +5,7 @@
 #include "engine/core/App.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
 
 namespace wardrobetest {

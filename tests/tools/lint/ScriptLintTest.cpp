@@ -132,6 +132,25 @@ TEST(ScriptLint, WarningsDoNotCountAsErrors) {
   EXPECT_EQ(issues[2].line, 3);
 }
 
+TEST(ScriptLint, NarrationThatStartsLikeACommandIsAMisspeltCommand) {
+  struct Row {
+    const char* line;
+    bool warned;
+  };
+  for (const Row& r : {Row{"효과@se_door", true},         // the start of "효과음@"
+                       Row{"배경 @bg_hall", true},        // a command word, a blank before "@"
+                       Row{"질문 끝@", true},             // a command word, then more
+                       Row{"일러@ill_1_1", true},         // the start of "일러스트@"
+                       Row{"이@ 그렇구나", false},        // one syllable says no command
+                       Row{"메일@주소로 보냈다", false},  // no command word at all
+                       Row{"효과가 좋았다", false}}) {    // no "@"
+    bool warned = false;
+    for (const Issue& i : lint::LintScript(r.line, Episode()))
+      warned = warned || i.message.find("misspelt command") != std::string::npos;
+    EXPECT_EQ(warned, r.warned) << r.line;
+  }
+}
+
 TEST(ScriptPlace, PathsGiveTheRequestAndTheAssetFolder) {
   struct Row {
     const char* path;

@@ -1,4 +1,4 @@
-#include "game/startup/UidFile.h"
+#include "game/common/UidFile.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,9 +3,9 @@
 
 #include "engine/core/App.h"
 #include "game/ResetProcessState.h"
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
+#include "game/common/SceneKit.h"
 #include "game/scenes/KeepGoingObject.h"
-#include "game/scenes/SceneKit.h"
 #include "game/scenes/Survivors.h"
 #include "tests/harness/Harness.h"
 

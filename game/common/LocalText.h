@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 namespace game {
 

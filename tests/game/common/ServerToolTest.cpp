@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDevice.h"
 #include "game/ResetProcessState.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/ServerTool.h"
 #include "tests/harness/Harness.h"
 
 namespace {

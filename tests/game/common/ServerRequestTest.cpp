@@ -4,9 +4,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/ServerRequest.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/GameManager.h"
+#include "game/common/ServerRequest.h"
+#include "game/common/ServerTool.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {

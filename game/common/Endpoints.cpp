@@ -1,4 +1,4 @@
-#include "game/Settings.h"
+#include "game/common/Endpoints.h"
 
 namespace game {
 

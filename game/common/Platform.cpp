@@ -1,4 +1,4 @@
-#include "game/startup/Platform.h"
+#include "game/common/Platform.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"

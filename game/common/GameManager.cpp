@@ -1,10 +1,10 @@
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
-#include "game/settings/UiText.h"
-#include "game/startup/ServerTool.h"
+#include "game/common/ServerTool.h"
+#include "game/common/UiText.h"
 
 namespace game {
 

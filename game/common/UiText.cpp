@@ -1,5 +1,7 @@
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/App.h"
@@ -7,8 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "game/settings/LocalText.h"
-#include "game/startup/GameManager.h"
+#include "game/common/GameManager.h"
+#include "game/common/LocalText.h"
+#include "rules/GameRules.h"
 
 namespace game {
 
@@ -28,19 +31,44 @@ const Table& TableOf(std::string_view lang) {
   return lang == "ko" ? korean : english;
 }
 
-// "{0}", "{1}", ... take the values in order; a mark without a value stays as it is.
+// Marks the tables write for the game's prices and limits, so each number is written once
+// (rules/GameRules.h) and a price change reaches every text that names it.
+struct RuleMark {
+  std::string_view mark;
+  int value;
+};
+constexpr RuleMark kRuleMarks[] = {
+    {"{episodePrice}", rules::kEpisodePrice},
+    {"{slotPrice}", rules::kSlotPrice},
+    {"{namePrice}", rules::kNameChangePrice},
+    {"{slotLimit}", rules::kSlotLimit},
+};
+
+// "{0}", "{1}", ... take the values in order, the rule marks their values; a mark without a
+// value stays as it is.
 std::string Fill(std::string_view words, const std::vector<std::string>& args) {
   std::string out;
   out.reserve(words.size());
   for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == '{' && i + 2 < words.size() && words[i + 2] == '}' && words[i + 1] >= '0' &&
-        words[i + 1] <= '9') {
+    if (words[i] != '{') {
+      out += words[i];
+      continue;
+    }
+    if (i + 2 < words.size() && words[i + 2] == '}' && words[i + 1] >= '0' && words[i + 1] <= '9') {
       size_t n = static_cast<size_t>(words[i + 1] - '0');
       if (n < args.size()) {
         out += args[n];
         i += 2;
         continue;
       }
+    }
+    const std::string_view rest = words.substr(i);
+    const auto rule = std::find_if(std::begin(kRuleMarks), std::end(kRuleMarks),
+                                   [&](const RuleMark& r) { return rest.starts_with(r.mark); });
+    if (rule != std::end(kRuleMarks)) {
+      out += std::to_string(rule->value);
+      i += rule->mark.size() - 1;
+      continue;
     }
     out += words[i];
   }

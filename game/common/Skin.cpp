@@ -1,4 +1,4 @@
-#include "game/scenes/Skin.h"
+#include "game/common/Skin.h"
 
 #include <map>
 #include <string>

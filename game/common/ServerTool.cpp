@@ -1,4 +1,4 @@
-#include "game/startup/ServerTool.h"
+#include "game/common/ServerTool.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "engine/core/LocalFiles.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "game/startup/UidFile.h"
+#include "game/common/UidFile.h"
 
 namespace game {
 namespace {
@@ -152,6 +152,9 @@ void ServerTool::Reset() {
   dataURL.clear();
   LocalUID.clear();
   uidFile = "velmora_id.json";
+  userName.clear();
+  assetUrl.clear();
+  isAdmin = false;
   State() = Configured{};
 }
 

@@ -9,7 +9,7 @@
 #include "engine/media/Geometry.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Graphic.h"
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 namespace engine {
 class App;

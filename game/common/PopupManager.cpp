@@ -1,4 +1,4 @@
-#include "game/lobby/PopupManager.h"
+#include "game/common/PopupManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
-#include "game/lobby/MainMenu.h"
-#include "game/scenes/SceneKit.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/Platform.h"
+#include "game/common/GameManager.h"
+#include "game/common/MainMenu.h"
+#include "game/common/Platform.h"
+#include "game/common/SceneKit.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/settings/LocalText.h"
+#include "game/common/LocalText.h"
 
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"

@@ -1,4 +1,4 @@
-#include "game/settings/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "game/shop/BuySlot.h"
+#include "game/story/BuySlot.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
-#include "game/lobby/PopupManager.h"
-#include "game/settings/UiText.h"
+#include "game/common/PopupManager.h"
+#include "game/common/UiText.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/Menu.h"

@@ -1,5 +1,5 @@
 // The Korean interface: the game's own words, as the home language reads them.
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ constexpr UiWords kKorean[] = {
     {"settings.title", "설정"},
     {"settings.name", "이름"},
     {"settings.change", "변경"},
-    {"settings.namePrice", "이름 변경에는 12코인이 필요합니다."},
+    {"settings.namePrice", "이름 변경에는 {namePrice}코인이 필요합니다."},
     {"settings.copy", "복사"},
     {"settings.copied", "복사 되었습니다."},
     {"settings.version", "버전"},
@@ -50,7 +50,7 @@ constexpr UiWords kKorean[] = {
     {"settings.language", "언어 선택"},
     {"settings.save", "저장"},
     {"settings.rename.title", "이름변경"},
-    {"settings.rename.question", "12코인을 사용하여 이름을 변경하시겠습니까?"},
+    {"settings.rename.question", "{namePrice}코인을 사용하여 이름을 변경하시겠습니까?"},
     {"settings.rename.empty", "변경할 이름을 작성해주세요."},
     {"settings.rename.lackCoins", "코인이 부족합니다. 코인을 충전해주세요."},
     {"settings.rename.failed", "변경 실패"},
@@ -62,7 +62,7 @@ constexpr UiWords kKorean[] = {
     {"story.next.failed", "다음 이야기를 불러오지 못했습니다."},
     {"story.toMain", "메인으로"},
     {"story.open", "스토리 진행"},
-    {"story.openForCoins", "스토리 진행\n4coin"},
+    {"story.openForCoins", "스토리 진행\n{episodePrice}coin"},
     {"story.openAgain", "스토리 진행\n다시 시도"},
     {"story.tryAgain", "다시 시도해 주세요."},
     {"story.lackCoins", "코인이 부족합니다.\n코인을 구매하시겠습니까? "},
@@ -155,7 +155,7 @@ constexpr UiWords kKorean[] = {
     {"save.done.title", "저장 완료"},
     {"save.done.message", "저장되었습니다."},
     {"slots.buy.title", "슬롯 구매"},
-    {"slots.buy.questionPrice", "슬롯을 추가하시겠습니까?\n(12코인)"},
+    {"slots.buy.questionPrice", "슬롯을 추가하시겠습니까?\n({slotPrice}코인)"},
     {"history.title", "지난 대사"},
     {"common.bought", "구매 완료"},
     {"coins.lack.titleSpaced", "코인 부족"},
@@ -170,7 +170,7 @@ constexpr UiWords kKorean[] = {
     {"shop.tab.coins", "코인"},
     {"shop.tab.free", "무료 코인"},
     {"shop.slot.name", "세이브 슬롯 +1"},
-    {"shop.slot.price", "12 코인 · 최대 16칸"},
+    {"shop.slot.price", "{slotPrice} 코인 · 최대 {slotLimit}칸"},
     {"shop.coins.note", "코인 충전 상품은 준비 중입니다.\n무료 코인 탭에서 코인을 받아보세요."},
     {"shop.coins.goFree", "무료 코인 받기"},
     {"shop.free.header", "저택을 설치하고 코인을 받으세요"},
@@ -244,6 +244,12 @@ constexpr UiWords kKorean[] = {
     {"save.slot.empty", "빈 슬롯"},
     {"save.slot.locked", "잠긴 슬롯 · {0}코인"},
     {"main.load", "이어하기"},
+    // Card rows, the title and the gallery's locked cells.
+    {"chip.episodePrice", "{episodePrice}코인"},
+    {"selection.chip.open", "열림"},
+    {"main.subtitle", "벨모라 저택 이야기"},
+    {"gallery.locked", "아직 열리지 않은 그림입니다.\n이야기를 진행하면 열립니다."},
+    {"shop.chip.claimed", "받음"},
 };
 
 }  // namespace

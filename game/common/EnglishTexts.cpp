@@ -1,5 +1,5 @@
 // The English interface, read in every content language but Korean.
-#include "game/settings/UiText.h"
+#include "game/common/UiText.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ constexpr UiWords kEnglish[] = {
     {"settings.title", "Settings"},
     {"settings.name", "Name"},
     {"settings.change", "Change"},
-    {"settings.namePrice", "A name change costs 12 coins."},
+    {"settings.namePrice", "A name change costs {namePrice} coins."},
     {"settings.copy", "Copy"},
     {"settings.copied", "Copied."},
     {"settings.version", "Version"},
@@ -50,7 +50,7 @@ constexpr UiWords kEnglish[] = {
     {"settings.language", "Language"},
     {"settings.save", "Save"},
     {"settings.rename.title", "Change name"},
-    {"settings.rename.question", "Change your name for 12 coins?"},
+    {"settings.rename.question", "Change your name for {namePrice} coins?"},
     {"settings.rename.empty", "Please write the new name."},
     {"settings.rename.lackCoins", "You do not have enough coins. Please top up your coins."},
     {"settings.rename.failed", "Change failed"},
@@ -62,7 +62,7 @@ constexpr UiWords kEnglish[] = {
     {"story.next.failed", "The next story could not be loaded."},
     {"story.toMain", "To main"},
     {"story.open", "Continue"},
-    {"story.openForCoins", "Continue\n4 coins"},
+    {"story.openForCoins", "Continue\n{episodePrice} coins"},
     {"story.openAgain", "Continue\nTry again"},
     {"story.tryAgain", "Please try again."},
     {"story.lackCoins", "You do not have enough coins.\nWould you like to buy coins?"},
@@ -155,7 +155,7 @@ constexpr UiWords kEnglish[] = {
     {"save.done.title", "Saved"},
     {"save.done.message", "Your story has been saved."},
     {"slots.buy.title", "Buy a slot"},
-    {"slots.buy.questionPrice", "Would you like to add a slot?\n(12 coins)"},
+    {"slots.buy.questionPrice", "Would you like to add a slot?\n({slotPrice} coins)"},
     {"history.title", "Past lines"},
     {"common.bought", "Purchased"},
     {"coins.lack.titleSpaced", "Not enough coins"},
@@ -170,7 +170,7 @@ constexpr UiWords kEnglish[] = {
     {"shop.tab.coins", "Coins"},
     {"shop.tab.free", "Free coins"},
     {"shop.slot.name", "Save slot +1"},
-    {"shop.slot.price", "12 coins · up to 16 slots"},
+    {"shop.slot.price", "{slotPrice} coins · up to {slotLimit} slots"},
     {"shop.coins.note", "Coin packs are on their way.\nGet coins on the free coins tab."},
     {"shop.coins.goFree", "Get free coins"},
     {"shop.free.header", "Install a mansion and get coins"},
@@ -245,6 +245,12 @@ constexpr UiWords kEnglish[] = {
     {"save.slot.empty", "Empty slot"},
     {"save.slot.locked", "Locked slot · {0} coins"},
     {"main.load", "Load"},
+    // Card rows, the title and the gallery's locked cells.
+    {"chip.episodePrice", "{episodePrice} coins"},
+    {"selection.chip.open", "Open"},
+    {"main.subtitle", "A Tale of Velmora Manor"},
+    {"gallery.locked", "This picture is not open yet.\nPlay on in the story to open it."},
+    {"shop.chip.claimed", "Claimed"},
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/media/NullAudioDevice.h"
 #include "engine/media/Wav.h"
 #include "game/ResetProcessState.h"
-#include "game/settings/SoundManager.h"
+#include "game/common/SoundManager.h"
 #include "tests/harness/Harness.h"
 
 namespace {

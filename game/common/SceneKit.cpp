@@ -1,4 +1,4 @@
-#include "game/scenes/SceneKit.h"
+#include "game/common/SceneKit.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/scenes/Skin.h"
+#include "game/common/Skin.h"
 
 namespace game::kit {
 
