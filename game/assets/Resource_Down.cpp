@@ -14,7 +14,6 @@
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/common/UiText.h"
-#include "game/startup/InitManager.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
 
@@ -29,13 +28,12 @@ void Resource_Down::Reset() {
 
 void Resource_Down::Awake() {
   ins = this;  // the newest story screen's downloader is the one the readers use
-  if (InitManager::assetUrl.empty())
-    InitManager::assetUrl = ServerTool::settings().fallbackAssetBase;
-  assetsFolder = InitManager::isAdmin ? "assets_test" : "assets";
+  if (ServerTool::assetUrl.empty()) ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
+  assetsFolder = ServerTool::isAdmin ? "assets_test" : "assets";
   const std::string& name = StoryManager::assetUrl;
   for (BundleType type : kBundleTypes)
-    bundleURL[SlotOf(type)] = InitManager::assetUrl + assetsFolder + "/" + name + "/" + name +
-                              bundleTypeStr[SlotOf(type)];
+    bundleURL[SlotOf(type)] =
+        ServerTool::assetUrl + assetsFolder + "/" + name + "/" + name + bundleTypeStr[SlotOf(type)];
   if (LoadingUI) LoadingUI->SetActive(true);
   if (Loading_progress) {
     Loading_progress->minValue = 0;

@@ -245,6 +245,12 @@ constexpr UiWords kEnglish[] = {
     {"save.slot.empty", "Empty slot"},
     {"save.slot.locked", "Locked slot · {0} coins"},
     {"main.load", "Load"},
+    // Card rows, the title and the gallery's locked cells.
+    {"chip.episodePrice", "{episodePrice} coins"},
+    {"selection.chip.open", "Open"},
+    {"main.subtitle", "A Tale of Velmora Manor"},
+    {"gallery.locked", "This picture is not open yet.\nPlay on in the story to open it."},
+    {"shop.chip.claimed", "Claimed"},
 };
 
 }  // namespace

@@ -244,6 +244,12 @@ constexpr UiWords kKorean[] = {
     {"save.slot.empty", "빈 슬롯"},
     {"save.slot.locked", "잠긴 슬롯 · {0}코인"},
     {"main.load", "이어하기"},
+    // Card rows, the title and the gallery's locked cells.
+    {"chip.episodePrice", "{episodePrice}코인"},
+    {"selection.chip.open", "열림"},
+    {"main.subtitle", "벨모라 저택 이야기"},
+    {"gallery.locked", "아직 열리지 않은 그림입니다.\n이야기를 진행하면 열립니다."},
+    {"shop.chip.claimed", "받음"},
 };
 
 }  // namespace

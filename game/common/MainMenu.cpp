@@ -1,9 +1,5 @@
 #include "game/common/MainMenu.h"
 
-#include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
-#include "game/story/StoryManager.h"
-
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
@@ -29,18 +25,7 @@ void MainMenu::OnOffBtns(bool state) {
 }
 
 void MainMenu::ShowPrologue() {
-  StartNewGame(app());
-}
-
-void StartNewGame(engine::App& app) {
-  NewStart() = true;
-  // Moved in rather than assigned from literals: GCC 12 warns falsely (-Wrestrict) on those.
-  StoryManager::story = std::string("prologue");
-  StoryManager::ch = std::string("0");
-  StoryManager::ep = std::string("0");
-  StoryManager::assetUrl = std::string("prologue");
-  GetScript::curLine = 0;
-  app.scenes().Load("Story");
+  if (onPrologue) onPrologue();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The menu bar that survives scene changes: scene navigation with the current entry
 // highlighted, and the story and prologue buttons.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class MainMenu : public engine::Behaviour {
   engine::Ref<engine::Object> prologueObj;
   std::vector<engine::Ref<engine::Image>> btnImg;  // one per menu entry, as menuName
   std::vector<std::string> menuName = {"Main", "Gallery", "MyVell", "Shop"};
+  // What the prologue button starts; the scene builder gives it (a new game, in story/).
+  std::function<void()> onPrologue;
 
   // Loads the scene unless it is the one shown, hiding the story buttons and highlighting it.
   void MoveScene(const std::string& sceneName);
@@ -29,8 +32,5 @@ class MainMenu : public engine::Behaviour {
   // Starts the prologue as a new game.
   void ShowPrologue();
 };
-
-// A new game: the prologue from its first line, opened as a new start.
-void StartNewGame(engine::App& app);
 
 }  // namespace game

@@ -8,13 +8,13 @@
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Split.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "engine/net/Json.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/GameManager.h"
 #include "game/common/ServerTool.h"
-#include "game/story/TextUnits.h"
 
 namespace game {
 
@@ -56,7 +56,7 @@ std::optional<std::string> Member(const nlohmann::json& record, std::string_view
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
-  return SplitAt(text, '\n');
+  return engine::SplitAt(text, '\n');
 }
 
 std::string ApiUrl(std::string_view path) {

@@ -152,6 +152,9 @@ void ServerTool::Reset() {
   dataURL.clear();
   LocalUID.clear();
   uidFile = "velmora_id.json";
+  userName.clear();
+  assetUrl.clear();
+  isAdmin = false;
   State() = Configured{};
 }
 

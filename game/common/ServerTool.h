@@ -21,6 +21,10 @@ class ServerTool {
   static inline std::string dataURL;  // the game API base
   static inline std::string LocalUID;
   static inline std::string uidFile = "velmora_id.json";
+  // Filled by the boot, live for the process across scene changes.
+  static inline std::string userName;  // the player's name (`last_name`)
+  static inline std::string assetUrl;  // the asset server base
+  static inline bool isAdmin = false;  // a tester's uid; never cleared within a process
 
   // Takes the bases from the settings and the version, identifier and data folder from the
   // device (App::services()). The scene registration calls it before anything runs.

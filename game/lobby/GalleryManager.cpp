@@ -11,7 +11,6 @@
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/lobby/PictureCache.h"
-#include "game/startup/InitManager.h"
 
 namespace game {
 
@@ -107,7 +106,7 @@ engine::Task<> GalleryManager::SetIllust(int param, int filling) {
     std::shared_ptr<engine::Sprite> picture;
     if (auto segment = PictureAddressSegment(*open)) {
       ImageReply image =
-          co_await FetchImage(app(), InitManager::assetUrl + "illust/" + *segment + ".png");
+          co_await FetchImage(app(), ServerTool::assetUrl + "illust/" + *segment + ".png");
       if (image.reply.Failed()) Log::Warning(Cat("illustration ", *open, ": ", image.reply.error));
       picture = image.sprite;
     } else {

@@ -21,6 +21,7 @@
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
 #include "game/story/ScriptSpeed.h"
+#include "game/story/StartNewGame.h"
 #include "game/story/StoryManager.h"
 
 namespace game {

@@ -6,9 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/CardRow.h"
 #include "game/common/Endpoints.h"
 #include "game/common/Platform.h"
 #include "game/common/SceneKit.h"
+#include "game/common/ServerTool.h"
 #include "game/common/Skin.h"
 #include "game/common/SoundManager.h"
 #include "game/lobby/BalanceChip.h"
@@ -18,12 +20,12 @@
 #include "game/lobby/SelectMain.h"
 #include "game/lobby/TableContent.h"
 #include "game/lobby/TableSlot.h"
+#include "game/lobby/TitlePuppet.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/scenes/Survivors.h"
 #include "game/scenes/TabLook.h"
 #include "game/settings/SettingManager.h"
-#include "game/startup/InitManager.h"
 
 namespace game {
 
@@ -158,9 +160,10 @@ void BuildSelection(Object* root, MainManager& main) {
                                    Ui("character." + std::to_string(c)),
                                    {0.1f + 0.2f * (c - 1), 0.5f}, {0, 0}, {130, 80});
     select.charImgs.emplace_back(button.object().GetComponent<engine::Image>());
-    kit::LookAsTab(button);
+    kit::LookAsTab(button, kit::TabStyle::UnderlinedOnLight);
     button.onClick.AddListener(s, [s, c] { s->ClickChange(c); });
   }
+  kit::TabRule(characters, 680);
 
   Object* list = kit::Box(panel, "EpisodeList", {0.5f, 0}, {0, 870}, {680, 380}, Color::Clear());
   list->GetComponent<engine::Image>()->raycastTarget = true;
@@ -176,16 +179,12 @@ void BuildSelection(Object* root, MainManager& main) {
   scroll.content = content;
   select.slotParent = content;
 
-  // The row template, outside the list.
-  auto& rowButton = kit::PushButton(panel, "EpisodeRow", "", {0.5f, 0}, {0, 0}, {680, 80});
-  Object* row = &rowButton.object();
+  // The row template, outside the list: a card with the story mark at the left (the gold
+  // illustration mark on the episodes that carry one), the title and the state chip.
+  Object* row = kit::CardRow(panel, "EpisodeRow", {0.5f, 0}, {0, 0}, {680, 88}, 76).row;
   auto& rowContent = row->AddComponent<TableContent>();
-  Object* lock = kit::Box(row, "lock", {1, 0.5f}, {-40, 0}, {40, 40}, Color::Rgb(80, 60, 70));
-  lock->GetComponent<engine::Image>()->raycastTarget = false;
-  kit::Label(lock, "Text", Ui("common.locked"), kit::kCenter, {0, 0}, {60, 40}, 16).color =
-      Color::White();
-  Object* illust = kit::Box(row, "illust", {0, 0.5f}, {40, 0}, {40, 40}, Color::Rgb(250, 210, 120));
-  illust->GetComponent<engine::Image>()->raycastTarget = false;
+  kit::Icon(row, "mark", "icon_story", {0, 0.5f}, {42, 0}, 36, kit::kRoseInk);
+  kit::Icon(row, "illust", "icon_gallery", {0, 0.5f}, {42, 0}, 36, kit::kGold);
   row->SetActive(false);
   select.slotObj = &rowContent;
 
@@ -207,13 +206,38 @@ void BuildSelection(Object* root, MainManager& main) {
   panel->SetActive(false);
 }
 
+// The logo with its subtitle in the language in force, and the chosen character standing
+// between the logo and the main button.
+void BuildTitle(engine::App& app, Object* root) {
+  Object* stage = kit::Box(root, "Stage", {0.5f, 0}, {0, 625}, {600, 560}, Color::Clear());
+  stage->GetComponent<engine::Image>()->raycastTarget = false;
+  auto& puppet = stage->AddComponent<TitlePuppet>();
+  puppet.scale = {0.6f, 0.6f};
+
+  auto& title = kit::Label(root, "Title", "Velmora", {0.5f, 0}, {0, 230}, {600, 120}, 56);
+  if (kit::SkinSprite(app, "ui_logo")) {
+    title.color = Color::Clear();  // the logo says it
+    Object* logo = kit::Box(root, "Logo", {0.5f, 0}, {0, 250}, {600, 220}, Color::White());
+    kit::Skin(*logo->GetComponent<engine::Image>(), "ui_logo", Color::White());
+    logo->GetComponent<engine::Image>()->raycastTarget = false;
+  }
+  auto& subtitle =
+      kit::Label(root, "Subtitle", Ui("main.subtitle"), {0.5f, 0}, {0, 322}, {320, 40}, 26);
+  subtitle.color = kit::kGold;
+  // Gold rules either side of it.
+  for (float x : {-230.f, 230.f})
+    kit::Box(root, "Rule", {0.5f, 0}, {x, 322}, {120, 2}, kit::kGold)
+        ->GetComponent<engine::Image>()
+        ->raycastTarget = false;
+}
+
 // The player's name and the balance chip, top left and top right.
 void BuildIdentity(Object* root) {
   Object* name = kit::Box(root, "PlayerName", {0, 0}, {190, 64}, {340, 64}, kit::kPlum);
   kit::Skin(*name->GetComponent<engine::Image>(), "ui_dark", kit::kPlum);
   name->GetComponent<engine::Image>()->raycastTarget = false;
   // The player's own name, as the server keeps it, in every language.
-  kit::Label(name, "NameText", InitManager::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
+  kit::Label(name, "NameText", ServerTool::userName, kit::kCenter, {0, 0}, {300, 52}, 26).color =
       Color::White();
 
   Object* chip = kit::Box(root, "Balance", {1, 0}, {-120, 64}, {200, 64}, kit::kPlum);
@@ -241,13 +265,7 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
   auto& backdrop =
       *kit::Fill(root, "Background", Color::Rgb(236, 220, 228))->GetComponent<engine::Image>();
   kit::Skin(backdrop, "ui_keyart", Color::Rgb(236, 220, 228));
-  auto& title = kit::Label(root, "Title", "Velmora", {0.5f, 0}, {0, 250}, {600, 120}, 56);
-  if (kit::SkinSprite(app, "ui_logo")) {
-    title.color = Color::Clear();  // the logo says it
-    Object* logo = kit::Box(root, "Logo", {0.5f, 0}, {0, 250}, {600, 220}, Color::White());
-    kit::Skin(*logo->GetComponent<engine::Image>(), "ui_logo", Color::White());
-    logo->GetComponent<engine::Image>()->raycastTarget = false;
-  }
+  BuildTitle(app, root);
   BuildIdentity(root);
 
   auto& main = root->AddComponent<MainManager>();
@@ -284,7 +302,7 @@ void BuildMainScene(engine::App& app, const Settings& settings) {
       // A column of small round actions down the right edge, each an icon over its name.
       button =
           &kit::SecondaryButton(buttons, entry.name, Ui(entry.label), {1, 0},
-                                {-72, 330.f + 116.f * static_cast<float>(small++)}, {104, 104});
+                                {-72, 380.f + 116.f * static_cast<float>(small++)}, {104, 104});
       auto* text = button->object().Find("Text")->GetComponent<engine::Text>();
       auto* rect = button->object().Find("Text")->GetComponent<engine::RectTransform>();
       rect->Place(kit::kCenter, {0, 30}, {96, 30});

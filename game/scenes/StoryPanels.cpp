@@ -11,7 +11,7 @@
 #include "game/lobby/LoadGame.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/scenes/SettingPanel.h"
-#include "game/shop/BuySlot.h"
+#include "game/story/BuySlot.h"
 #include "game/story/EscapeController.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
@@ -269,7 +269,9 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   story.adminButton = &admin.object();
 
   LoadGame& load = BuildStoryLoadPanel(layer, menu.Menulist.get());
-  menu.LoadPanel = &load;
+  menu.openLoadPanel = [panel = engine::Ref<LoadGame>(&load)] {
+    if (panel) panel->GoScene("load");
+  };
 
   auto& escape = layer->AddComponent<EscapeController>();
   escape.loadPanel = load.LoadUI;

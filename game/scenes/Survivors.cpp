@@ -10,6 +10,7 @@
 #include "game/common/SceneKit.h"
 #include "game/common/Skin.h"
 #include "game/startup/PushManager.h"
+#include "game/story/StartNewGame.h"
 
 namespace game {
 
@@ -87,6 +88,7 @@ engine::Object* EnsureMenuBar(engine::App& app) {
       kit::PushButton(root, "Prologue", Ui("menu.prologue"), {0.5f, 1}, {150, -190}, {260, 90});
   menu.storyViewObj = &story.object();
   menu.prologueObj = &prologue.object();
+  menu.onPrologue = [&app] { StartNewGame(app); };
   prologue.onClick.AddListener(&menu, [&menu] { menu.ShowPrologue(); });
   menu.ChangeMenuColor("Main");
   root->SetActive(false);  // the main screen shows it

@@ -23,7 +23,6 @@
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/shop/ShopManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/ScriptSpeed.h"
 
 namespace game {
@@ -96,7 +95,7 @@ void SettingManager::Hide() {
 // Every opening shows what holds now: the panel outlives scenes, the name changes at the boot
 // and on this panel, and the volumes may have moved without being saved.
 void SettingManager::OnEnable() {
-  if (Username) Username->placeholder = InitManager::userName;
+  if (Username) Username->placeholder = ServerTool::userName;
   if (uid) uid->text = ServerTool::GetUID();
   if (version) version->text = ServerTool::version;
   if (username_popup) username_popup->SetActive(false);
@@ -174,7 +173,7 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
       return;
   }
   if (result.record.text.empty()) return;  // recorded by an earlier attempt
-  InitManager::userName = result.record.text;
+  ServerTool::userName = result.record.text;
   if (Username) {
     Username->placeholder = result.record.text;
     Username->SetText("");

@@ -57,13 +57,24 @@ std::optional<std::vector<std::string>> UidList(const Reply& reply) {
   return SplitLines(*content);
 }
 
+// The puppet download reports to this screen's loading line and bar while one is up, and
+// waits for the tester check of the boot that handed over.
+Puppet_Down::Watch PuppetWatch() {
+  Puppet_Down::Watch watch;
+  watch.loading = [](const std::string& text) { Init_UIManager::Loading(text); };
+  watch.bundleIn = [] {
+    if (!Init_UIManager::ins || !Init_UIManager::ins->loadingBar) return;
+    engine::Slider& bar = *Init_UIManager::ins->loadingBar;
+    bar.SetValue(bar.value() + 10);
+  };
+  watch.testerChecked = [] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; };
+  return watch;
+}
+
 }  // namespace
 
 void InitManager::ResetStatics() {
   ins = nullptr;
-  userName.clear();
-  assetUrl.clear();
-  isAdmin = false;
 }
 
 void InitManager::Awake() {
@@ -122,16 +133,16 @@ engine::Task<> InitManager::Boot() {
 engine::Task<bool> InitManager::GetConfig() {
   Loading(Tr("boot.loadingConfig"));
   Reply reply = co_await ApiGet(app(), "get_config.php");
-  if (reply.Failed()) assetUrl = ServerTool::settings().fallbackAssetBase;
+  if (reply.Failed()) ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
   if (!GoesOn(reply, "GetConfig Fail! : " + reply.url)) co_return false;
   auto record = FirstRecord(reply, "config");
   if (!record) co_return false;
   std::string configured = Member(*record, "asset_url").value_or("");
   if (UsableAssetBase(configured)) {
-    assetUrl = configured;
+    ServerTool::assetUrl = configured;
   } else {
     Log::Warning("config asset_url is not a usable base; the fallback asset base serves");
-    assetUrl = ServerTool::settings().fallbackAssetBase;
+    ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
   }
   Loading(Tr("boot.checkingConfig"));
   co_return true;
@@ -141,12 +152,12 @@ engine::Task<bool> InitManager::CheckConfigNetwork() {
   // The configured base once, then the fallback base while this screen's retries last.
   for (;;) {
     Loading(Tr("boot.checkingServer"));
-    Reply reply = co_await UrlGet(app(), assetUrl);
+    Reply reply = co_await UrlGet(app(), ServerTool::assetUrl);
     Log::Info(Cat("CheckConfigNetwork Data : ", reply.text.substr(0, 200)));
     if (!reply.Failed()) co_return true;  // the probe does not read the body
-    PostErrorLog(assetUrl + " 연결안됨");
+    PostErrorLog(ServerTool::assetUrl + " 연결안됨");
     if (CheckCount >= 3) break;
-    assetUrl = ServerTool::settings().fallbackAssetBase;
+    ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
     ++CheckCount;
   }
   PostErrorLog("모든 서버 연결안됨");
@@ -230,11 +241,11 @@ engine::Task<> InitManager::CheckAdmin() {
   const std::string uid = ServerTool::GetUID();
   for (const auto& line : *uids)
     if (line == uid) {
-      isAdmin = true;
+      ServerTool::isAdmin = true;
       break;
     }
   isAdminCheckEnd = true;
-  Log::Info(Cat("isAdmin ", isAdmin, " isAdminCheckEnd ", isAdminCheckEnd));
+  Log::Info(Cat("isAdmin ", ServerTool::isAdmin, " isAdminCheckEnd ", isAdminCheckEnd));
 }
 
 engine::Task<bool> InitManager::CheckVersion() {
@@ -314,8 +325,8 @@ void InitManager::EnableSubmit() {
 
 void InitManager::GetLastName(const nlohmann::json& userRecord) {
   Loading(Tr("boot.loadingName"));
-  userName = Member(userRecord, "last_name").value_or("");
-  Log::Info(Cat("userName ", userName));
+  ServerTool::userName = Member(userRecord, "last_name").value_or("");
+  Log::Info(Cat("userName ", ServerTool::userName));
   if (ui && ui->signUpBox) ui->signUpBox->SetActive(false);
   // Listen before the download starts: bundles found in the cache fill the bar at once.
   if (!barListening_ && ui && ui->loadingBar) {
@@ -324,7 +335,10 @@ void InitManager::GetLastName(const nlohmann::json& userRecord) {
       if (value == 100) StartTask(WaitIntro());
     });
   }
-  if (Puppet_Down::ins) Puppet_Down::ins->isAdminCheck();
+  if (Puppet_Down* down = Puppet_Down::ins.get()) {
+    down->watch = PuppetWatch();
+    down->isAdminCheck();
+  }
   EnableSubmit();
 }
 

@@ -23,10 +23,6 @@ struct Reply;
 class InitManager : public engine::Behaviour {
  public:
   static inline engine::Ref<InitManager> ins;
-  // Live for the process, across scene changes.
-  static inline std::string userName;  // the player's name (`last_name`)
-  static inline std::string assetUrl;  // the asset server base
-  static inline bool isAdmin = false;  // a tester's uid; never cleared within a process
 
   // The screen's widgets; set by the scene builder.
   engine::Ref<Init_UIManager> ui;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Split.h"
 #include "engine/net/Json.h"
 #include "game/story/EpisodeReply.h"
 #include "game/story/ScriptLine.h"
@@ -10,7 +11,7 @@
 namespace game {
 
 std::vector<std::string> SplitScriptLines(std::string_view content) {
-  return SplitAt(content, '\n');
+  return engine::SplitAt(content, '\n');
 }
 
 namespace {

@@ -16,7 +16,6 @@
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/EpisodeScript.h"
 #include "game/story/FadeAni.h"
 #include "game/story/ReplaceName.h"
@@ -59,7 +58,7 @@ void GetScript::Awake() {
   }
   orignText.clear();
   Log::Info(Cat("ep", StoryManager::ep));
-  Log::Info(Cat("스토리씬 관리자 체크 : ", InitManager::isAdmin ? "True" : "False"));
+  Log::Info(Cat("스토리씬 관리자 체크 : ", ServerTool::isAdmin ? "True" : "False"));
   // A touch before the first line is shown would find no lines and end the episode.
   SetTouchBlocked(true);
   StartTask(
@@ -80,7 +79,7 @@ void GetScript::Start() {
 
 engine::Task<> GetScript::GetStory(std::string story, std::string ch, std::string ep, bool global) {
   using engine::PercentEncode;
-  std::string path = InitManager::isAdmin ? "get_script_test.php" : "get_script.php";
+  std::string path = ServerTool::isAdmin ? "get_script_test.php" : "get_script.php";
   if (global) {
     path +=
         Cat("?mode=get_global&story=", PercentEncode(story), "&character=", PercentEncode(ch),
@@ -225,11 +224,11 @@ GetScript::Next GetScript::RunCommand(ScriptLine line) {
   std::string& payload = line.payload;
   switch (line.kind) {
     case LineKind::PlayerLine:
-      if (whoText) whoText->text = InitManager::userName;
+      if (whoText) whoText->text = ServerTool::userName;
       return ShowLine(std::move(payload), Spoken::Yes);
     case LineKind::SpeakerLine:
       if (whoText) whoText->text = line.speaker;
-      return ShowLine(ReplaceName(payload, InitManager::userName), Spoken::Yes);
+      return ShowLine(ReplaceName(payload, ServerTool::userName), Spoken::Yes);
     case LineKind::Narration:
       if (whoText) whoText->text.clear();
       return ShowLine(std::move(payload), Spoken::No);

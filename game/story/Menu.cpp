@@ -7,7 +7,6 @@
 #include "engine/ui/Toggle.h"
 #include "game/common/PopupManager.h"
 #include "game/common/UiText.h"
-#include "game/lobby/LoadGame.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/story/GetScript.h"
@@ -104,14 +103,14 @@ void Menu::ClickMenu(const std::string& name) {
     HideLists();
     Show(SettingUI, true);
     app().transcript().Write("panel", "settings");
-  } else if (name == "Load" && LoadPanel) {
+  } else if (name == "Load" && openLoadPanel) {
     // Loading goes through the load panel: the save panel would offer to overwrite a save.
     if (manager) {
       Show(manager->PopupCanvas, false);
       Show(manager->Popup2, false);
     }
     HideLists();
-    LoadPanel->GoScene("load");
+    openLoadPanel();
   } else if (name == "Save" || name == "Load") {
     if (manager) {
       Show(manager->PopupCanvas, false);

@@ -2,6 +2,7 @@
 // The story screen's menu: one list per story kind (main, side, prologue) opened by the menu
 // button or the back key, with the way home (offering to save first), the settings panel and
 // the save panel, and the coin balance label. Opening a list stops auto mode.
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -15,8 +16,6 @@ class Text;
 
 namespace game {
 
-class LoadGame;
-
 class Menu : public engine::Behaviour {
  public:
   static inline engine::Ref<Menu> ins;
@@ -26,7 +25,8 @@ class Menu : public engine::Behaviour {
   // object "SettingUI" of the story screen; the menu only shows and hides it.
   engine::Ref<engine::Object> SettingUI, langPanel;
   engine::Ref<engine::Object> SavePanel;
-  engine::Ref<LoadGame> LoadPanel;       // the story screen's load panel, which "Load" opens
+  // Opens the story screen's load panel (the lobby's), which "Load" opens; the builder gives it.
+  std::function<void()> openLoadPanel;
   engine::Ref<engine::Text> Ok, Cancel;  // the labels of the story screen's two-button popup
   engine::Ref<engine::Text> coinText;
   bool toggleShow = false;  // the menu list of the story kind is open

@@ -1,5 +1,6 @@
 #include "game/story/ScriptLine.h"
 
+#include "engine/core/Split.h"
 #include "game/story/TextUnits.h"
 
 namespace game {
@@ -46,7 +47,7 @@ ScriptLine ClassifyLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitPieces(std::string_view payload) {
-  return SplitAt(payload, '_');
+  return engine::SplitAt(payload, '_');
 }
 
 std::optional<PuppetOrder> ParsePuppetPayload(std::string_view payload) {

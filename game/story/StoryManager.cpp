@@ -15,11 +15,11 @@
 #include "game/common/GameManager.h"
 #include "game/common/MainMenu.h"
 #include "game/common/PopupManager.h"
+#include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UiText.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PurchaseRunner.h"
-#include "game/startup/InitManager.h"
 #include "game/story/EpisodeRequests.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
@@ -123,7 +123,7 @@ void StoryManager::Awake() {
     GetScript::curLine = 0;
     StartTask(AutoGuide());
   }
-  Show(adminButton, InitManager::isAdmin);
+  Show(adminButton, ServerTool::isAdmin);
 }
 
 void StoryManager::Start() {

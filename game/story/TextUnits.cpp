@@ -135,18 +135,4 @@ std::string ValidUtf8(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    size_t cut = text.find(separator, start);
-    if (cut == std::string_view::npos) {
-      pieces.emplace_back(text.substr(start));
-      return pieces;
-    }
-    pieces.emplace_back(text.substr(start, cut - start));
-    start = cut + 1;
-  }
-}
-
 }  // namespace game

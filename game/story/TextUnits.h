@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace game {
 
@@ -24,9 +23,6 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // The text with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view utf8);
-
-// The pieces of a text cut at every separator, empty pieces kept: n separators, n + 1 pieces.
-std::vector<std::string> SplitAt(std::string_view text, char separator);
 
 inline bool IsHighSurrogate(char16_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;

@@ -14,12 +14,12 @@
 #include "game/common/MainMenu.h"
 #include "game/common/PopupManager.h"
 #include "game/common/SceneKit.h"
+#include "game/common/ServerTool.h"
 #include "game/common/UiText.h"
 #include "game/puppet/MasterInitCostume.h"
 #include "game/puppet/MasterMotionPlayer.h"
 #include "game/puppet/MasterSetting.h"
 #include "game/shop/CoinPurchase.h"
-#include "game/startup/InitManager.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"
@@ -339,7 +339,7 @@ void SelectVell::Acc_off() {
 
 void SelectVell::ShowSideStory() {
   if (curSideStoryId.empty()) return;
-  if (!IsOwned(curSideStoryId) && !InitManager::isAdmin) {
+  if (!IsOwned(curSideStoryId) && !ServerTool::isAdmin) {
     AskPurchase(curSideStoryId, sideStoryPrice_, sideBuyPopup.get());
     return;
   }
@@ -436,7 +436,7 @@ void SelectVell::ShowBackground(const std::string& id) {
 
 engine::Task<> SelectVell::LoadBackground(std::string id) {
   auto sprite =
-      co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Background, id);
+      co_await pictures_.Load(app(), ServerTool::assetUrl, WardrobePicture::Background, id);
   // A later choice of background may have come first.
   if (!sprite || wantedBg_ != id || !BackgroundImg) co_return;
   BackgroundImg->sprite = sprite;

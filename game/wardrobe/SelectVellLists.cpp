@@ -11,7 +11,6 @@
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/common/UiText.h"
-#include "game/startup/InitManager.h"
 #include "game/wardrobe/ItemSlot.h"
 #include "game/wardrobe/SelectVell.h"
 
@@ -57,8 +56,8 @@ engine::Task<> SelectVell::GetUserMyVell(int ch, std::string category) {
   } else if (!reply.Refused()) {
     Log::Warning(Cat("get_myvell : not a list: ", reply.text.substr(0, 80)));
   }
-  Log::Info(Cat("GetInfoCh_Test Admin : ", InitManager::isAdmin ? "True" : "False"));
-  co_await BuildList(serial, std::move(owned), ch, std::move(category), InitManager::isAdmin);
+  Log::Info(Cat("GetInfoCh_Test Admin : ", ServerTool::isAdmin ? "True" : "False"));
+  co_await BuildList(serial, std::move(owned), ch, std::move(category), ServerTool::isAdmin);
 }
 
 engine::Task<> SelectVell::GetInfoCh(int ch, std::string category) {
@@ -206,7 +205,7 @@ void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool ow
 
 engine::Task<> SelectVell::LoadThumb(std::string id, engine::Ref<ItemSlot> slot) {
   auto sprite =
-      co_await pictures_.Load(app(), InitManager::assetUrl, WardrobePicture::Thumbnail, id);
+      co_await pictures_.Load(app(), ServerTool::assetUrl, WardrobePicture::Thumbnail, id);
   if (!sprite || !slot || slot->object().name() != id || !slot->slotImg) co_return;
   slot->slotImg->sprite = sprite;
 }

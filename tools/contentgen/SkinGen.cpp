@@ -181,7 +181,9 @@ void DrawLogo(Canvas& c, const PictureRecipe& recipe, const TextPainter& text) {
     text.DrawCentred(c, recipe.title, w / 2, base + static_cast<float>(dy), size,
                      kPlum.WithAlpha(0.35f));
   text.DrawCentred(c, recipe.title, w / 2, base, size, kGold.Lighter(0.55f));
-  // Gold flourishes either side of the subtitle.
+  // The subtitle, in the language in force, is the game's own text under the word; a recipe
+  // may still bake one in.
+  if (recipe.subtitle.empty()) return;
   const float sub = text.FitSize(recipe.subtitle, h * 0.17f, w * 0.6f);
   const float subW = text.Measure(recipe.subtitle, sub);
   const float y = h * 0.84f;

@@ -20,8 +20,8 @@
 #include "game/assets/Resource_Down.h"
 #include "game/common/PopupManager.h"
 #include "game/common/SceneKit.h"
+#include "game/common/ServerTool.h"
 #include "game/scenes/KeepGoingObject.h"
-#include "game/startup/InitManager.h"
 #include "game/story/StoryManager.h"
 #include "tests/harness/GameHarness.h"
 
@@ -101,7 +101,7 @@ class ResourceDown : public ::testing::Test {
 };
 
 TEST_F(ResourceDown, NewEpisodeForATesterFetchesTheFourTestBundlesWithoutTheLoadingView) {
-  game::InitManager::isAdmin = true;
+  game::ServerTool::isAdmin = true;
   Open(/*resumed=*/false);
   EXPECT_FALSE(LoadingShown());  // hidden at once for a new episode
   EXPECT_TRUE(down().isDownloding);

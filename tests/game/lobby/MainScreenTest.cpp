@@ -6,8 +6,8 @@
 #include "engine/platform/DesktopDevice.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/PopupManager.h"
+#include "game/common/ServerTool.h"
 #include "game/lobby/MainManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -31,6 +31,26 @@ TEST_F(MainScreen, ThePromotionBoxShowsOnTheFirstOpeningOnly) {
   Relaunch();
   EXPECT_FALSE(Shown("MainPopups/QuenwickAppBox"));
   EXPECT_EQ(Lines("panel"), (std::vector<std::string>{"news"}));
+}
+
+// The title shows the chosen character standing; choosing another in the selection panel
+// puts that one there instead.
+TEST_F(MainScreen, TheTitleShowsTheChosenCharacterStanding) {
+  Boot();
+  h().Run(0.2);
+  EXPECT_EQ(Lines("title-puppet"), (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(Shown("Main/Stage/A"));
+  ASSERT_TRUE(h().Click("MainPopups/QuenwickAppBox/Close"));
+  ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
+  ASSERT_TRUE(h().Click("MenuBar/StoryView"));
+  Settle();
+  ASSERT_TRUE(h().Click("Main/tableContents/Characters/Char4"));
+  Settle();
+  ASSERT_TRUE(h().Click("Main/tableContents/Close"));
+  h().Run(0.2);
+  EXPECT_EQ(Lines("title-puppet"), (std::vector<std::string>{"1", "4"}));
+  EXPECT_TRUE(Shown("Main/Stage/D"));
+  EXPECT_EQ(h().Find("Main/Stage/A"), nullptr);
 }
 
 TEST_F(MainScreen, ClosingThePromotionWithoutNewsBringsTheMenuButtonsBack) {
@@ -67,8 +87,8 @@ TEST_F(MainScreen, OpeningDeletesTheTryOnKeysAndAsksForTheNotice) {
 TEST_F(MainScreen, TheTitleShowsThePlayersNameAndTheServersBalance) {
   g->server().SetOverride("getuser.php", "getCoinInfo", 200, "17");
   Boot();
-  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::InitManager::userName);
-  EXPECT_FALSE(game::InitManager::userName.empty());
+  EXPECT_EQ(Text("Main/PlayerName/NameText"), game::ServerTool::userName);
+  EXPECT_FALSE(game::ServerTool::userName.empty());
   EXPECT_EQ(Text("Main/Balance/Text"), "17");
   EXPECT_EQ(Lines("coins").back(), "17");
 

@@ -73,8 +73,10 @@ TEST_F(Selection, OpenRowsStartTheFirstLockedOneStartsTheLastOpenEndTheRestWait)
   EXPECT_EQ(Lines("episode"), (std::vector<std::string>{"1 | 제1화 | open", "2 | 제2화 | open",
                                                         "3 | 제3화 | end", "4 | 제4화 | locked"}));
   EXPECT_EQ(Text(kRows + "Ep3"), "Ep.3 제3화");
-  EXPECT_FALSE(Shown(kRows + "Ep2/lock"));
-  EXPECT_TRUE(Shown(kRows + "Ep3/lock"));
+  // The chip says an open row can be read, and what a locked one costs.
+  EXPECT_EQ(Text(kRows + "Ep2/chip"), "열림");
+  EXPECT_EQ(Text(kRows + "Ep3/chip"), "4코인");
+  EXPECT_EQ(Text(kRows + "Ep4/chip"), "4코인");
 
   struct Case {
     const char* row;

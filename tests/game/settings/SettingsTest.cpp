@@ -14,10 +14,10 @@
 #include "game/common/GameManager.h"
 #include "game/common/MainMenu.h"
 #include "game/common/PopupManager.h"
+#include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
 #include "game/settings/SettingManager.h"
 #include "game/shop/ShopManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/ScriptSpeed.h"
 #include "server/Store.h"
 #include "tests/harness/GameHarness.h"
@@ -130,7 +130,7 @@ TEST_P(NameChange, CostsTwelveCoinsAndNeedsAName) {
               "mode=changeName&uid=" + g.uid() + "&service=velmora&last_name=%EB%A0%88%EB%82%98");
   }
   EXPECT_EQ(Coins(), c.coinsAfter);
-  EXPECT_EQ(game::InitManager::userName, c.nameAfter);
+  EXPECT_EQ(game::ServerTool::userName, c.nameAfter);
   EXPECT_EQ(g.server().store().GetPlayer(g.uid())->lastName, c.nameAfter);
   const bool shortage = c.popup.starts_with("코인부족");
   EXPECT_EQ(game::ShopManager::isCoinShop, shortage);

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/common/ServerTool.h"
 #include "game/startup/InitManager.h"
 #include "tests/harness/GameHarness.h"
 
@@ -236,7 +237,7 @@ TEST(BootChain, ATesterUidTakesTestAssetsAndStaysATesterAfterAReload) {
   g.server().store().AddToList(server::UidList::Testers, g.uid());
   g.Launch();
   SignInAndBoot(g);
-  EXPECT_TRUE(game::InitManager::isAdmin);
+  EXPECT_TRUE(game::ServerTool::isAdmin);
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets_test/puppet_new/a").size(), 1u);
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets_test/puppet_new/e_motion").size(), 1u);
   size_t puppetRequests = 0, testRequests = 0;
@@ -253,7 +254,7 @@ TEST(BootChain, ATesterUidTakesTestAssetsAndStaysATesterAfterAReload) {
   g.server().SetOverride("get_script_test.php", "testuid", 500, "");
   ASSERT_TRUE(g.h().Click("Init/Loading/ReloadBtn"));
   ASSERT_TRUE(g.h().WaitForNetwork());
-  EXPECT_TRUE(game::InitManager::isAdmin);
+  EXPECT_TRUE(game::ServerTool::isAdmin);
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets_test/puppet_new/a").size(), 2u);
   EXPECT_TRUE(g.Requests("/starwick/admin/velmora/assets/puppet_new/a").empty());
   EXPECT_EQ(Bar(g), 100);
@@ -294,7 +295,7 @@ TEST(BootChain, MainOpensWhenTheBarIsFullOnlyAfterTheIntroEnds) {
   g.h().Frames(10);
   EXPECT_EQ(g.app().scenes().Current(), "Init");
   EXPECT_TRUE(g.RunUntilScene("Main", 4));
-  EXPECT_EQ(game::InitManager::userName, "아가씨");
+  EXPECT_EQ(game::ServerTool::userName, "아가씨");
 }
 
 TEST(BootChain, MainOpensWhenTheBarFillsAfterTheIntroHasEnded) {

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
-#include "game/startup/InitManager.h"
+#include "game/common/ServerTool.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -172,7 +172,7 @@ TEST(SignUp, ANewPlayerSignsUpThroughTheForm) {
   EXPECT_EQ(signUps[1].body, "uid=" + g.uid() + "&fuid=" + g.fakeAuth().user.userId +
                                  "&gid=" + engine::PercentEncode(g.fakeAuth().user.email) +
                                  "&service=velmora&coin=30&last_name=%20%20%20&version=1.0");
-  EXPECT_EQ(game::InitManager::userName, "   ");
+  EXPECT_EQ(game::ServerTool::userName, "   ");
   EXPECT_FALSE(g.h().IsShown("Init/SignUpBox"));
   // A new player is neither compared nor version-checked.
   EXPECT_TRUE(g.Requests("init.php").empty());

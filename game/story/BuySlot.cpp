@@ -1,4 +1,4 @@
-#include "game/shop/BuySlot.h"
+#include "game/story/BuySlot.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
