@@ -15,14 +15,15 @@ using engine::Object;
 
 namespace {
 
-constexpr engine::Vec2 kChipSize{156, 50};
+constexpr engine::Vec2 kChipSize{172, 50};
 constexpr float kChipRight = 20;  // the chip's gap to the row's right edge
 constexpr float kDetailGap = 6;
 
 struct ChipLook {
   Color face;
   Color ink;
-  const char* icon;  // null: words only
+  const char* icon;       // null: words only
+  bool iconInInk = true;  // false: the icon keeps its own colours (the coin)
 };
 
 ChipLook LookOf(ChipState state) {
@@ -37,6 +38,8 @@ ChipLook LookOf(ChipState state) {
       return {kGold, kInk, "icon_check"};
     case ChipState::Claimed:
       return {kMuted, Color::White(), "icon_check"};
+    case ChipState::Offer:
+      return {kBlush, kRoseInk, "icon_coin", false};
     case ChipState::Empty:
       break;
   }
@@ -116,7 +119,7 @@ void SetChip(Object& row, ChipState state, Caption words) {
     if (withIcon) {
       auto* image = icon->GetComponent<engine::Image>();
       image->sprite = SkinSprite(row.app(), look.icon);
-      image->color = image->sprite ? look.ink : Color::Clear();
+      image->color = !image->sprite ? Color::Clear() : look.iconInInk ? look.ink : Color::White();
     }
   }
   if (text) {

@@ -28,6 +28,7 @@ enum class ChipState {
   Worn,     // gold with a tick: in use now
   Claimed,  // grey with a tick: already received, nothing more to get
   Empty,    // cream with a quiet outline: nothing in it yet
+  Offer,    // blush with a gold coin: what it gives (the words say how much)
 };
 
 struct CardRowParts {
