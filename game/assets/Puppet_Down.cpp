@@ -3,24 +3,15 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Slider.h"
 #include "game/common/PopupManager.h"
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/common/UiText.h"
-#include "game/startup/InitManager.h"
-#include "game/startup/Init_UIManager.h"
 
 namespace game {
 
 using engine::Cat;
 using engine::Log;
-
-namespace {
-void Loading(const std::string& text) {
-  Init_UIManager::Loading(text);
-}
-}  // namespace
 
 void Puppet_Down::Awake() {
   if (!ins) ins = this;
@@ -28,6 +19,10 @@ void Puppet_Down::Awake() {
 
 void Puppet_Down::PostErrorLog(std::string errorLog) {
   game::PostErrorLog(*this, std::move(errorLog));
+}
+
+void Puppet_Down::Loading(const std::string& text) {
+  if (watch.loading) watch.loading(text);
 }
 
 void Puppet_Down::Tracer(const std::string& text) {
@@ -41,7 +36,7 @@ void Puppet_Down::isAdminCheck() {
 
 engine::Task<> Puppet_Down::AdminCheckComplete() {
   Loading(Tr("boot.puppets.checkingTester"));
-  engine::Until checked([] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; });
+  engine::Until checked([this] { return !watch.testerChecked || watch.testerChecked(); });
   co_await checked;
   Loading(Tr("boot.puppets.testerChecked"));
   StartDownload();
@@ -129,9 +124,7 @@ engine::Task<> Puppet_Down::DownloadBundle(std::string url, std::string name, in
 }
 
 void Puppet_Down::AddProgress() {
-  if (!Init_UIManager::ins || !Init_UIManager::ins->loadingBar) return;
-  engine::Slider& bar = *Init_UIManager::ins->loadingBar;
-  bar.SetValue(bar.value() + 10);
+  if (watch.bundleIn) watch.bundleIn();
 }
 
 engine::Task<> Puppet_Down::PuppetBundleDownCheck(double limitSeconds) {

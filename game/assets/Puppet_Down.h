@@ -4,6 +4,7 @@
 // screen's loading bar by 10; a watchdog reports to the server when the ten are not in
 // within 15 seconds.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,15 @@ class Puppet_Down : public engine::Behaviour {
   std::map<std::string, std::shared_ptr<engine::Bundle>> live;  // every bundle loaded, by name
   std::string processState;                                     // the trace of the downloads
 
+  // The screen that waits for the download, as the boot gives it when it hands over: where the
+  // loading lines go, what each bundle in moves (the bar), and the tester check to wait for.
+  struct Watch {
+    std::function<void(const std::string&)> loading;
+    std::function<void()> bundleIn;
+    std::function<bool()> testerChecked;
+  };
+  Watch watch;
+
   void isAdminCheck();
   engine::Task<> AdminCheckComplete();
   void StartDownload();
@@ -60,6 +70,7 @@ class Puppet_Down : public engine::Behaviour {
   void Awake() override;
 
  private:
+  void Loading(const std::string& text);
   void AddProgress();
 };
 

@@ -57,6 +57,20 @@ std::optional<std::vector<std::string>> UidList(const Reply& reply) {
   return SplitLines(*content);
 }
 
+// The puppet download reports to this screen's loading line and bar while one is up, and
+// waits for the tester check of the boot that handed over.
+Puppet_Down::Watch PuppetWatch() {
+  Puppet_Down::Watch watch;
+  watch.loading = [](const std::string& text) { Init_UIManager::Loading(text); };
+  watch.bundleIn = [] {
+    if (!Init_UIManager::ins || !Init_UIManager::ins->loadingBar) return;
+    engine::Slider& bar = *Init_UIManager::ins->loadingBar;
+    bar.SetValue(bar.value() + 10);
+  };
+  watch.testerChecked = [] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; };
+  return watch;
+}
+
 }  // namespace
 
 void InitManager::ResetStatics() {
@@ -321,7 +335,10 @@ void InitManager::GetLastName(const nlohmann::json& userRecord) {
       if (value == 100) StartTask(WaitIntro());
     });
   }
-  if (Puppet_Down::ins) Puppet_Down::ins->isAdminCheck();
+  if (Puppet_Down* down = Puppet_Down::ins.get()) {
+    down->watch = PuppetWatch();
+    down->isAdminCheck();
+  }
   EnableSubmit();
 }
 
