@@ -20,6 +20,19 @@ constexpr std::optional<ItemKind> ItemKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// The name of a kind, as ItemKindNamed reads it.
+constexpr std::string_view ItemKindName(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Clothes:
+      return "clothes";
+    case ItemKind::Accessory:
+      return "accessory";
+    case ItemKind::Background:
+      return "background";
+  }
+  return "clothes";
+}
+
 // The character whose list holds an item of this kind: 0 for a background, whatever
 // character asked.
 constexpr int ItemOwner(ItemKind kind, int character) {

@@ -14,9 +14,13 @@ json CatalogueJson(const std::vector<WardrobeItem>* items) {
   json data = json::array();
   if (items == nullptr) return data;
   for (const auto& item : *items) {
-    data.push_back({{"item", item.item},
-                    {"price", std::to_string(item.price)},
-                    {"isStory", item.isStory ? "true" : "false"}});
+    json entry = {{"item", item.item},
+                  {"price", std::to_string(item.price)},
+                  {"isStory", item.isStory ? "true" : "false"}};
+    // The request names no language, so every language's name goes along; a client that
+    // does not know the member passes it by.
+    if (!item.name.byLang.empty()) entry["name"] = item.name.byLang;
+    data.push_back(std::move(entry));
   }
   return data;
 }

@@ -296,7 +296,7 @@ void LoadCatalogue(Reader& r, const std::string& file, Catalogue& out) {
         const json& e = cat.value()[i];
         WardrobeItem item{r.Str(e, "item", where),
                           r.Int(e, "price", where, Presence::Optional, 0, 0, 1000000),
-                          r.Flag(e, "isStory", where)};
+                          r.Flag(e, "isStory", where), r.Local(e, "name", where)};
         if (!r.Failed() && !IsPlainFileName(item.item)) r.Fail(where + ": bad item id");
         items.push_back(std::move(item));
       }

@@ -43,6 +43,7 @@ struct WardrobeItem {
   std::string item;
   int price = 0;
   bool isStory = false;
+  LocalText name;  // what the wardrobe calls it, per language; may be empty
 };
 
 // Character number -> category -> items in display order.

@@ -29,6 +29,7 @@
 
 namespace game {
 
+using engine::ActiveSelf;
 using engine::Cat;
 using engine::Log;
 
@@ -49,6 +50,15 @@ MasterSetting* Model(int index) {
 
 }  // namespace
 
+void SelectVell::Bind(WardrobeWidgets widgets) {
+  w_ = std::move(widgets);
+  slots_ = w_.slots;
+}
+
+std::string SelectVell::Key(const char* prefix) const {
+  return Cat(prefix, curCh);
+}
+
 void SelectVell::Awake() {
   if (!ins) ins = this;
   WardrobePictures::EnsureFolders(app());
@@ -66,7 +76,7 @@ void SelectVell::OnDestroy() {
 }
 
 MasterInitCostume* SelectVell::Applier() const {
-  MasterSetting* model = Model(std::stoi(curCh) - 1);
+  MasterSetting* model = Model(curCh - 1);
   return model ? model->initCostume.get() : nullptr;
 }
 
@@ -75,11 +85,11 @@ void SelectVell::Work() {
     if (MasterSetting* model = Model(m)) model->object().SetActive(false);
   int selected = GameManager::ins ? GameManager::ins->mainSelChar : 1;
   if (selected < 1 || selected > kPuppetTypeCount) selected = 1;
-  LoadList(selected, "clothes");
-  engine::Show(Cover, true);
-  engine::Show(popup, false);
-  engine::Show(popup2, false);
-  engine::Show(loadingText, true);
+  LoadList(selected, rules::ItemKind::Clothes);
+  engine::Show(w_.Cover, true);
+  engine::Show(w_.popup, false);
+  engine::Show(w_.popup2, false);
+  engine::Show(w_.loadingText, true);
   HideSideStory();
   ShowCoinState();
   SelectCharacter(selected);
@@ -91,7 +101,7 @@ void SelectVell::ShowCoinState() {
   if (!panel) return;
   coinStateWasShown_ = panel->activeSelf();
   coinState_ = panel;
-  hideOBJs.emplace_back(panel);
+  w_.hideOBJs.emplace_back(panel);
   if (panel->activeSelf())
     CoinPurchase::Refresh();
   else
@@ -105,14 +115,14 @@ void SelectVell::Update() {
 
 void SelectVell::Back() {
   // This screen's own popups close before it leaves.
-  for (const auto& own : {popup2, sideBuyPopup, UIOffPopup}) {
+  for (const auto& own : {w_.popup2, w_.sideBuyPopup, w_.UIOffPopup}) {
     if (own && own->activeSelf()) {
       own->SetActive(false);
       return;
     }
   }
-  if (popup && popup->activeSelf() && popup_ok && popup_ok->activeSelf()) {
-    popup->SetActive(false);
+  if (ActiveSelf(w_.popup) && ActiveSelf(w_.popup_ok)) {
+    w_.popup->SetActive(false);
     return;
   }
   ClickBack();
@@ -123,10 +133,9 @@ void SelectVell::SelectCharacter(int num) {
   if (GameManager::ins) GameManager::ins->mainSelChar = num;
   int i = num - 1;
   for (int c = 0; c < kPuppetTypeCount; ++c)
-    if (charSelImg[c]) charSelImg[c]->color = c == i ? engine::Color::White() : kGray;
-  for (int c = 0; c < kPuppetTypeCount; ++c) engine::Show(Loading[c], false);
-  LoadingImg = Loading[i].get();
-  engine::Show(LoadingImg, true);
+    if (w_.charSelImg[c]) w_.charSelImg[c]->color = c == i ? engine::Color::White() : kGray;
+  for (int c = 0; c < kPuppetTypeCount; ++c) engine::Show(w_.Loading[c], false);
+  engine::Show(w_.Loading[i], true);
   if (MasterSetting* before = Model(beforeNum)) before->object().SetActive(false);
   if (MasterSetting* model = Model(i)) {
     model->object().SetActive(true);
@@ -135,54 +144,46 @@ void SelectVell::SelectCharacter(int num) {
   } else {
     Log::Warning(Cat("no puppet for character ", num));
   }
-  curCh = std::to_string(num);
-  curCategory = "clothes";
+  curCh = num;
+  curCategory = rules::ItemKind::Clothes;
   const engine::Prefs& prefs = app().prefs();
-  iclo = prefs.GetString("clothes_" + curCh);
-  ihair = prefs.GetString("hair_" + curCh);
-  iface = prefs.GetString("face_" + curCh);
+  iclo = prefs.GetString(Key("clothes_"));
+  ihair = prefs.GetString(Key("hair_"));
+  iface = prefs.GetString(Key("face_"));
   if (MasterInitCostume* applier = Applier()) {
     applier->init_clo = iclo;
     applier->init_hair = ihair;
     applier->init_face = iface;
   }
-  ClickTab("clothes");
-  std::string saved = prefs.GetString("background_" + curCh);
+  ClickTab(rules::ItemKind::Clothes);
+  std::string saved = prefs.GetString(Key("background_"));
   if (!saved.empty()) SetBg(saved);
   beforeNum = i;
 }
 
-void SelectVell::ClickTab(const std::string& name) {
-  struct Tab {
-    const char* category;
-    const char* title;
-    engine::Image* picture;
-    engine::Text* label;
-  };
-  const Tab tabs[] = {{"clothes", "wardrobe.tab.clothes", clothes_tab.get(), clothes_tabText.get()},
-                      {"accessory", "wardrobe.tab.accessory", acces_tab.get(), acces_tabText.get()},
-                      {"background", "wardrobe.tab.background", bg_tab.get(), bg_tabText.get()}};
-  for (const Tab& tab : tabs) {
-    bool on = name == tab.category;
-    if (on) ShowText(categoryText.get(), Ui(tab.title));
-    if (tab.picture) tab.picture->sprite = on ? onTab : offTab;
-    if (tab.label) tab.label->color = on ? engine::Color::Black() : engine::Color::White();
+void SelectVell::ClickTab(rules::ItemKind kind) {
+  for (size_t t = 0; t < kWardrobeTabs.size(); ++t) {
+    bool on = kWardrobeTabs[t] == kind;
+    if (on) ShowText(w_.categoryText.get(), Ui(Cat("wardrobe.tab.", rules::ItemKindName(kind))));
+    if (w_.tabs[t]) w_.tabs[t]->sprite = on ? w_.onTab : w_.offTab;
+    if (w_.tabTexts[t])
+      w_.tabTexts[t]->color = on ? engine::Color::Black() : engine::Color::White();
   }
   for (int i = 0; i < 3; ++i) {
     open = false;
     ClickArrowBtn();
   }
-  curCategory = name;
+  curCategory = kind;
   // The side-story button belongs to an item of the list being left.
   HideSideStory();
-  app().transcript().Write("tab", name);
-  LoadList(name == "background" ? 0 : std::stoi(curCh), name);
+  app().transcript().Write("tab", std::string(rules::ItemKindName(kind)));
+  LoadList(rules::ItemOwner(kind, curCh), kind);
 }
 
 void SelectVell::ClickArrowBtn() {
   open = !open;
-  auto* arrow = Arrow ? Arrow->GetComponent<engine::RectTransform>() : nullptr;
-  auto* panel = CenterTarget ? CenterTarget->GetComponent<engine::RectTransform>() : nullptr;
+  auto* arrow = w_.Arrow ? w_.Arrow->GetComponent<engine::RectTransform>() : nullptr;
+  auto* panel = w_.CenterTarget ? w_.CenterTarget->GetComponent<engine::RectTransform>() : nullptr;
   if (!open) {
     // Folded away: the item panel slides down below its tabs, so the whole character shows,
     // and the arrow turns to point up, where the panel comes back from.
@@ -191,25 +192,24 @@ void SelectVell::ClickArrowBtn() {
     return;
   }
   if (arrow) arrow->rotation = 0;
-  engine::Show(Cover, false);
+  engine::Show(w_.Cover, false);
   if (panel) panel->anchoredPosition = {0, 0};
 }
 
 void SelectVell::ClickTryOnButton(const std::string& price, const std::string& param) {
   Log::Info(Cat("ClickTryOnButton ", param));
   HideSideStory();
-  selectedPrice = price;
-  selectedItem = param;
-  if (curCategory == "background") {
+  if (curCategory == rules::ItemKind::Background) {
     SetBg(param);
     app().transcript().Write("try", Cat(curCh, " ", param));
+    MarkStates();
     return;
   }
   auto parts = SplitItemId(param);
   if (!parts) return;
   MasterInitCostume* applier = Applier();
   engine::Prefs& prefs = app().prefs();
-  const std::string& c = curCh;
+  const std::string c = std::to_string(curCh);
   if (parts->kind == "p" && parts->number == "1") {
     // The model's own outfit is worn at once: it is free for everyone.
     if (applier) {
@@ -235,23 +235,17 @@ void SelectVell::ClickTryOnButton(const std::string& price, const std::string& p
     return;
   }
   prefs.Save();
+  MarkStates();
   UpdateSideStory(param, price);
 }
 
-void SelectVell::ClickWearButton(const std::string& param, engine::Object* pressedCell) {
+void SelectVell::ClickWearButton(const std::string& param) {
   Log::Info(Cat("ClickWearButton ", param));
   engine::Prefs& prefs = app().prefs();
-  const std::string& c = curCh;
-  engine::Object* marker = pressedCell ? pressedCell->Find("Wearing") : nullptr;
-  auto move = [marker](engine::Ref<engine::Object>& before) {
-    engine::Show(before, false);
-    if (marker) marker->SetActive(true);
-    before = marker;
-  };
-  if (curCategory == "background") {
+  const std::string c = std::to_string(curCh);
+  if (curCategory == rules::ItemKind::Background) {
     prefs.SetString("background_" + c, param);
     SetBg(param);
-    move(beforeObj_b);
   } else {
     auto parts = SplitItemId(param);
     if (!parts || (parts->kind != "p" && parts->kind != "h" && parts->kind != "f")) return;
@@ -269,62 +263,61 @@ void SelectVell::ClickWearButton(const std::string& param, engine::Object* press
       prefs.DeleteKey("hairTest_" + c);
       if (applier) applier->before_hair = prefs.GetString("hair_" + c);
       prefs.SetString("hair_" + c, param);
-      move(beforeObj_h);
     } else {
       prefs.DeleteKey("faceTest_" + c);
       if (applier) applier->before_face = prefs.GetString("face_" + c);
       prefs.SetString("face_" + c, param);
-      move(beforeObj_f);
     }
-    if (curCategory == "clothes") move(beforeObj);
   }
   prefs.Save();
+  // The worn chip leaves the item worn before and goes to this one.
+  MarkStates();
   app().transcript().Write("wear", Cat(c, " ", param));
   bool carries = std::find(SideStoryId.begin(), SideStoryId.end(), param) != SideStoryId.end();
   Log::Info(Cat("SizdeStoryId Contains? : ", carries ? "True" : "False"));
-  UpdateSideStory(param, PriceOfSideStory(param));
+  const Entry* entry = Shown(param);
+  UpdateSideStory(param, entry ? entry->price : std::string());
 }
 
 void SelectVell::UpdateSideStory(const std::string& param, const std::string& price) {
   engine::Prefs& prefs = app().prefs();
   if (std::find(SideStoryId.begin(), SideStoryId.end(), param) != SideStoryId.end()) {
     Log::Info("SideStoryId 에 해당하는 param이 있음");
-    prefs.SetString("sideStory_" + curCh, param);
+    prefs.SetString(Key("sideStory_"), param);
     curSideStoryId = param;
     sideStoryPrice_ = price;
-    engine::Show(SideStoryBtn, true);
+    engine::Show(w_.SideStoryBtn, true);
     app().transcript().Write("sidestory", param);
   } else {
     Log::Info("SideStoryId 에 해당하는 param이 없음");
-    prefs.SetString("sideStory_" + curCh, "");
+    prefs.SetString(Key("sideStory_"), "");
     HideSideStory();
   }
   prefs.Save();
 }
 
 void SelectVell::HideSideStory() {
-  engine::Show(SideStoryBtn, false);
+  engine::Show(w_.SideStoryBtn, false);
 }
 
-std::string SelectVell::PriceOfSideStory(const std::string& id) const {
+const SelectVell::Entry* SelectVell::Shown(const std::string& id) const {
   for (const Entry& entry : shown_)
-    if (entry.item == id) return entry.price;
-  return {};
+    if (entry.item == id) return &entry;
+  return nullptr;
 }
 
 void SelectVell::DeleteTryOn() {
   engine::Prefs& prefs = app().prefs();
-  for (const char* key : {"clothesTest_", "hairTest_", "faceTest_"}) prefs.DeleteKey(key + curCh);
+  for (const char* key : {"clothesTest_", "hairTest_", "faceTest_"}) prefs.DeleteKey(Key(key));
   prefs.Save();
-  std::string saved = prefs.GetString("background_" + curCh);
+  std::string saved = prefs.GetString(Key("background_"));
   SetBg(saved.empty() ? "b_0" : saved);
+  MarkStates();
 }
 
 void SelectVell::Acc_off() {
   DeleteTryOn();
   HideSideStory();
-  // The background stays worn (its key is kept), so its marker stays too.
-  for (auto* marker : {&beforeObj, &beforeObj_h, &beforeObj_f}) engine::Show(*marker, false);
   if (MasterInitCostume* applier = Applier()) {
     applier->init_hair = ihair;
     applier->init_face = iface;
@@ -332,20 +325,22 @@ void SelectVell::Acc_off() {
     applier->before_face.clear();
   }
   engine::Prefs& prefs = app().prefs();
-  for (const char* key : {"hair_", "face_", "clothes_"}) prefs.SetString(key + curCh, "");
+  for (const char* key : {"hair_", "face_", "clothes_"}) prefs.SetString(Key(key), "");
   prefs.Save();
+  // The background stays worn (its key is kept); the model's own outfit is worn again.
+  MarkStates();
   app().transcript().Write("wear", Cat(curCh, " nothing"));
 }
 
 void SelectVell::ShowSideStory() {
   if (curSideStoryId.empty()) return;
   if (!IsOwned(curSideStoryId) && !ServerTool::isAdmin) {
-    AskPurchase(curSideStoryId, sideStoryPrice_, sideBuyPopup.get());
+    AskPurchase(curSideStoryId, sideStoryPrice_, w_.sideBuyPopup.get());
     return;
   }
   auto parts = SplitItemId(curSideStoryId);
   if (!parts) return;
-  StoryManager::SetLaunch("side", curCh, parts->number);
+  StoryManager::SetLaunch("side", std::to_string(curCh), parts->number);
   // A side story starts from its first line, never as a resumed or finished episode.
   StoryManager::isLoad = false;
   StoryManager::isEnd = false;
@@ -359,7 +354,7 @@ bool SelectVell::IsOwned(const std::string& id) const {
 }
 
 void SelectVell::PlayMotion(const std::string& motionFile) {
-  int i = std::stoi(curCh) - 1;
+  int i = curCh - 1;
   MasterSetting* model = Model(i);
   Puppet_Down* down = Puppet_Down::ins.get();
   if (!model || !model->motinPlayer || !down) return;
@@ -378,14 +373,14 @@ void SelectVell::PlayMotion(const std::string& motionFile) {
 
 void SelectVell::OnOffUI() {
   const engine::Prefs& prefs = app().prefs();
-  std::string saved = prefs.GetString("background_" + curCh);
-  bool tryingOn = prefs.HasKey("clothesTest_" + curCh) || prefs.HasKey("hairTest_" + curCh) ||
-                  prefs.HasKey("faceTest_" + curCh);
+  std::string saved = prefs.GetString(Key("background_"));
+  bool tryingOn = prefs.HasKey(Key("clothesTest_")) || prefs.HasKey(Key("hairTest_")) ||
+                  prefs.HasKey(Key("faceTest_"));
   if (tryingOn || (curBg != saved && curBg != "b_0")) {
-    if (UIOffPopup && !UIOffPopup->activeSelf()) {
-      UIOffPopup->SetActive(true);
-      app().transcript().Write("popup", Cat(kit::TextOfChild(*UIOffPopup, "title"), " | ",
-                                            kit::TextOfChild(*UIOffPopup, "content")));
+    if (w_.UIOffPopup && !w_.UIOffPopup->activeSelf()) {
+      w_.UIOffPopup->SetActive(true);
+      app().transcript().Write("popup", Cat(kit::TextOfChild(*w_.UIOffPopup, "title"), " | ",
+                                            kit::TextOfChild(*w_.UIOffPopup, "content")));
     }
     return;
   }
@@ -394,19 +389,23 @@ void SelectVell::OnOffUI() {
 
 engine::Task<> SelectVell::HideUiUntilTouch() {
   std::vector<bool> shown;
-  for (const auto& o : hideOBJs) shown.push_back(o && o->activeSelf());
-  for (const auto& o : hideOBJs) engine::Show(o, false);
+  for (const auto& o : w_.hideOBJs) shown.push_back(o && o->activeSelf());
+  for (const auto& o : w_.hideOBJs) engine::Show(o, false);
   uiHidden_ = true;
   if (GameManager* game = GameManager::ins.get(); game && game->mainMenu)
     game->mainMenu->object().SetActive(false);
   app().transcript().Write("view", "off");
+  // Nothing else on screen says how to come back.
+  engine::Show(w_.viewHint, true);
+  app().transcript().Write("view-hint", Tr("wardrobe.view.hint"));
   // The press that brought the view mode on must be over first.
   co_await engine::NextFrame();
   co_await engine::Until([this] { return app().input().pointerDown; });
-  for (size_t i = 0; i < hideOBJs.size(); ++i) engine::Show(hideOBJs[i], shown[i]);
+  engine::Show(w_.viewHint, false);
+  for (size_t i = 0; i < w_.hideOBJs.size(); ++i) engine::Show(w_.hideOBJs[i], shown[i]);
   uiHidden_ = false;
   app().transcript().Write("view", "on");
-  int selected = GameManager::ins ? GameManager::ins->mainSelChar : std::stoi(curCh);
+  int selected = GameManager::ins ? GameManager::ins->mainSelChar : curCh;
   LoadList(selected, curCategory);
 }
 
@@ -427,7 +426,7 @@ void SelectVell::SetBg(const std::string& bg) {
 void SelectVell::ShowBackground(const std::string& id) {
   wantedBg_ = id;
   if (id == "b_0") {
-    if (BackgroundImg) BackgroundImg->sprite = b_0;
+    if (w_.BackgroundImg) w_.BackgroundImg->sprite = w_.b_0;
     app().transcript().Write("background", id);
     return;
   }
@@ -438,10 +437,10 @@ engine::Task<> SelectVell::LoadBackground(std::string id) {
   auto sprite =
       co_await pictures_.Load(app(), ServerTool::assetUrl, WardrobePicture::Background, id);
   // A later choice of background may have come first.
-  if (!sprite || wantedBg_ != id || !BackgroundImg) co_return;
-  BackgroundImg->sprite = sprite;
+  if (!sprite || wantedBg_ != id || !w_.BackgroundImg) co_return;
+  w_.BackgroundImg->sprite = sprite;
   app().transcript().Write("background", id);
-  if (auto* fade = BackgroundImg->object().GetComponent<FadeAni>()) fade->StartFadeAnim();
+  if (auto* fade = w_.BackgroundImg->object().GetComponent<FadeAni>()) fade->StartFadeAnim();
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@
 #include "game/shop/Purchase.h"
 #include "game/story/SeletBase.h"
 #include "game/wardrobe/WardrobePictures.h"
+#include "game/wardrobe/WardrobeWidgets.h"
+#include "rules/ItemKind.h"
 
 namespace engine {
 class Button;
@@ -36,65 +38,27 @@ struct Reply;
 enum class ReplyKind;
 
 // How far the item panel slides down when folded: what stays in view is its row of tabs.
-inline constexpr float kFoldedPanelDrop = 340;
+inline constexpr float kFoldedPanelDrop = 380;
+// The item panel's tabs, left to right.
+inline constexpr std::array<rules::ItemKind, 3> kWardrobeTabs = {
+    rules::ItemKind::Clothes, rules::ItemKind::Accessory, rules::ItemKind::Background};
 
 class SelectVell : public SeletBase {
  public:
   static inline engine::Ref<SelectVell> ins;  // the first live instance
 
-  // ---- lists (owned items, catalogue, grid) ----
-  std::vector<std::string> PurchaseVell;  // owned items of the current character and category
-  std::vector<std::string> SideStoryId;   // items of the current list that carry a side story
-  std::vector<engine::Ref<ItemSlot>> slots;
-  engine::Ref<engine::Object> slotObj;  // the cell template
-  engine::Ref<engine::Object> slotPos;  // the grid
-  engine::Ref<engine::Text> countText;  // owned "/" total
-  engine::Ref<engine::Object> loadingText, ItemContents;
-  engine::Ref<engine::Object> LoadingImg;  // the selected character's loading picture
-  engine::Ref<engine::Image> BackgroundImg;
-  std::shared_ptr<engine::Sprite> b_0;  // the built-in default background
-
-  // ---- selection ----
-  std::string curCh = "1";
-  int beforeNum = 0;
-  std::string curCategory = "clothes";
-  std::string iclo, ihair, iface;
-  std::string curBg;
-  std::string selectedPrice, selectedItem;
-  std::string curSideStoryId;
-  bool open = false;
-  engine::Ref<engine::Object> beforeObj, beforeObj_h, beforeObj_f, beforeObj_b;
-
-  // ---- widgets ----
-  std::array<engine::Ref<engine::Image>, 5> charSelImg;
-  std::array<engine::Ref<engine::Object>, 5> Loading;
-  engine::Ref<engine::Image> clothes_tab, acces_tab, bg_tab;
-  std::shared_ptr<engine::Sprite> onTab, offTab;
-  engine::Ref<engine::Text> clothes_tabText, acces_tabText, bg_tabText;
-  engine::Ref<engine::Text> categoryText;
-  engine::Ref<engine::Object> Arrow, Cover, CenterTarget;
-  engine::Ref<engine::Object> SideStoryBtn;
-  engine::Ref<engine::Object> popup;
-  engine::Ref<engine::Text> popup_title, popup_content;
-  engine::Ref<engine::Object> popup_ok;
-  engine::Ref<engine::Object> popup2;
-  engine::Ref<engine::Text> popup2_title, popup2_content, popup2_okText, popup2_noText;
-  engine::Ref<engine::Text> popup2_price;  // the purchase question's price line
-  engine::Ref<engine::Button> popup2_ok, popup2_no;
-  engine::Ref<engine::Object> sideBuyPopup;
-  engine::Ref<engine::Button> sideBuyPopup_ok;
-  engine::Ref<engine::Object> UIOffPopup;
-  std::vector<engine::Ref<engine::Object>> hideOBJs;
+  // The screen's widgets, from its builder, before the screen's first frame.
+  void Bind(WardrobeWidgets widgets);
 
   // ---- operations bound to the widgets ----
   void SelectCharacter(int num);
-  void ClickTab(const std::string& name);
+  void ClickTab(rules::ItemKind kind);
   void ClickArrowBtn();
   void ClickTryOnButton(const std::string& price, const std::string& param);
   void ClickPriceButton(const std::string& price, const std::string& item);
   void ClickPurchaseOk();
   void HidePopup();
-  void ClickWearButton(const std::string& param, engine::Object* pressedCell);
+  void ClickWearButton(const std::string& param);
   void DeleteTryOn();
   void Acc_off();
   void ShowSideStory();
@@ -104,19 +68,21 @@ class SelectVell : public SeletBase {
   void SetBg(const std::string& bg);
 
   // ---- list loads (tasks of this screen) ----
-  engine::Task<> GetUserMyVell(int ch, std::string category);
-  engine::Task<> GetInfoCh(int ch, std::string category);
-  engine::Task<> GetInfoCh_Test(int ch, std::string category);
+  engine::Task<> GetUserMyVell(int ch, rules::ItemKind category);
+  engine::Task<> GetInfoCh(int ch, rules::ItemKind category);
+  engine::Task<> GetInfoCh_Test(int ch, rules::ItemKind category);
   // The cells in use (the grid only grows; cells past the list stay hidden).
-  size_t SlotCount() const { return slots.size(); }
+  size_t SlotCount() const { return slots_.size(); }
   // Starts a list load: owned items, then the catalogue.
-  void LoadList(int ch, const std::string& category);
+  void LoadList(int ch, rules::ItemKind category);
 
   // ---- buying ----
   // What a purchase buys: fixed when its question opens, so a touch on another cell while the
   // question is open cannot change it.
   struct Purchase {
-    std::string item, price, category, ch;
+    std::string item, price;
+    rules::ItemKind category = rules::ItemKind::Clothes;
+    int ch = 1;
   };
   // Starts the balance read and the decision (shortage message, or the spend and the record)
   // on the purchase runner, which outlives this screen.
@@ -136,7 +102,7 @@ class SelectVell : public SeletBase {
 
  private:
   struct Entry {
-    std::string item, price, isStory;
+    std::string item, price, isStory, name;
   };
   MasterInitCostume* Applier() const;
   void Back();           // the back key
@@ -144,9 +110,12 @@ class SelectVell : public SeletBase {
   void ShowBackground(const std::string& id);
   engine::Task<> LoadBackground(std::string id);
   engine::Task<> LoadThumb(std::string id, engine::Ref<ItemSlot> slot);
-  engine::Task<> BuildList(int serial, std::vector<std::string> owned, int ch, std::string category,
-                           bool tester);
+  engine::Task<> BuildList(int serial, std::vector<std::string> owned, int ch,
+                           rules::ItemKind category, bool tester);
   void FillSlot(ItemSlot& slot, const Entry& entry, int index, bool owned, bool tester);
+  // Shows which cell is worn and which is tried on, from the worn and try-on keys and the
+  // background on screen: after a list is built and after every wear, try-on and take-off.
+  void MarkStates();
   void WriteItemLines();
   void UpdateSideStory(const std::string& param, const std::string& price);
   void HideSideStory();
@@ -156,16 +125,33 @@ class SelectVell : public SeletBase {
   void EndPurchase(const std::string& title, const std::string& content);
   void PurchaseEnded(const Purchase& purchase, const PurchaseResult& result);
   engine::Task<> HideUiUntilTouch();
-  std::optional<std::vector<Entry>> ReadCatalogue(const Reply& reply);
+  std::optional<std::vector<Entry>> ReadCatalogue(const Reply& reply) const;
   bool IsOwned(const std::string& id) const;
-  std::string PriceOfSideStory(const std::string& id) const;
+  const Entry* Shown(const std::string& id) const;
+  std::string Key(const char* prefix) const;  // a preference key of the selected character
 
+  WardrobeWidgets w_;
+  std::vector<engine::Ref<ItemSlot>> slots_;
   WardrobePictures pictures_;
-  std::vector<Entry> shown_;  // the entries the grid shows, in order
-  std::string sideStoryPrice_;
+
+  // ---- lists ----
+  std::vector<std::string> PurchaseVell;  // owned items of the current character and category
+  std::vector<std::string> SideStoryId;   // items of the current list that carry a side story
+  std::vector<Entry> shown_;              // the entries the grid shows, in order
+  int loadSerial_ = 0;  // the newest list load; an older one no longer rebuilds the grid
+
+  // ---- selection ----
+  int curCh = 1;  // the selected character, 1 to 5
+  int beforeNum = 0;
+  rules::ItemKind curCategory = rules::ItemKind::Clothes;
+  std::string iclo, ihair, iface;
+  std::string curBg;
   std::string wantedBg_;  // the background asked for last; a slower download of another waits
-  int loadSerial_ = 0;    // the newest list load; an older one no longer rebuilds the grid
-  Purchase asked_;        // what the open purchase question is about
+  std::string curSideStoryId, sideStoryPrice_;
+  bool open = false;
+
+  // ---- buying and the view mode ----
+  Purchase asked_;  // what the open purchase question is about
   bool purchasing_ = false;
   bool uiHidden_ = false;
   engine::Ref<engine::Object> coinState_;  // the popup layer's coin state panel

@@ -1,5 +1,6 @@
 // The wardrobe's purchases: the question, the balance check, the spend and the record.
 #include "engine/core/App.h"
+#include "engine/core/BoundedInt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -21,18 +22,16 @@ using engine::Log;
 
 namespace {
 
-// The wardrobe's words for a category: "clothes", "accessory" or "background".
-std::string KindKey(const std::string& prefix, const std::string& category) {
-  return Cat(prefix, category == "background" || category == "accessory" ? category : "clothes");
+// The wardrobe's words for a category, "PREFIX" + "clothes", "accessory" or "background".
+std::string KindKey(const char* prefix, rules::ItemKind category) {
+  return Cat(prefix, rules::ItemKindName(category));
 }
 
 }  // namespace
 
 void SelectVell::ClickPriceButton(const std::string& price, const std::string& item) {
   if (purchasing_) return;
-  selectedPrice = price;
-  selectedItem = item;
-  AskPurchase(item, price, popup2.get());
+  AskPurchase(item, price, w_.popup2.get());
 }
 
 void SelectVell::AskPurchase(const std::string& item, const std::string& price,
@@ -40,14 +39,18 @@ void SelectVell::AskPurchase(const std::string& item, const std::string& price,
   if (!question) return;
   asked_ = {item, price, curCategory, curCh};
   UiText title, content;
-  if (question == popup2.get()) {
+  const Entry* entry = Shown(item);
+  const std::string name = entry ? entry->name : std::string();
+  if (question == w_.popup2.get()) {
     title = Ui(KindKey("wardrobe.buy.title.", curCategory));
     content = Ui(KindKey("wardrobe.buy.question.", curCategory));
-    ShowText(popup2_title.get(), title);
-    ShowText(popup2_content.get(), content);
-    ShowText(popup2_price.get(), Ui("wardrobe.buy.price", {price}));
-    ShowText(popup2_okText.get(), Ui("wardrobe.buy.yes"));
-    ShowText(popup2_noText.get(), Ui("wardrobe.buy.no"));
+    ShowText(w_.popup2_title.get(), title);
+    ShowText(w_.popup2_content.get(), content);
+    // What is bought, by name, and what it costs.
+    if (w_.popup2_name) w_.popup2_name->text = name;
+    ShowText(w_.popup2_price.get(), Ui("wardrobe.buy.price", {price}));
+    ShowText(w_.popup2_okText.get(), Ui("wardrobe.buy.yes"));
+    ShowText(w_.popup2_noText.get(), Ui("wardrobe.buy.no"));
   } else {
     title = Ui("wardrobe.sideStory");
     content = Ui(KindKey("wardrobe.sideStory.question.", curCategory), {price});
@@ -58,13 +61,15 @@ void SelectVell::AskPurchase(const std::string& item, const std::string& price,
   }
   question->SetActive(true);
   app().transcript().Write("popup", Tr(title) + " | " + Tr(content));
+  if (question == w_.popup2.get())
+    app().transcript().Write("buy-question", Cat(item, " | ", name, " | ", price));
 }
 
 void SelectVell::ClickPurchaseOk() {
   // One purchase at a time: a second tap while the first is under way spends nothing.
   if (purchasing_) return;
-  if (popup2) popup2->SetActive(false);
-  if (sideBuyPopup) sideBuyPopup->SetActive(false);
+  engine::Show(w_.popup2, false);
+  engine::Show(w_.sideBuyPopup, false);
   if (asked_.item.empty()) return;
   Purchase purchase = asked_;
   asked_ = {};
@@ -74,23 +79,23 @@ void SelectVell::ClickPurchaseOk() {
 }
 
 void SelectVell::HidePopup() {
-  if (popup) popup->SetActive(false);
-  if (popup2) popup2->SetActive(false);
+  engine::Show(w_.popup, false);
+  engine::Show(w_.popup2, false);
 }
 
 void SelectVell::ShowPopupMessage(const std::string& title, const std::string& content,
                                   bool withOk) {
-  if (popup_title) popup_title->text = title;
-  if (popup_content) popup_content->text = content;
-  if (popup_ok) popup_ok->SetActive(withOk);
-  if (popup) popup->SetActive(true);
+  if (w_.popup_title) w_.popup_title->text = title;
+  if (w_.popup_content) w_.popup_content->text = content;
+  engine::Show(w_.popup_ok, withOk);
+  engine::Show(w_.popup, true);
   app().transcript().Write("popup", title + " | " + content);
 }
 
 void SelectVell::SetPurchaseButtons(bool enabled) {
-  for (auto* ok : {popup2_ok.get(), sideBuyPopup_ok.get()})
+  for (auto* ok : {w_.popup2_ok.get(), w_.sideBuyPopup_ok.get()})
     if (ok) ok->interactable = enabled;
-  for (auto& slot : slots)
+  for (auto& slot : slots_)
     if (slot && slot->slotInBtn) slot->slotInBtn->interactable = enabled;
 }
 
@@ -101,7 +106,8 @@ void SelectVell::EndPurchase(const std::string& title, const std::string& conten
 }
 
 void SelectVell::CheckCoinInfo(Purchase purchase) {
-  auto price = ParseBoundedInt(purchase.price, 1, kMaxCoins);
+  // The price is the catalogue's text: only a whole number of coins in range is spent.
+  auto price = engine::ParseBoundedInt(purchase.price, 1, kMaxCoins, engine::Blanks::Trimmed);
   if (!price) {
     Log::Warning(Cat("not a price: ", purchase.price));
     EndPurchase(Tr("wardrobe.buy.failed"), Tr("wardrobe.buy.notForSale"));
@@ -109,7 +115,7 @@ void SelectVell::CheckCoinInfo(Purchase purchase) {
   }
   PurchaseOrder order;
   order.key = PurchaseKey(purchase);
-  order.price = *price;
+  order.price = static_cast<int>(*price);
   order.record = SavePurchaseItem(purchase);
   // The progress message once the balance covers the price; this screen may be gone by then.
   order.beforeSpend = [self = engine::Ref<SelectVell>(this)](PurchaseOrder&) -> engine::Task<int> {
@@ -142,7 +148,7 @@ void SelectVell::PurchaseEnded(const Purchase& purchase, const PurchaseResult& r
       Log::Info("save ok");
       app().transcript().Write("bought", purchase.item);
       CoinPurchase::Refresh();
-      LoadList(purchase.category == "background" ? 0 : std::stoi(purchase.ch), purchase.category);
+      LoadList(rules::ItemOwner(purchase.category, purchase.ch), purchase.category);
       EndPurchase(Tr("common.bought"), Tr("wardrobe.buy.done"));
       return;
     default:
@@ -154,8 +160,8 @@ void SelectVell::PurchaseEnded(const Purchase& purchase, const PurchaseResult& r
 }
 
 std::string SelectVell::PurchaseKey(const Purchase& purchase) {
-  return Cat("wardrobe ", purchase.category, " ",
-             purchase.category == "background" ? "0" : purchase.ch, " ", purchase.item);
+  return Cat("wardrobe ", rules::ItemKindName(purchase.category), " ",
+             rules::ItemOwner(purchase.category, purchase.ch), " ", purchase.item);
 }
 
 PurchaseRecord SelectVell::SavePurchaseItem(const Purchase& purchase) {
@@ -163,8 +169,8 @@ PurchaseRecord SelectVell::SavePurchaseItem(const Purchase& purchase) {
   record.path = "get_myvell.php";
   record.fields = {{"mode", "set_myvell"},
                    {"uid", ServerTool::GetUID()},
-                   {"ch", purchase.category == "background" ? "0" : purchase.ch},
-                   {"category", purchase.category},
+                   {"ch", std::to_string(rules::ItemOwner(purchase.category, purchase.ch))},
+                   {"category", std::string(rules::ItemKindName(purchase.category))},
                    {"item", purchase.item},
                    {"price", purchase.price}};
   record.accept = RecordAcceptance::Ok;

@@ -8,9 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/GameManager.h"
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/common/UiText.h"
+#include "game/puppet/PuppetType.h"
 #include "game/wardrobe/ItemSlot.h"
 #include "game/wardrobe/SelectVell.h"
 
@@ -27,19 +29,34 @@ std::optional<std::string> ElementText(const nlohmann::json& element) {
   return engine::MemberText(nlohmann::json{{"v", element}}, "v");
 }
 
+// An item's name in the language in force: the catalogue sends one per language ("name":
+// {"ko": ..., "en": ...}) or one text; an item without one shows no name.
+std::string NameIn(const nlohmann::json& record, const std::string& lang) {
+  auto it = record.find("name");
+  if (it == record.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (!it->is_object()) return {};
+  for (std::string_view code :
+       {std::string_view(lang), InterfaceLanguage(lang), std::string_view("ko")}) {
+    auto found = it->find(std::string(code));
+    if (found != it->end() && found->is_string()) return found->get<std::string>();
+  }
+  return {};
+}
+
 }  // namespace
 
-void SelectVell::LoadList(int ch, const std::string& category) {
+void SelectVell::LoadList(int ch, rules::ItemKind category) {
   StartTask(GetUserMyVell(ch, category));
 }
 
-engine::Task<> SelectVell::GetUserMyVell(int ch, std::string category) {
+engine::Task<> SelectVell::GetUserMyVell(int ch, rules::ItemKind category) {
   int serial = ++loadSerial_;
-  if (ItemContents) ItemContents->SetActive(false);
-  if (loadingText) loadingText->SetActive(true);
+  engine::Show(w_.ItemContents, false);
+  engine::Show(w_.loadingText, true);
   engine::FormFields query = {{"mode", "get_myvell"},
                               {"ch", std::to_string(ch)},
-                              {"category", category},
+                              {"category", std::string(rules::ItemKindName(category))},
                               {"uid", ServerTool::GetUID()}};
   Reply reply = co_await ApiGet(app(), "get_myvell.php", std::move(query));
   if (reply.Failed()) {
@@ -57,40 +74,43 @@ engine::Task<> SelectVell::GetUserMyVell(int ch, std::string category) {
     Log::Warning(Cat("get_myvell : not a list: ", reply.text.substr(0, 80)));
   }
   Log::Info(Cat("GetInfoCh_Test Admin : ", ServerTool::isAdmin ? "True" : "False"));
-  co_await BuildList(serial, std::move(owned), ch, std::move(category), ServerTool::isAdmin);
+  co_await BuildList(serial, std::move(owned), ch, category, ServerTool::isAdmin);
 }
 
-engine::Task<> SelectVell::GetInfoCh(int ch, std::string category) {
-  co_await BuildList(loadSerial_, PurchaseVell, ch, std::move(category), false);
+engine::Task<> SelectVell::GetInfoCh(int ch, rules::ItemKind category) {
+  co_await BuildList(loadSerial_, PurchaseVell, ch, category, false);
 }
 
-engine::Task<> SelectVell::GetInfoCh_Test(int ch, std::string category) {
-  co_await BuildList(loadSerial_, PurchaseVell, ch, std::move(category), true);
+engine::Task<> SelectVell::GetInfoCh_Test(int ch, rules::ItemKind category) {
+  co_await BuildList(loadSerial_, PurchaseVell, ch, category, true);
 }
 
-std::optional<std::vector<SelectVell::Entry>> SelectVell::ReadCatalogue(const Reply& reply) {
+std::optional<std::vector<SelectVell::Entry>> SelectVell::ReadCatalogue(const Reply& reply) const {
   auto json = reply.Json();
   if (!json || !json->is_object() || !json->contains("data") || !(*json)["data"].is_array())
     return std::nullopt;
   std::vector<Entry> entries;
+  const std::string lang = GameManager::ins ? GameManager::ins->Lang : std::string("ko");
   for (const auto& record : (*json)["data"]) {
     Entry entry;
     entry.item = engine::MemberText(record, "item").value_or("");
     entry.price = engine::MemberText(record, "price").value_or("");
     entry.isStory = engine::MemberText(record, "isStory").value_or("");
+    if (record.is_object()) entry.name = NameIn(record, lang);
     entries.push_back(std::move(entry));
   }
   return entries;
 }
 
 engine::Task<> SelectVell::BuildList(int serial, std::vector<std::string> owned, int ch,
-                                     std::string category, bool tester) {
+                                     rules::ItemKind category, bool tester) {
+  const std::string categoryName(rules::ItemKindName(category));
   engine::FormFields query = {{"mode", tester ? "get_info_test" : "get_info"},
                               {"ch", std::to_string(ch)},
-                              {"category", category}};
+                              {"category", categoryName}};
   Reply reply = co_await ApiGet(app(), "get_myvell.php", std::move(query));
   if (tester) Log::Info(Cat("get_info_test : ", LogSafeUrl(reply.url)));
-  if (!tester) co_await engine::Until([this] { return !slots.empty(); });
+  if (!tester) co_await engine::Until([this] { return !slots_.empty(); });
   if (reply.Failed()) {
     Log::Warning(Cat("get_info : ", reply.error));
     co_return;
@@ -103,54 +123,80 @@ engine::Task<> SelectVell::BuildList(int serial, std::vector<std::string> owned,
   }
   // The player has moved on to another list meanwhile: this one is no longer on screen.
   if (serial != loadSerial_) {
-    Log::Info(Cat("list of ", category, " for ", ch, " superseded"));
+    Log::Info(Cat("list of ", categoryName, " for ", ch, " superseded"));
     co_return;
   }
   PurchaseVell = std::move(owned);
   SideStoryId.clear();
-  beforeObj = beforeObj_h = beforeObj_f = beforeObj_b = nullptr;
 
-  while (slots.size() < entries->size() && slotObj && slotPos) {
-    engine::Object* copy = engine::Instantiate(*slotObj, slotPos.get());
+  while (slots_.size() < entries->size() && w_.slotObj && w_.slotPos) {
+    engine::Object* copy = engine::Instantiate(*w_.slotObj, w_.slotPos.get());
     if (auto* rect = copy->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
     auto* slot = copy->GetComponent<ItemSlot>();
     if (!slot) break;
     slot->FindParts();
-    slots.emplace_back(slot);
+    slots_.emplace_back(slot);
   }
-  for (auto& slot : slots)
+  for (auto& slot : slots_)
     if (slot) slot->Hide();
 
   int owns = 0;
-  const size_t count = std::min(entries->size(), slots.size());
+  const size_t count = std::min(entries->size(), slots_.size());
   for (size_t i = 0; i < count; ++i) {
     const Entry& entry = (*entries)[i];
-    bool free = i == 0 && (category == "clothes" || category == "background");
+    bool free = i == 0 && category != rules::ItemKind::Accessory;
     bool isOwned = tester || free || IsOwned(entry.item);
     if (isOwned) ++owns;
-    if (slots[i]) FillSlot(*slots[i], entry, static_cast<int>(i), isOwned, tester);
+    if (slots_[i]) FillSlot(*slots_[i], entry, static_cast<int>(i), isOwned, tester);
   }
   shown_.assign(entries->begin(), entries->begin() + static_cast<long>(count));
-  if (!tester && countText) countText->text = Cat(owns, "/", entries->size());
-  if (loadingText) loadingText->SetActive(false);
-  if (ItemContents) ItemContents->SetActive(true);
-  engine::Ref<engine::Object> loadingPicture = LoadingImg;
+  if (!tester && w_.countText) w_.countText->text = Cat(owns, "/", entries->size());
+  engine::Show(w_.loadingText, false);
+  engine::Show(w_.ItemContents, true);
+  engine::Ref<engine::Object> loadingPicture = w_.Loading[curCh - 1];
   Invoke(
       "HideLoadingImg",
       [loadingPicture] {
         if (loadingPicture) loadingPicture->SetActive(false);
       },
       1.5);
-  if (!tester && category == "background" && !curBg.empty() && slotPos) {
-    if (engine::Object* cell = slotPos->Find(curBg)) {
-      if (engine::Object* price = cell->Find("Button")) price->SetActive(false);
-      if (engine::Object* marker = cell->Find("Wearing")) {
-        marker->SetActive(true);
-        beforeObj_b = marker;
-      }
+  // The tester's list marks nothing as worn.
+  if (!tester) MarkStates();
+  WriteItemLines();
+}
+
+void SelectVell::MarkStates() {
+  const engine::Prefs& prefs = app().prefs();
+  std::vector<std::string> worn, tried;
+  switch (curCategory) {
+    case rules::ItemKind::Clothes: {
+      // No worn outfit saved: the model wears its own, outfit 1.
+      std::string clothes = prefs.GetString(Key("clothes_"));
+      auto type = PuppetTypeAt(curCh - 1);
+      worn.push_back(!clothes.empty() || !type ? clothes : Cat(LetterOf(*type), "_1_p"));
+      tried.push_back(prefs.GetString(Key("clothesTest_")));
+      break;
+    }
+    case rules::ItemKind::Accessory:
+      worn = {prefs.GetString(Key("hair_")), prefs.GetString(Key("face_"))};
+      tried = {prefs.GetString(Key("hairTest_")), prefs.GetString(Key("faceTest_"))};
+      break;
+    case rules::ItemKind::Background: {
+      std::string saved = prefs.GetString(Key("background_"));
+      worn.push_back(saved.empty() ? "b_0" : saved);
+      if (curBg != worn.back()) tried.push_back(curBg);
+      break;
     }
   }
-  WriteItemLines();
+  auto in = [](const std::vector<std::string>& ids, const std::string& id) {
+    return !id.empty() && std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  for (size_t i = 0; i < shown_.size() && i < slots_.size(); ++i) {
+    ItemSlot* slot = slots_[i].get();
+    if (!slot || ServerTool::isAdmin) continue;
+    const std::string& id = shown_[i].item;
+    slot->ShowState(!ActiveSelf(slot->lockobj), in(worn, id), in(tried, id));
+  }
 }
 
 void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool owned, bool tester) {
@@ -158,6 +204,7 @@ void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool ow
   // Named first: a thumbnail that arrives later goes only to the cell still showing its item.
   cell.SetName(entry.item);
   if (slot.slotImg) slot.slotImg->sprite = nullptr;
+  if (slot.nameText) slot.nameText->text = entry.name;
   StartTask(LoadThumb(entry.item, &slot));
   const bool carriesStory = entry.isStory == "true";
   const std::string item = entry.item, price = entry.price;
@@ -165,30 +212,14 @@ void SelectVell::FillSlot(ItemSlot& slot, const Entry& entry, int index, bool ow
     slot.SetPictureAlpha(1);
     if (slot.lockobj) slot.lockobj->SetActive(false);
     ShowText(slot.slotInBtnText.get(), Ui("wardrobe.wear"));
-    engine::Object* pressed = &cell;
     if (slot.slotBtn)
-      slot.slotBtn->onClick.AddListener(this, [this, item, price, pressed, tester] {
-        if (tester) selectedPrice = price;
-        ClickWearButton(item, pressed);
-      });
+      slot.slotBtn->onClick.AddListener(this, [this, item] { ClickWearButton(item); });
     if (slot.slotInBtn) slot.slotInBtn->object().SetActive(false);
     if (carriesStory && (index > 0 || tester)) SideStoryId.push_back(item);
-    if (!tester) {
-      const engine::Prefs& prefs = app().prefs();
-      engine::Object* marker = slot.wearingObj.get();
-      if (item == prefs.GetString("clothes_" + curCh)) {
-        if (marker) marker->SetActive(true);
-        beforeObj = marker;
-      } else if (item == prefs.GetString("hair_" + curCh)) {
-        if (marker) marker->SetActive(true);
-        beforeObj_h = marker;
-      } else if (item == prefs.GetString("face_" + curCh)) {
-        if (marker) marker->SetActive(true);
-        beforeObj_f = marker;
-      }
-    }
+    // A tester's list shows every item as owned, none as worn.
+    if (tester) slot.ShowState(true, false, false);
   } else {
-    if (slot.slotInBtnText) slot.slotInBtnText->text = price + "coin";
+    ShowText(slot.slotInBtnText.get(), Ui("wardrobe.price", {price}));
     if (slot.slotInBtn) {
       slot.slotInBtn->object().SetActive(true);
       slot.slotInBtn->interactable = !purchasing_;
@@ -211,13 +242,15 @@ engine::Task<> SelectVell::LoadThumb(std::string id, engine::Ref<ItemSlot> slot)
 }
 
 void SelectVell::WriteItemLines() {
-  for (size_t i = 0; i < shown_.size() && i < slots.size(); ++i) {
-    ItemSlot* slot = slots[i].get();
+  for (size_t i = 0; i < shown_.size() && i < slots_.size(); ++i) {
+    ItemSlot* slot = slots_[i].get();
     if (!slot) continue;
     std::string state = ActiveSelf(slot->wearingObj) ? "worn"
                         : ActiveSelf(slot->lockobj)  ? shown_[i].price
                                                      : "owned";
     app().transcript().Write("item", Cat(i + 1, " | ", shown_[i].item, " | ", state));
+    if (!shown_[i].name.empty())
+      app().transcript().Write("item-name", Cat(i + 1, " | ", shown_[i].name));
   }
 }
 

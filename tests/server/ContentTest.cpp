@@ -28,6 +28,7 @@ TEST(Content, MalformedDataFileStopsTheStart) {
       {"gallery.json", R"({"7":[]})", "must be 1 to 5"},
       {"myvell.json", R"({"1":{"clothes":[{"item":"A_2_p","price":"x"}]}})", "\"price\""},
       {"myvell.json", R"({"1":{"background":[]}})", "backgrounds belong to character 0"},
+      {"myvell.json", R"({"1":{"clothes":[{"item":"A_2_p","name":{"en":7}}]}})", "\"name\".en"},
       {"settings.json", R"({"update":"1.2.3"})", "decimal number"},
       {"languages.json", R"({"state":"ko"})", "must be a JSON array"},
       {"admin.json", R"({"blocked":[5]})", "not a uid"},

@@ -269,7 +269,7 @@ std::vector<Contract> Contracts() {
           R"("8":"","9":""}})"),
       Get("catalogue", "get_myvell.php?mode=get_info&ch=1&category=clothes",
           R"({"data":[{"isStory":"false","item":"A_1_p","price":"0"},)"
-          R"({"isStory":"false","item":"A_2_p","price":"10"},)"
+          R"({"isStory":"false","item":"A_2_p","name":{"en":"Hoodie","ko":"후드"},"price":"10"},)"
           R"({"isStory":"true","item":"A_3_p","price":"15"}]})"),
       Get("tester catalogue", "get_myvell.php?mode=get_info_test&ch=1&category=clothes",
           R"({"data":[{"isStory":"false","item":"A_9_p","price":"1"}]})"),

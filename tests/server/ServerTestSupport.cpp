@@ -113,7 +113,8 @@ void WriteTestContent(const TempDir& dir) {
   dir.Write("data/myvell.json", R"({
     "0": { "background": [ { "item": "b_0", "price": 0 }, { "item": "b_1", "price": "8" } ] },
     "1": {
-      "clothes": [ { "item": "A_1_p", "price": 0 }, { "item": "A_2_p", "price": 10 },
+      "clothes": [ { "item": "A_1_p", "price": 0 },
+                   { "item": "A_2_p", "price": 10, "name": { "ko": "후드", "en": "Hoodie" } },
                    { "item": "A_3_p", "price": 15, "isStory": true } ],
       "accessory": [ { "item": "A_1_h", "price": 5 } ]
     }

@@ -671,10 +671,12 @@ void DrawObject(Ctx& x) {
   }
 }
 
-// A wardrobe thumbnail: a card with the item's shape.
+// A wardrobe thumbnail: a card with the item's shape, centred unless a caption sits below it
+// (the wardrobe names its items itself, from the catalogue).
 void DrawThumbItem(Ctx& x) {
   const float W = x.W, H = x.H;
-  const Point c{W * 0.5f, H * 0.44f};
+  const float lift = x.recipe.title.empty() ? 0 : H * 0.06f;
+  const Point c{W * 0.5f, H * 0.5f - lift};
   const Color item = x.Accent();
   const std::string& o = x.recipe.object;
   if (o == "outfit") {
@@ -706,14 +708,14 @@ void DrawThumbItem(Ctx& x) {
     x.c.Line({c.x - W * 0.03f, c.y}, {c.x + W * 0.03f, c.y}, 5, item);
   } else {
     // A background item: a tiny window onto the scene colours.
-    x.c.FillRoundRect(W * 0.15f, H * 0.12f, W * 0.7f, H * 0.58f, 12, x.Pal(3, "#333333"));
+    x.c.FillRoundRect(W * 0.15f, H * 0.18f - lift, W * 0.7f, H * 0.58f, 12, x.Pal(3, "#333333"));
     Canvas inner(static_cast<int>(W * 0.64f), static_cast<int>(H * 0.52f));
     inner.VerticalGradient({x.Accent(), x.Pal(3, "#333333").Lighter(0.4f)});
     const engine::Picture p = inner.ToPicture();
     for (int yy = 0; yy < p.height; ++yy) {
       for (int xx = 0; xx < p.width; ++xx) {
         const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(yy) * p.width + xx) * 4];
-        x.c.Blend(static_cast<int>(W * 0.18f) + xx, static_cast<int>(H * 0.15f) + yy,
+        x.c.Blend(static_cast<int>(W * 0.18f) + xx, static_cast<int>(H * 0.21f - lift) + yy,
                   Color{px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1}, px[3] / 255.0f);
       }
     }

@@ -134,6 +134,42 @@ TEST_F(WardrobeDress, WornMarkerFollowsTheWornItem) {
                                                       "3 | A_3_p | 15", "4 | A_4_p | 20"}));
 }
 
+// Each card names its item and shows its state: worn (the model's own outfit while nothing
+// else is worn), owned, tried on, or locked with its price; the chips follow every wear,
+// try-on and take-off.
+TEST_F(WardrobeDress, CardsNameTheirItemAndFollowWhatIsWornAndTriedOn) {
+  Boot();
+  Own(1, "clothes", "A_2_p", 10);
+  OpenWardrobe();
+  EXPECT_EQ(h().TextOf(Cell("A_2_p") + "/Name"), "회색 후드 재킷");
+  EXPECT_EQ(g->Lines("item-name"), (std::vector<std::string>{"1 | 연미복", "2 | 회색 후드 재킷",
+                                                             "3 | 행사용 정장", "4 | 니트 조끼"}));
+  auto states = [&] {
+    std::vector<std::string> seen;
+    for (const char* item : {"A_1_p", "A_2_p", "A_3_p", "A_4_p"}) {
+      std::string state;
+      for (const char* part : {"Wearing", "Owned", "Lock", "Trying"})
+        if (h().IsShown(Cell(item) + "/" + part))
+          state += std::string(state.empty() ? "" : "+") + part;
+      seen.push_back(state);
+    }
+    return seen;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(states(), (V{"Wearing", "Owned", "Lock", "Lock"}));
+  ASSERT_TRUE(ClickCell("A_2_p"));
+  EXPECT_EQ(states(), (V{"Owned", "Wearing", "Lock", "Lock"}));
+  ASSERT_TRUE(ClickCell("A_3_p"));
+  EXPECT_EQ(states(), (V{"Owned", "Wearing", "Lock+Trying", "Lock"}));
+  ASSERT_TRUE(Press("Tools/TakeOffBtn"));
+  EXPECT_EQ(states(), (V{"Wearing", "Owned", "Lock", "Lock"}));
+  // The purchase question names what it sells.
+  ASSERT_TRUE(ClickPrice("A_4_p"));
+  EXPECT_EQ(h().TextOf("MyVellUI/popup2/name"), "니트 조끼");
+  EXPECT_EQ(h().TextOf("MyVellUI/popup2/price"), "가격 20코인");
+  EXPECT_EQ(g->Lines("buy-question"), (V{"A_4_p | 니트 조끼 | 20"}));
+}
+
 TEST_F(WardrobeDress, BackgroundTriedOnShowsButIsNotKept) {
   Boot();
   Own(0, "background", "b_2", 8);
@@ -175,8 +211,11 @@ TEST_F(WardrobeDress, ViewModeHidesTheScreenUntilATouchUnlessSomethingIsTriedOn)
   EXPECT_FALSE(h().IsShown("MyVellUI/CharSel"));
   EXPECT_FALSE(h().IsShown("MyVellUI/ItemPanel"));
   EXPECT_FALSE(h().IsShown("MenuBar"));
+  EXPECT_TRUE(h().IsShown("MyVellUI/ViewHint"));
   h().TapAt(360, 500);
   Settle();
+  EXPECT_FALSE(h().IsShown("MyVellUI/ViewHint"));
+  EXPECT_EQ(g->Lines("view-hint"), (std::vector<std::string>{"화면을 누르면 돌아갑니다"}));
   EXPECT_TRUE(h().IsShown("MyVellUI/CharSel"));
   EXPECT_TRUE(h().IsShown("MyVellUI/ItemPanel"));
   EXPECT_TRUE(h().IsShown("MenuBar"));

@@ -30,8 +30,9 @@ TEST_F(WardrobeList, NothingBoughtOnlyTheFirstOutfitAndBackgroundAreOwned) {
     const char* count;
   };
   const Case cases[] = {
+      // Nothing worn saved: the model wears its own outfit, the first.
       {"clothes",
-       {"1 | A_1_p | owned", "2 | A_2_p | 10", "3 | A_3_p | 15", "4 | A_4_p | 20"},
+       {"1 | A_1_p | worn", "2 | A_2_p | 10", "3 | A_3_p | 15", "4 | A_4_p | 20"},
        "1/4"},
       {"accessory",
        {"1 | A_1_h | 5", "2 | A_2_h | 6", "3 | A_3_h | 7", "4 | A_1_f | 4", "5 | A_2_f | 5",
@@ -53,7 +54,7 @@ TEST_F(WardrobeList, NothingBoughtOnlyTheFirstOutfitAndBackgroundAreOwned) {
   ASSERT_TRUE(ClickTab("clothes"));
   EXPECT_FALSE(h().IsShown(Cell("A_1_p") + "/Button"));
   EXPECT_FALSE(h().IsShown(Cell("A_1_p") + "/Lock"));
-  EXPECT_EQ(h().TextOf(Cell("A_2_p") + "/Button/Text"), "10coin");
+  EXPECT_EQ(h().TextOf(Cell("A_2_p") + "/Button/Text"), "10코인");
   EXPECT_TRUE(h().IsShown(Cell("A_2_p") + "/Lock"));
 }
 
