@@ -6,6 +6,7 @@
 #include "game/common/PopupManager.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
+#include "game/common/StorySession.h"
 #include "game/puppet/RenderLastUpdate.h"
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SettingManager.h"
@@ -43,6 +44,7 @@ void ResetProcessState() {
   ShopManager::ResetStatics();
   OfferwallScript::ins = nullptr;
   ResetSharedStoryFlags();
+  Session().Reset();
   Resource_Down::Reset();
   W_MotionPlayer::ins = nullptr;
   RenderLastUpdate::ins = nullptr;

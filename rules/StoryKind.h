@@ -20,6 +20,19 @@ constexpr std::optional<StoryKind> StoryKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// The kind's name as the wire and the save records carry it.
+constexpr std::string_view StoryKindName(StoryKind kind) {
+  switch (kind) {
+    case StoryKind::Prologue:
+      return "prologue";
+    case StoryKind::Side:
+      return "side";
+    case StoryKind::Main:
+      break;
+  }
+  return "main";
+}
+
 // The resource folder of an episode: "prologue", "m-" route "-" episode for a main episode,
 // "s-" route "-" number for a side story.
 inline std::string EpisodeFolder(StoryKind kind, std::string_view route, std::string_view episode) {

@@ -25,6 +25,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/ResetProcessState.h"
+#include "game/common/StorySession.h"
 #include "game/story/EpisodeScript.h"
 #include "game/story/GetScript.h"
 #include "game/story/ScriptSpeed.h"
@@ -154,7 +155,7 @@ void TouchAcross200Commands(benchmark::State& state, bool logged) {
   player.script->GetContents(Reply(CommandsThenText(200)));
   player.script->StopAllTasks();
   for (auto _ : state) {
-    game::GetScript::curLine = 0;
+    game::Session().Advance(0);
     player.script->TouchScript();
     player.app.transcript().Clear();
   }
@@ -162,7 +163,7 @@ void TouchAcross200Commands(benchmark::State& state, bool logged) {
     engine::Log::SetFile({});
     std::filesystem::remove(logFile);
   }
-  state.counters["curLine"] = game::GetScript::curLine;
+  state.counters["curLine"] = game::GetScript::curLine();
 }
 void BM_TouchAcross200Commands(benchmark::State& state) {
   TouchAcross200Commands(state, false);

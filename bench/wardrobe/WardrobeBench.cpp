@@ -30,7 +30,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/ResetProcessState.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "server/Server.h"
 
@@ -146,7 +145,6 @@ void BM_StoryFrame(benchmark::State& state) {
   Game& g = TheGame();
   if (g.app->scenes().Current() == "Story") return Frames(state, g);
   game::StoryManager::SetLaunch("main", "1", "1");
-  game::NewStart() = false;
   g.app->scenes().Load("Story");
   g.Until([&] {
     engine::Object* a = g.Find("Puppet Canvas/PuppetBox/A");

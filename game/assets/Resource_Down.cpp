@@ -13,6 +13,7 @@
 #include "game/common/PopupManager.h"
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
@@ -30,7 +31,7 @@ void Resource_Down::Awake() {
   ins = this;  // the newest story screen's downloader is the one the readers use
   if (ServerTool::assetUrl.empty()) ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
   assetsFolder = ServerTool::isAdmin ? "assets_test" : "assets";
-  const std::string& name = StoryManager::assetUrl;
+  const std::string& name = Session().launch().folder;
   for (BundleType type : kBundleTypes)
     bundleURL[SlotOf(type)] =
         ServerTool::assetUrl + assetsFolder + "/" + name + "/" + name + bundleTypeStr[SlotOf(type)];
@@ -47,7 +48,8 @@ void Resource_Down::Start() {
   StartTask(CompleteCheck());
   for (BundleType type : kBundleTypes)
     if (!resourceBundle[SlotOf(type)]) StartDownload(type);
-  if (!StoryManager::isLoad) HideLoading();
+  // A resumed game keeps the loading view until its stage is rebuilt.
+  if (Session().launch().opening != StoryOpening::Saved) HideLoading();
 }
 
 void Resource_Down::StartDownload(BundleType type) {
@@ -67,8 +69,8 @@ engine::Task<> Resource_Down::DownloadBundle(std::string url, BundleType type) {
     co_return;
   }
   resourceBundle[slot] = got.bundle;
-  Log::Info(Cat(StoryManager::assetUrl, bundleTypeStr[slot], " download"));
-  values[StoryManager::assetUrl + bundleTypeStr[slot]] = std::move(got.bundle);
+  Log::Info(Cat(Session().launch().folder, bundleTypeStr[slot], " download"));
+  values[Session().launch().folder + bundleTypeStr[slot]] = std::move(got.bundle);
   if (Loading_progress) Loading_progress->SetValue(Loading_progress->value() + 25);
 }
 
@@ -90,7 +92,7 @@ void Resource_Down::HideLoading() {
 }
 
 std::string Resource_Down::KeyOf(BundleType type) const {
-  return StoryManager::assetUrl + bundleTypeStr[SlotOf(type)];
+  return Session().launch().folder + bundleTypeStr[SlotOf(type)];
 }
 
 std::shared_ptr<engine::Bundle> Resource_Down::LookUp(BundleType type) {
@@ -145,7 +147,7 @@ int Resource_Down::RetryMissing() {
   for (BundleType type : kBundleTypes) {
     int slot = SlotOf(type);
     if (resourceBundle[slot] || inFlight_[slot]) continue;
-    Log::Info(Cat("retry ", StoryManager::assetUrl, bundleTypeStr[slot]));
+    Log::Info(Cat("retry ", Session().launch().folder, bundleTypeStr[slot]));
     StartDownload(type);
     ++started;
   }

@@ -97,7 +97,6 @@ engine::Task<> LoadGame::GetStoryInfo() {
     ShowMessage(EmptySlotMessage());  // the question stays open behind the message
     co_return;
   }
-  GetScript::isLoadStory = true;
   ApplySavedGame(*reply.record);
   app().scenes().Load("Story");
 }

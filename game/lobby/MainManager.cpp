@@ -20,7 +20,6 @@
 #include "game/lobby/TableSlot.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StartNewGame.h"
 #include "game/story/StoryManager.h"
 
@@ -352,7 +351,6 @@ engine::Task<> MainManager::GetStoryInfo() {
     co_return;
   }
   // The story screen rebuilds the stage once the episode's resources are in.
-  GetScript::isLoadStory = true;
   ApplySavedGame(*reply.record);
   app().scenes().Load("Story");
 }

@@ -13,13 +13,13 @@
 #include "game/common/GameManager.h"
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/lobby/TableContent.h"
 #include "game/puppet/MasterMotionPlayer.h"
 #include "game/puppet/MasterSetting.h"
 #include "game/story/EpisodeRequests.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
 namespace game {
@@ -126,9 +126,8 @@ engine::Task<> SelectMain::GetContents(std::string story, std::string ch) {
 
 void SelectMain::GoStory(const std::string& story, const std::string& ch,
                          const std::string& episode) {
-  StoryManager::SetLaunch(story, ch, episode);
   // The chosen episode opens, not the prologue a fresh process would still be set to.
-  NewStart() = false;
+  StoryManager::SetLaunch(story, ch, episode);
   app().scenes().Load("Story");
 }
 
@@ -148,15 +147,13 @@ void SelectMain::OpenEndPopup(const std::string& episode) {
 void SelectMain::GoEndEpisode() {
   if (curEpisode == "0") {
     Log::Info("End");
-    NewStart() = true;
-    StoryManager::SetLaunch("prologue", "0", "0");
-    StoryManager::Choice_Ch_Prologue = curChar;
+    Session().NewGame(StoryOpening::End);
+    Session().ChooseRoute(curChar);
   } else {
-    StoryManager::SetLaunch(curStroy, curChar, curEpisode);
-    NewStart() = false;  // the end of this episode, never the prologue in its place
+    // The end of this episode, never the prologue in its place.
+    StoryManager::SetLaunch(curStroy, curChar, curEpisode, StoryOpening::End);
   }
   Log::Info("StoryManager.inEnd change to true");
-  StoryManager::isEnd = true;
   app().scenes().Load("Story");
 }
 

@@ -9,10 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/GameManager.h"
+#include "game/common/StorySession.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/GetScript.h"
 #include "game/story/SaveSlots.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
 namespace game {
@@ -102,22 +102,10 @@ engine::Task<> LockUnownedSlots(engine::App& app, const std::vector<engine::Ref<
 }
 
 void ApplySavedGame(const SaveRecord& record) {
-  StoryManager::story = record.story;
-  StoryManager::ch = record.ch;
-  StoryManager::ep = record.ep;
-  GetScript::curLine = record.location;  // the line the save was made on
-  GetScript::curBg = record.curBg;
-  GetScript::curSound = record.curSound;
-  GetScript::curSub = record.curSub;
-  GetScript::curCh = record.curCh;
-  GetScript::curPlace = record.curPlace;
-  GetScript::curClothes = record.curClothes;
-  engine::Log::Info(Cat("InfoParse GetStory.curLine Data : ", GetScript::curLine));
-  StoryManager::isLoad = true;
+  Session().Resume(record);
+  engine::Log::Info(Cat("InfoParse GetStory.curLine Data : ", Session().stage().line));
   // "m-2-5" for a main episode, "s-1-3" for a side story, "prologue" for the prologue.
-  StoryManager::assetUrl = StoryManager::EpisodeFolder(record.story, record.ch, record.ep);
-  engine::Log::Info(Cat("asset key : ", StoryManager::assetUrl));
-  NewStart() = false;
+  engine::Log::Info(Cat("asset key : ", Session().launch().folder));
 }
 
 std::string OneLine(std::string text) {

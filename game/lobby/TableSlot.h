@@ -8,8 +8,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/common/SaveRecord.h"
 #include "game/common/UiText.h"
-#include "game/story/SaveRecord.h"
 #include "game/story/SlotRowStates.h"
 
 namespace engine {

@@ -261,10 +261,7 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   auto& admin =
       kit::PushButton(front, "adminButton", Ui("story.toEnd"), {0, 0}, {80, 60}, {130, 70});
   GetScript* player = &script;
-  admin.onClick.AddListener(player, [player] {
-    GetScript::curLine = static_cast<int>(player->tBuf.size());
-    player->TouchScript();
-  });
+  admin.onClick.AddListener(player, [player] { player->JumpToEnd(); });
   admin.object().SetActive(false);
   story.adminButton = &admin.object();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/PopupManager.h"
+#include "game/common/StorySession.h"
 #include "game/shop/CoinRequests.h"
 
 namespace game {
@@ -14,8 +15,11 @@ using engine::Log;
 
 void CoinPurchase::ResetStatics() {
   ins = nullptr;
-  CurCoin = 0;
   reportedBalance.clear();
+}
+
+int CoinPurchase::CurCoin() {
+  return Session().coins();
 }
 
 void CoinPurchase::Awake() {
@@ -45,7 +49,7 @@ engine::Task<> CoinPurchase::ReadCoins() {
   Log::Info(Cat("getCoinInfo : ", LogSafeUrl(balance.reply.url), " ", balance.reply.text));
   Log::Info(Cat("coin 몇개? ", *balance.coins));
   ShowBalance(app(), CoinText.get(), std::to_string(*balance.coins));  // leading zeros dropped
-  CurCoin = *balance.coins;
+  Session().RecordBalance(*balance.coins);
 }
 
 void CoinPurchase::ShowBalance(engine::App& app, engine::Text* label, const std::string& text) {

@@ -1,9 +1,10 @@
 #pragma once
 // The coin state panel ("KeepGoingObject/PopUp/CoinState"): shows the balance the server
 // holds and leads to the coin shop panel. CurCoin is the last balance either balance reader
-// (this panel or the in-story menu) got; only the slot purchase decides on it.
+// (this panel or the in-story menu) got, kept by the story session; only the slot purchase
+// decides on it.
 //
-//   CoinPurchase::CurCoin            // cached balance, 0 until a read completed
+//   CoinPurchase::CurCoin()          // cached balance, 0 until a read completed
 //   CoinPurchase::Refresh()          // re-reads into the panel when one is registered
 //   CoinPurchase::ins->RefreshCoin() // the same on a known panel
 #include "engine/core/Behaviour.h"
@@ -22,8 +23,8 @@ namespace game {
 class CoinPurchase : public engine::Behaviour {
  public:
   static inline engine::Ref<CoinPurchase> ins;  // the panel created last
-  static inline int CurCoin = 0;
-  static inline std::string reportedBalance;  // the last "coins" line of the transcript
+  static int CurCoin();                         // Session().coins()
+  static inline std::string reportedBalance;    // the last "coins" line of the transcript
   static void ResetStatics();
 
   engine::Ref<engine::Text> CoinText;

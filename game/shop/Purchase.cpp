@@ -91,7 +91,7 @@ engine::Task<PurchaseResult> Purchase(engine::App& app, PurchaseOrder order) {
 
   if (order.cachedBalance) {
     // The cached balance decides: it is 0 until a balance read completed.
-    if (CoinPurchase::CurCoin < order.price) {
+    if (CoinPurchase::CurCoin() < order.price) {
       result.outcome = Outcome::ShortOfCoins;
       co_return result;
     }

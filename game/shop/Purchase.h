@@ -60,7 +60,7 @@ struct PurchaseResult {
 struct PurchaseOrder {
   std::string key;  // names the purchase: one note per key and player
   int price = 0;
-  bool cachedBalance = false;  // decide on CoinPurchase::CurCoin instead of reading it
+  bool cachedBalance = false;  // decide on CoinPurchase::CurCoin() instead of reading it
   PurchaseRecord record;
   // After the coin check, before the spend: 0 goes on, any other code stops (Stopped). It may
   // set `before`, which the note keeps.

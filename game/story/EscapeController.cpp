@@ -28,7 +28,7 @@ void EscapeController::Awake() {
 }
 
 void EscapeController::HandleBackKey() {
-  engine::Log::Info(StoryManager::story);
+  engine::Log::Info(std::string(StoryManager::story()));
   StoryManager* manager = StoryManager::ins.get();
   Menu* menu = Menu::ins.get();
   if (HistoryPanel* history = HistoryPanel::ins.get(); history && history->IsOpen())

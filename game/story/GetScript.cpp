@@ -16,6 +16,7 @@
 #include "game/common/ServerRequest.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
+#include "game/common/StorySession.h"
 #include "game/story/EpisodeScript.h"
 #include "game/story/FadeAni.h"
 #include "game/story/ReplaceName.h"
@@ -24,6 +25,7 @@
 #include "game/story/StagePuppets.h"
 #include "game/story/StoryManager.h"
 #include "game/story/TextUnits.h"
+#include "rules/StoryKind.h"
 
 namespace game {
 
@@ -33,15 +35,20 @@ using engine::Log;
 
 void GetScript::ResetStatics() {
   ins = nullptr;
-  curLine = 0;
-  SelectBoxCount = 0;
-  curPlace.clear();
-  curBg.clear();
-  curSound.clear();
-  curSub.clear();
-  curCh.clear();
-  curClothes.clear();
   isLoadStory = false;
+}
+
+int GetScript::curLine() {
+  return Session().stage().line;
+}
+
+void GetScript::GoTo(int line) {
+  Session().Advance(line);
+}
+
+void GetScript::JumpToEnd() {
+  GoTo(static_cast<int>(tBuf.size()));
+  TouchScript();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -49,6 +56,7 @@ void GetScript::ResetStatics() {
 
 void GetScript::Awake() {
   if (!ins) ins = this;
+  isLoadStory = Session().launch().opening == StoryOpening::Saved;
   resumed_ = isLoadStory;
   Show(blinkButton, false);
   Show(nextBtnArea, false);
@@ -57,20 +65,21 @@ void GetScript::Awake() {
     Progressbar->maxValue = 100;
   }
   orignText.clear();
-  Log::Info(Cat("ep", StoryManager::ep));
+  Log::Info(Cat("ep", StoryManager::ep()));
   Log::Info(Cat("스토리씬 관리자 체크 : ", ServerTool::isAdmin ? "True" : "False"));
   // A touch before the first line is shown would find no lines and end the episode.
   SetTouchBlocked(true);
-  StartTask(
-      GetStory(StoryManager::story, StoryManager::ch, StoryManager::ep, GameManager::IsGlobal()));
+  const StoryLaunch& launch = Session().launch();
+  StartTask(GetStory(std::string(Session().storyName()), launch.route, launch.episode,
+                     GameManager::IsGlobal()));
 }
 
 void GetScript::Start() {
   if (WObj) PuppetBundle.push_back(WObj);
-  Log::Info(Cat("현재 캐랙터 ", StoryManager::ch));
+  Log::Info(Cat("현재 캐랙터 ", StoryManager::ch()));
   Show(viewSelectbg, false);
   Show(placeBox, false);
-  StoryStartTakesNewGame();
+  Session().NewGameTaken();
   ScriptSpeed() = TextSpeedFromPref(app().prefs().GetString("scriptspeed", "normal"));
   Show(PuppetBox, false);
   int route = GameManager::ins ? GameManager::ins->mainSelChar : 1;
@@ -111,19 +120,18 @@ void GetScript::GetContents(const std::string& jsonString) {
     return;
   }
   Log::Info("GetContents : Data" + script->content);
-  StoryManager::story = script->story;
-  StoryManager::ch = script->character;
-  StoryManager::ep = script->episode;
-  StoryManager::title = script->title;
+  // Any text that names no kind has always been read as a main episode.
+  Session().TakeScriptRecord(rules::StoryKindNamed(script->story).value_or(rules::StoryKind::Main),
+                             script->character, script->episode, script->title);
   tBuf = std::move(script->lines);
 
-  if (StoryManager::story == "side" && script->illustrationLine) {
+  if (Session().Is(rules::StoryKind::Side) && script->illustrationLine) {
     StartTask(PostGallery(UnitsFrom(*script->illustrationLine, 5)));
     Show(sideStoryIllustPopup, true);
   }
-  Log::Info(Cat("StoryManager.isEnd : ", StoryManager::isEnd ? "True" : "False"));
-  if (StoryManager::isEnd) {
-    StoryManager::isEnd = false;
+  Log::Info(Cat("StoryManager.isEnd : ", StoryManager::isEnd() ? "True" : "False"));
+  if (StoryManager::isEnd()) {
+    Session().EndOpeningTaken();
     Log::Info("End");
     StartTask(WaitLoad());
   }
@@ -140,7 +148,7 @@ engine::Task<> GetScript::WaitResourceDown() {
   Log::Info("리소스 다운로드 완료 TouchScript 실행");
   SetTouchBlocked(false);
   // The bar of a resumed game goes on from the lines before the saved one.
-  if (resumed_ && Progressbar) Progressbar->SetValue(static_cast<float>(curLine));
+  if (resumed_ && Progressbar) Progressbar->SetValue(static_cast<float>(curLine()));
   TouchScript();
 }
 
@@ -148,7 +156,7 @@ engine::Task<> GetScript::WaitLoad() {
   Log::Info("WaitLoad Start");
   co_await engine::Until([] { return !StoryManager::isLoad; });
   Log::Info("WaitLoad End");
-  curLine = static_cast<int>(tBuf.size());
+  GoTo(static_cast<int>(tBuf.size()));
   Show(nextBtnArea, true);
 }
 
@@ -206,16 +214,16 @@ GetScript::StepEnd GetScript::RunSteps() {
     AddProgress(1);
 
     const int lines = static_cast<int>(tBuf.size());
-    if (curLine < 0) curLine = 0;
-    if (curLine >= lines) {
+    if (curLine() < 0) GoTo(0);
+    if (curLine() >= lines) {
       // A resumed game saved past the end of a changed script ends here too.
-      curLine = lines;
+      GoTo(lines);
       Log::Info("스크립트 끝!");
       CancelInvoke();
       if (StoryManager* manager = StoryManager::ins.get()) manager->endEpisode();
       return outermost ? StepEnd::Ended : StepEnd::ShowText;
     }
-    if (RunCommand(ClassifyLine(tBuf[curLine])) == Next::Stop) return StepEnd::ShowText;
+    if (RunCommand(ClassifyLine(tBuf[curLine()])) == Next::Stop) return StepEnd::ShowText;
   }
 }
 
@@ -241,41 +249,41 @@ GetScript::Next GetScript::RunCommand(ScriptLine line) {
       return Next::Stop;
 
     case LineKind::Puppet:
-      curCh = payload;
+      Session().StagePuppet(payload);
       ShowPuppetLine(payload);
       break;
     case LineKind::Place:
-      curPlace = payload;
+      Session().StagePlace(payload);
       ShowPlace(payload);
       break;
     case LineKind::Background:
-      curBg = payload;
+      Session().StageBackground(payload);
       GetBackground(payload);
       break;
     case LineKind::SubImage:
-      curSub = payload;
+      Session().StageSubImage(payload);
       ShowSubImage(payload);
       break;
     case LineKind::EffectSound:
       GetEffectsound(payload);
       break;
     case LineKind::Music:
-      curSound = payload;
+      Session().StageMusic(payload);
       GetBacksound(payload);
       break;
     case LineKind::Illustration:
-      curBg = payload;
+      Session().StageBackground(payload);
       ShowIllustration(payload);
       break;
     case LineKind::Costume:
-      curClothes = payload;
+      Session().StageCostume(payload);
       ApplyCostume(payload);
       break;
     case LineKind::QuestionStart:
       OpenQuestion();
       break;
   }
-  ++curLine;  // a command that continues with the next line
+  GoTo(curLine() + 1);  // a command that continues with the next line
   return Next::GoOn;
 }
 
@@ -302,7 +310,7 @@ GetScript::Next GetScript::AnswerLine(const std::string& label) {
   if (selectOn) {
     EndBranch("답 끝");  // not interface text: a log line
   } else {
-    answerIndex.push_back(curLine);
+    answerIndex.push_back(curLine());
     PlaceAnswer(label);
     GetAnswerScript();
   }
@@ -321,7 +329,8 @@ GetScript::Next GetScript::QuestionEndLine() {
 GetScript::Next GetScript::ShowLine(std::string text, Spoken spoken) {
   orignText = std::move(text);
   spokenText_ = spoken == Spoken::Yes;
-  textLine_ = curLine++;
+  textLine_ = curLine();
+  GoTo(textLine_ + 1);
   return Next::Stop;
 }
 
@@ -408,7 +417,7 @@ void GetScript::OpenQuestion() {
   Show(progressBox, false);
   for (size_t i = 0; i < 5 && i < AnswerBox.size(); ++i) Show(AnswerBox[i], false);
   Show(viewSelectbg, true);
-  SelectBoxCount = curLine;
+  questionLine_ = curLine();
 }
 
 void GetScript::PlaceAnswer(const std::string& label) {
@@ -423,17 +432,18 @@ void GetScript::PlaceAnswer(const std::string& label) {
 
 void GetScript::GetAnswerScript() {
   const int lines = static_cast<int>(tBuf.size());
+  int line = curLine();
   do {
-    ++curLine;
+    ++line;
     // not interface text: the script's answer and question-end commands
-  } while (curLine < lines && !StartsWith(tBuf[curLine], "답@") &&
-           !StartsWith(tBuf[curLine], "질문끝@"));
+  } while (line < lines && !StartsWith(tBuf[line], "답@") && !StartsWith(tBuf[line], "질문끝@"));
+  GoTo(line);
 }
 
 void GetScript::CloseQuestion() {
   Show(SelectBox, true);
   answerCount = 0;
-  endAnswerPoint = curLine;
+  endAnswerPoint = curLine();
   if (autoBtn && autoBtn->isOn()) autoBtn->SetIsOn(false);  // its listener stops auto mode
   if (autoBtn) autoBtn->object().SetActive(false);
   isTouch = false;
@@ -442,8 +452,8 @@ void GetScript::CloseQuestion() {
 
 void GetScript::SelectedBtn(int n) {
   if (n < 0 || n >= static_cast<int>(answerIndex.size()) || !ActiveSelf(SelectBox)) return;
-  if (StoryManager::story == "prologue") StoryManager::Choice_Ch_Prologue = std::to_string(n + 1);
-  curLine = answerIndex[n] + 1;
+  if (Session().Is(rules::StoryKind::Prologue)) Session().ChooseRoute(std::to_string(n + 1));
+  GoTo(answerIndex[n] + 1);
   selectOn = true;
   SelectIng = true;
   Show(SelectBox, false);
@@ -460,7 +470,7 @@ void GetScript::SelectedBtn(int n) {
 
 void GetScript::EndBranch(const char* logText) {
   Log::Info(logText);
-  curLine = endAnswerPoint + 1;
+  GoTo(endAnswerPoint + 1);
   selectOn = false;
   SelectIng = false;
   answerIndex.clear();
@@ -571,7 +581,7 @@ engine::Task<> GetScript::PostGallery(std::string name) {
                              {"uid", ServerTool::GetUID()},
                              {"service", ServerTool::service},
                              {"illustration", name},
-                             {"ch", StoryManager::ch}};
+                             {"ch", StoryManager::ch()}};
   Reply reply = co_await ApiPost(app(), "set_proceed.php", std::move(form));
   if (reply.Failed())
     Log::Warning(Cat("setGallery : ", reply.error));
@@ -601,30 +611,31 @@ engine::Task<> GetScript::LoadSetWhenPlaced() {
 
 void GetScript::RebuildStage() {
   Log::Info("Load Set Start");
-  if (!curBg.empty()) GetBackground(curBg);
-  if (!curSound.empty()) GetBacksound(curSound);
-  if (!curPlace.empty()) ShowPlace(curPlace);
+  const StoryStage& stage = Session().stage();
+  if (!stage.background.empty()) GetBackground(stage.background);
+  if (!stage.music.empty()) GetBacksound(stage.music);
+  if (!stage.place.empty()) ShowPlace(stage.place);
   // The saved puppet and costume lines are played as the script plays them.
-  if (!curCh.empty()) {
-    Log::Info(curCh);
-    ShowPuppetLine(curCh);
+  if (!stage.puppet.empty()) {
+    Log::Info(stage.puppet);
+    ShowPuppetLine(stage.puppet);
   } else {
     HideAllPuppets();
   }
-  if (!curClothes.empty()) ApplyCostume(curClothes);
+  if (!stage.costume.empty()) ApplyCostume(stage.costume);
   // A save records "99" when the sub image was not on screen; any other name was in front
   // of the puppets, as the sub image line that showed it left them.
-  if (curSub == "99") {
+  if (stage.subImage == kSubImageHidden) {
     Show(subImg, false);
-  } else if (!curSub.empty()) {
-    ShowSubImage(curSub);
+  } else if (!stage.subImage.empty()) {
+    ShowSubImage(stage.subImage);
   }
   isLoadStory = false;
 }
 
 int GetScript::ResumeLine() const {
-  if (engine::ActiveInHierarchy(SelectBox)) return SelectBoxCount;
-  return textLine_ >= 0 ? textLine_ : curLine;
+  if (engine::ActiveInHierarchy(SelectBox)) return questionLine_;
+  return textLine_ >= 0 ? textLine_ : curLine();
 }
 
 }  // namespace game

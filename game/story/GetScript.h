@@ -32,11 +32,9 @@ class GetScript : public engine::Behaviour {
  public:
   static inline engine::Ref<GetScript> ins;
 
-  // Stage state: lives for the process; a resumed game rebuilds the stage from it.
-  static inline int curLine = 0;  // the next line to process
-  static inline int SelectBoxCount = 0;
-  static inline std::string curPlace, curBg, curSound, curSub, curCh, curClothes;
-  static inline bool isLoadStory = false;
+  // The next line to play: the session's stage line (Session().stage().line).
+  static int curLine();
+  static inline bool isLoadStory = false;  // this screen's saved stage is not rebuilt yet
   static void ResetStatics();
 
   // --- player ---
@@ -97,6 +95,10 @@ class GetScript : public engine::Behaviour {
   // waits, else the text line on screen (the first line before any text was reached).
   int ResumeLine() const;
   int shownLine() const { return transcribedLine_; }
+  // The line of the question last opened on this screen.
+  int SelectBoxCount() const { return questionLine_; }
+  // The testers' jump: the next touch ends the episode.
+  void JumpToEnd();
 
  protected:
   void Awake() override;
@@ -141,7 +143,10 @@ class GetScript : public engine::Behaviour {
   std::shared_ptr<engine::Bundle> ResourceBundle(int slot, const std::string& name);
   StageView StageNow() const;
 
+  void GoTo(int line);  // the next line to play
+
   bool resumed_ = false;      // this screen plays a saved game
+  int questionLine_ = 0;      // the line of the question last opened
   bool spokenText_ = false;   // orignText belongs to a spoken line (not narration)
   int textLine_ = -1;         // the line orignText came from
   int transcribedLine_ = -1;  // the last text line written to the transcript

@@ -91,8 +91,8 @@ void LineSkipper::LateUpdate() {
 // Known once the script is in (it names the episode the server gave).
 const std::string& LineSkipper::Episode() {
   if (episode_.empty())
-    episode_ = ReadLines::EpisodeKey(StoryManager::story, StoryManager::ch, StoryManager::ep,
-                                     GameManager::CurrentLang());
+    episode_ = ReadLines::EpisodeKey(std::string(StoryManager::story()), StoryManager::ch(),
+                                     StoryManager::ep(), GameManager::CurrentLang());
   return episode_;
 }
 
@@ -109,8 +109,8 @@ void LineSkipper::SkipStep() {
   GetScript* s = script.get();
   const bool held = app().input().Held(InputKey::Ctrl);
   if (!s || (!skipping_ && !held) || s->tBuf.empty()) return;
-  const bool atLastLine =
-      !s->isPrintText && !TextAhead(s->tBuf, s->curLine, s->selectOn ? s->endAnswerPoint + 1 : -1);
+  const bool atLastLine = !s->isPrintText && !TextAhead(s->tBuf, GetScript::curLine(),
+                                                        s->selectOn ? s->endAnswerPoint + 1 : -1);
   if (ActiveInHierarchy(s->SelectBox) || ActiveInHierarchy(s->nextBtnArea) || atLastLine)
     return Stop();
   // Whatever covers the story (menu, history, popup) holds the skip until it is gone.

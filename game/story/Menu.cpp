@@ -6,11 +6,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "game/common/PopupManager.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/CoinRequests.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
+#include "rules/StoryKind.h"
 
 namespace game {
 
@@ -42,12 +44,12 @@ engine::Task<> Menu::ReadCoins() {
   Log::Info(Cat("coin 몇개? ", balance.reply.text));
   // The label shows the reply as received; only a balance in range reaches the cache.
   CoinPurchase::ShowBalance(app(), coinText.get(), balance.reply.text);
-  if (balance.coins) CoinPurchase::CurCoin = *balance.coins;
+  if (balance.coins) Session().RecordBalance(*balance.coins);
 }
 
 engine::Object* Menu::CurrentList() const {
-  if (StoryManager::story == "side") return SideMenuList.get();
-  if (StoryManager::story == "prologue") return menu_prologue.get();
+  if (Session().Is(rules::StoryKind::Side)) return SideMenuList.get();
+  if (Session().Is(rules::StoryKind::Prologue)) return menu_prologue.get();
   return Menulist.get();
 }
 

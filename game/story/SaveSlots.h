@@ -14,7 +14,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
-#include "game/story/SaveRecord.h"
+#include "game/common/SaveRecord.h"
 
 namespace engine {
 class App;

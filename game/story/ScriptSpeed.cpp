@@ -4,7 +4,6 @@ namespace game {
 
 namespace {
 TextSpeed scriptSpeed = TextSpeed::Normal;
-bool newStart = true;
 }  // namespace
 
 TextSpeed TextSpeedFromPref(std::string_view stored) {
@@ -29,13 +28,8 @@ TextSpeed& ScriptSpeed() {
   return scriptSpeed;
 }
 
-bool& NewStart() {
-  return newStart;
-}
-
 void ResetSharedStoryFlags() {
   scriptSpeed = TextSpeed::Normal;
-  newStart = true;
 }
 
 }  // namespace game

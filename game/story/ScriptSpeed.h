@@ -1,8 +1,6 @@
 #pragma once
-// Values the story screen shares with screens of other subsystems that are not built yet: the
-// text speed (the settings screen's SettingManager.ScriptSpeed) and the main screen's new-game
-// flag (MainManager.NewStart). They live for the process; once their owners exist these
-// forward to them.
+// The text speed the story screen shares with the settings screen (SettingManager.ScriptSpeed).
+// It lives for the process.
 #include <string_view>
 
 namespace game {
@@ -15,12 +13,6 @@ TextSpeed TextSpeedFromPref(std::string_view stored);
 std::string_view PrefText(TextSpeed speed);
 
 TextSpeed& ScriptSpeed();
-// True while the next story start is a new game (initially true).
-bool& NewStart();
-// The story screen has taken up the new-game start.
-inline void StoryStartTakesNewGame() {
-  NewStart() = false;
-}
 // Back to the values of a new process.
 void ResetSharedStoryFlags();
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/story/SaveRecord.h"
+#include "game/common/SaveRecord.h"
 
 namespace game {
 

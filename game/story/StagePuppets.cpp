@@ -1,4 +1,5 @@
 #include "game/story/StagePuppets.h"
+#include "game/common/StorySession.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -25,8 +26,8 @@ MasterSetting* Character(int slot) {
 
 void PlayPuppetMotion(int slot, const std::string& name, const std::string& motion) {
   Puppet_Down* down = Puppet_Down::ins.get();
-  Log::Info(Cat("motion: curCh ", GetScript::curCh, " ch ", StoryManager::ch, " curPuppet ", slot,
-                " ", name, " ", motion,
+  Log::Info(Cat("motion: curCh ", Session().stage().puppet, " ch ", StoryManager::ch(),
+                " curPuppet ", slot, " ", name, " ", motion,
                 down && slot >= 0 && slot < 5
                     ? Cat(" ", down->modelStr[slot], " ", down->motionStr[slot])
                     : std::string()));

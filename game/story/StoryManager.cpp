@@ -15,8 +15,10 @@
 #include "game/common/GameManager.h"
 #include "game/common/MainMenu.h"
 #include "game/common/PopupManager.h"
+#include "game/common/SaveRecord.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/shop/CoinRequests.h"
 #include "game/shop/PurchaseRunner.h"
@@ -24,9 +26,7 @@
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
-#include "game/story/SaveRecord.h"
 #include "game/story/SaveSlots.h"
-#include "game/story/ScriptSpeed.h"
 #include "rules/StoryKind.h"
 
 namespace game {
@@ -48,6 +48,11 @@ constexpr const char* kAutoKoreanNames[] = {"프롤로그", "지석",   "서하�
 constexpr const char* kAutoEnglishNames[] = {"prologue", "JiSeok", "Haneul",
                                              "Corwin",   "Tobias", "ATaeMin"};
 
+// Any text that names no kind has always been read as a main episode.
+rules::StoryKind KindNamed(const std::string& story) {
+  return rules::StoryKindNamed(story).value_or(rules::StoryKind::Main);
+}
+
 int RouteIndex(const std::string& route) {
   auto n = ParseBoundedInt(route, 1, kRoutes);
   return n && route.size() == 1 ? *n : 0;
@@ -55,40 +60,41 @@ int RouteIndex(const std::string& route) {
 
 }  // namespace
 
-// Strings are built before they are assigned: GCC 12 misreports (-Wrestrict) a literal
-// assigned to these statics once inlined.
 void StoryManager::ResetStatics() {
   ins = nullptr;
-  story = std::string("main");
-  ch = std::string("1");
-  ep = std::string("1");
-  title.clear();
-  assetUrl.clear();
-  isEnd = false;
   isLoad = false;
-  Choice_Ch_Prologue = std::string("1");
+}
+
+std::string_view StoryManager::story() {
+  return Session().storyName();
+}
+const std::string& StoryManager::ch() {
+  return Session().launch().route;
+}
+const std::string& StoryManager::ep() {
+  return Session().launch().episode;
+}
+const std::string& StoryManager::title() {
+  return Session().launch().title;
+}
+const std::string& StoryManager::assetUrl() {
+  return Session().launch().folder;
+}
+bool StoryManager::isEnd() {
+  return Session().launch().opening == StoryOpening::End;
+}
+const std::string& StoryManager::Choice_Ch_Prologue() {
+  return Session().prologueRoute();
 }
 
 std::string StoryManager::EpisodeFolder(const std::string& story, const std::string& ch,
                                         const std::string& ep) {
-  // Any text that names no kind has always been read as a main episode.
-  return rules::EpisodeFolder(rules::StoryKindNamed(story).value_or(rules::StoryKind::Main), ch,
-                              ep);
+  return rules::EpisodeFolder(KindNamed(story), ch, ep);
 }
 
-void StoryManager::SetLaunch(const std::string& story, const std::string& ch,
-                             const std::string& ep) {
-  StoryManager::story = story;
-  StoryManager::ch = ch;
-  StoryManager::ep = ep;
-  assetUrl = EpisodeFolder(story, ch, ep);
-  GetScript::curLine = 0;
-  GetScript::curPlace.clear();
-  GetScript::curBg.clear();
-  GetScript::curSound.clear();
-  GetScript::curSub.clear();
-  GetScript::curCh.clear();
-  GetScript::curClothes.clear();
+void StoryManager::SetLaunch(const std::string& story, const std::string& ch, const std::string& ep,
+                             StoryOpening opening) {
+  Session().Launch(KindNamed(story), ch, ep, opening);
 }
 
 std::string StoryManager::ChName(const std::string& route) {
@@ -114,15 +120,9 @@ std::string StoryManager::AutoSlotName(const std::string& route, bool home) {
 
 void StoryManager::Awake() {
   if (!ins) ins = this;
-  if (NewStart()) {
-    // A new game always begins with the prologue.
-    story = std::string("prologue");
-    ch = std::string("0");
-    ep = std::string("0");
-    assetUrl = std::string("prologue");
-    GetScript::curLine = 0;
-    StartTask(AutoGuide());
-  }
+  isLoad = Session().launch().opening == StoryOpening::Saved;
+  // A new game (always the prologue) shows where auto mode is.
+  if (Session().launch().newGame) StartTask(AutoGuide());
   Show(adminButton, ServerTool::isAdmin);
 }
 
@@ -154,20 +154,21 @@ engine::Task<> StoryManager::AutoGuide() {
 // The end of an episode and the preview
 
 void StoryManager::endEpisode() {
+  const StoryLaunch& launch = Session().launch();
   std::string nextRoute;
-  if (story == "prologue") {
-    nextRoute = Choice_Ch_Prologue;
+  if (launch.kind == rules::StoryKind::Prologue) {
+    nextRoute = Session().prologueRoute();
     Log::Info("이것은 프롤로그에서 선택한 캐릭");
-  } else if (story == "side") {
+  } else if (launch.kind == rules::StoryKind::Side) {
     Log::Info("이것은 사이트스토리");
     app().scenes().Load("MyVell");
     return;
   } else {
-    nextRoute = ch;
+    nextRoute = launch.route;
     Log::Info("이것은 메인에서 진행중인 캐릭");
   }
   int episode = 0;
-  std::from_chars(ep.data(), ep.data() + ep.size(), episode);
+  std::from_chars(launch.episode.data(), launch.episode.data() + launch.episode.size(), episode);
   NextTempCh = nextRoute;
   NextTempStory = "main";
   NextTempEp = episode + 1;
@@ -186,7 +187,7 @@ engine::Task<> StoryManager::PreviewChain() {
     // The server has no episode after this one: the route goes on in a later update.
     AskPopup2("route_end", Ui("story.next.title"), Ui("story.next.coming"), Ui("story.toMain"),
               Ui("common.close"));
-    app().transcript().Write("ended", Cat(ChNameShown(ch), " Ep.", ep));
+    app().transcript().Write("ended", Cat(ChNameShown(ch()), " Ep.", ep()));
     co_return;
   }
   if (!reply.preview) {
@@ -209,7 +210,7 @@ engine::Task<> StoryManager::PreviewChain() {
 }
 
 void StoryManager::showPreview(const EpisodePreview& preview, int nextEp) {
-  if (EpBefore) EpBefore->text = Cat("Ep.", ep, " ", title);
+  if (EpBefore) EpBefore->text = Cat("Ep.", ep(), " ", title());
   if (EpNext) EpNext->text = Cat("Ep.", nextEp, " ", preview.title);
   if (PreviewText) PreviewText->text = preview.preview;
   NextTempTitle = preview.title;
@@ -328,14 +329,11 @@ engine::Task<bool> StoryManager::WriteAutoSlot() {
 }
 
 void StoryManager::GoNextStory() {
-  story = NextTempStory;
-  ch = NextTempCh;
-  ep = std::to_string(NextTempEp);
-  title = NextTempTitle;
-  if (story == "main") fname = "m";
-  SetLaunch(story, ch, ep);
-  Log::Info(assetUrl);
-  Log::Info(Cat("next ep is ", ep));
+  if (NextTempStory == "main") fname = "m";
+  SetLaunch(NextTempStory, NextTempCh, std::to_string(NextTempEp));
+  Session().Retitle(NextTempTitle);
+  Log::Info(assetUrl());
+  Log::Info(Cat("next ep is ", ep()));
   app().scenes().Load("Story");
 }
 

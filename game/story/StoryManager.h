@@ -6,10 +6,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/story/SlotRowStates.h"
 
@@ -30,15 +32,15 @@ class StoryManager : public engine::Behaviour {
  public:
   static inline engine::Ref<StoryManager> ins;  // the first live instance
 
-  // Story launch parameters; they live for the process.
-  static inline std::string story = "main";  // "prologue", "main" or "side"
-  static inline std::string ch = "1";        // route as decimal text, "0" in the prologue
-  static inline std::string ep = "1";
-  static inline std::string title;
-  static inline std::string assetUrl;  // the episode's resource folder ("prologue", "m-2-5", ...)
-  static inline bool isEnd = false;    // open the episode at its end
-  static inline bool isLoad = false;   // a saved game is being set up
-  static inline std::string Choice_Ch_Prologue = "1";
+  // Read views of the story session's launch (Session().launch()).
+  static std::string_view story();  // "prologue", "main" or "side"
+  static const std::string& ch();   // route as decimal text, "0" in the prologue
+  static const std::string& ep();
+  static const std::string& title();
+  static const std::string& assetUrl();  // the episode's resource folder ("prologue", "m-2-5", ...)
+  static bool isEnd();                   // the episode opens at its end
+  static const std::string& Choice_Ch_Prologue();
+  static inline bool isLoad = false;  // this screen's puppets are not placed yet (a resume)
 
   static void ResetStatics();
 
@@ -46,9 +48,10 @@ class StoryManager : public engine::Behaviour {
   // episode, "s-" + route + "-" + number for a side story.
   static std::string EpisodeFolder(const std::string& story, const std::string& ch,
                                    const std::string& ep);
-  // Points the launch parameters at an episode's first line with an empty stage (the lobby's
-  // episode list, the wardrobe's side story, the next episode). The caller loads "Story".
-  static void SetLaunch(const std::string& story, const std::string& ch, const std::string& ep);
+  // Points the session's launch at an episode's first line with an empty stage (the lobby's
+  // episode list, the next episode). The caller loads "Story".
+  static void SetLaunch(const std::string& story, const std::string& ch, const std::string& ep,
+                        StoryOpening opening = StoryOpening::FirstLine);
 
   // Route names as the save records carry them: the Korean one by route (the prologue's for
   // any other route), its English form, and the names the automatic slot carries.

@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/common/GameManager.h"
 #include "game/common/PopupManager.h"
+#include "game/common/SaveRecord.h"
+#include "game/common/StorySession.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
@@ -131,11 +133,11 @@ void StoryManager::ShowSavePanel() {
 
 void StoryManager::ShowSavePopup(int index) {
   if (index < 0 || index >= kManualSlots) return;
-  chName = ChName(ch);
-  curPlace = GetScript::curPlace;
+  chName = ChName(ch());
+  curPlace = Session().stage().place;
   GetScript* script = GetScript::ins.get();
   curScript = script && script->ScriptText ? script->ScriptText->text : std::string();
-  if (SaveName) SaveName->text = Cat(ChNameShown(ch), " - ", curPlace);
+  if (SaveName) SaveName->text = Cat(ChNameShown(ch()), " - ", curPlace);
   if (SaveScript) SaveScript->text = curScript;
   slotIndex = index;
   Show(SavePopup, true);
@@ -152,26 +154,29 @@ engine::Task<> StoryManager::Save(int index) {
   // A question waiting for its answer is saved at the question's own line, so that a load
   // opens it again as it was.
   if (script && ActiveInHierarchy(script->SelectBox)) Log::Info("!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-  if (script && script->subImg && !script->subImg->activeSelf()) {
-    GetScript::curSub = "99";
-    Log::Info(Cat("change curSub ", GetScript::curSub));
-  }
+  const StoryLaunch& launch = Session().launch();
+  const StoryStage& stage = Session().stage();
   const bool home = !GameManager::IsGlobal();
   SaveRecord record;
   record.slotIndex = index;
-  record.story = story;
-  record.ch = ch;
-  record.ep = ep;
+  record.story = std::string(Session().storyName());
+  record.ch = launch.route;
+  record.ep = launch.episode;
   // New and overwritten saves record the same line: the one a load comes back to.
-  record.location = script ? script->ResumeLine() : std::max(GetScript::curLine - 1, 0);
+  record.location = script ? script->ResumeLine() : std::max(stage.line - 1, 0);
   record.chName = home ? chName : ChNameEnglish(chName);
   record.curPlace = curPlace;
   record.curScript = curScript;
-  record.curBg = GetScript::curBg;
-  record.curSound = GetScript::curSound;
-  record.curSub = GetScript::curSub;
-  record.curCh = GetScript::curCh;
-  record.curClothes = GetScript::curClothes;
+  record.curBg = stage.background;
+  record.curSound = stage.music;
+  record.curSub = stage.subImage;
+  // A sub image the puppets have covered since is not brought back by a load.
+  if (script && script->subImg && !script->subImg->activeSelf()) {
+    record.curSub = kSubImageHidden;
+    Log::Info(Cat("change curSub ", record.curSub));
+  }
+  record.curCh = stage.puppet;
+  record.curClothes = stage.costume;
   Log::Info(Cat("story ", record.story, " ch ", record.ch, " ep ", record.ep, " location ",
                 record.location, " slotIndex ", record.slotIndex, " chName ", record.chName,
                 " curPlace ", record.curPlace, " curBg ", record.curBg, " curSound ",

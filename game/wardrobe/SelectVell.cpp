@@ -15,6 +15,7 @@
 #include "game/common/PopupManager.h"
 #include "game/common/SceneKit.h"
 #include "game/common/ServerTool.h"
+#include "game/common/StorySession.h"
 #include "game/common/UiText.h"
 #include "game/puppet/MasterInitCostume.h"
 #include "game/puppet/MasterMotionPlayer.h"
@@ -22,7 +23,6 @@
 #include "game/shop/CoinPurchase.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "game/wardrobe/ItemSlot.h"
 #include "game/wardrobe/WardrobeItemId.h"
@@ -340,12 +340,8 @@ void SelectVell::ShowSideStory() {
   }
   auto parts = SplitItemId(curSideStoryId);
   if (!parts) return;
-  StoryManager::SetLaunch("side", std::to_string(curCh), parts->number);
   // A side story starts from its first line, never as a resumed or finished episode.
-  StoryManager::isLoad = false;
-  StoryManager::isEnd = false;
-  NewStart() = false;
-  GetScript::SelectBoxCount = 0;
+  Session().Launch(rules::StoryKind::Side, std::to_string(curCh), parts->number);
   app().scenes().Load("Story");
 }
 

@@ -19,10 +19,11 @@
 #include "engine/ui/Slider.h"
 #include "game/assets/Resource_Down.h"
 #include "game/common/PopupManager.h"
+#include "game/common/SaveRecord.h"
 #include "game/common/SceneKit.h"
 #include "game/common/ServerTool.h"
+#include "game/common/StorySession.h"
 #include "game/scenes/KeepGoingObject.h"
-#include "game/story/StoryManager.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -78,8 +79,16 @@ class ResourceDown : public ::testing::Test {
 
   // Opens the stage for the episode; returns after its first frame.
   void Open(bool resumed) {
-    game::StoryManager::assetUrl = kFolder;
-    game::StoryManager::isLoad = resumed;
+    // Route 1's second episode, from its top or from a save.
+    game::SaveRecord save;
+    save.story = "main";
+    save.ch = "1";
+    save.ep = "2";
+    if (resumed)
+      game::Session().Resume(save);
+    else
+      game::Session().Launch(rules::StoryKind::Main, "1", "2");
+    ASSERT_EQ(game::Session().launch().folder, kFolder);
     g.app().scenes().Load("ResourceStage");
     g.h().Step();  // built
     g.h().Step();  // first frame: the downloads start

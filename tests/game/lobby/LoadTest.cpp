@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/GameManager.h"
+#include "game/common/StorySession.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "server/Store.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -176,7 +176,7 @@ TEST_F(Load, EveryKindOfSaveOpensItsOwnEpisodeAndFolder) {
   BootToLobby({cases[0].save, cases[1].save, cases[2].save});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
-    game::NewStart() = true;  // a fresh process: the load must not turn into a new game
+    game::Session().NewGame();  // a fresh process: the load must not turn into a new game
     g->server().journal().Clear();
     OpenPanel();
     const std::string row =

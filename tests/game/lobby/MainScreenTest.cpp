@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/common/PopupManager.h"
 #include "game/common/ServerTool.h"
+#include "game/common/StorySession.h"
 #include "game/lobby/MainManager.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
@@ -180,9 +180,7 @@ TEST_F(MainScreen, TheMenuBarOpensTheGalleryAndHighlightsIt) {
 TEST_F(MainScreen, BothNewGameStartsSetTheSameLaunchParameters) {
   Boot();
   for (bool fromMenu : {true, false}) {
-    game::NewStart() = false;
-    game::StoryManager::story = "main";
-    game::StoryManager::ch = game::StoryManager::ep = "2";
+    game::Session().Launch(rules::StoryKind::Main, "2", "2");
     if (fromMenu) {
       ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
       ASSERT_TRUE(h().Click("MenuBar/Prologue"));
@@ -190,11 +188,11 @@ TEST_F(MainScreen, BothNewGameStartsSetTheSameLaunchParameters) {
       game::MainManager::ins->GoScene("new");
     }
     EXPECT_EQ(app().scenes().Pending().value_or(""), "Story");
-    EXPECT_TRUE(game::NewStart());
-    EXPECT_EQ(game::StoryManager::story, "prologue");
-    EXPECT_EQ(game::StoryManager::ch, "0");
-    EXPECT_EQ(game::StoryManager::ep, "0");
-    EXPECT_EQ(game::StoryManager::assetUrl, "prologue");
+    EXPECT_TRUE(game::Session().launch().newGame);
+    EXPECT_EQ(game::StoryManager::story(), "prologue");
+    EXPECT_EQ(game::StoryManager::ch(), "0");
+    EXPECT_EQ(game::StoryManager::ep(), "0");
+    EXPECT_EQ(game::StoryManager::assetUrl(), "prologue");
     h().Step();
     app().scenes().Load("Main");
     Settle();

@@ -10,11 +10,11 @@
 #include "engine/ui/Graphic.h"
 #include "game/assets/Puppet_Down.h"
 #include "game/common/GameManager.h"
+#include "game/common/StorySession.h"
 #include "game/lobby/SelectMain.h"
 #include "game/puppet/MasterMotionPlayer.h"
 #include "game/puppet/MasterSetting.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
@@ -84,8 +84,8 @@ TEST_F(Selection, OpenRowsStartTheFirstLockedOneStartsTheLastOpenEndTheRestWait)
     bool isEnd;
   };
   for (const Case& c : {Case{"Ep1", "1", false}, Case{"Ep3", "2", true}, Case{"Ep4", "", false}}) {
-    game::NewStart() = true;  // a fresh process: the chosen episode must still open
-    game::GetScript::curLine = 7;
+    game::Session().NewGame();  // a fresh process: the chosen episode must still open
+    game::Session().Advance(7);
     ASSERT_TRUE(h().Click(kRows + c.row)) << c.row;
     if (!*c.ep) {
       EXPECT_EQ(Pending(), "");
@@ -94,14 +94,13 @@ TEST_F(Selection, OpenRowsStartTheFirstLockedOneStartsTheLastOpenEndTheRestWait)
       continue;
     }
     EXPECT_EQ(Pending(), "Story") << c.row;
-    EXPECT_FALSE(game::NewStart()) << c.row;
-    EXPECT_EQ(game::StoryManager::story, "main");
-    EXPECT_EQ(game::StoryManager::ch, "1");
-    EXPECT_EQ(game::StoryManager::ep, c.ep);
-    EXPECT_EQ(game::StoryManager::assetUrl, std::string("m-1-") + c.ep);
-    EXPECT_EQ(game::StoryManager::isEnd, c.isEnd) << c.row;
-    EXPECT_EQ(game::GetScript::curLine, 0);
-    game::StoryManager::isEnd = false;
+    EXPECT_FALSE(game::Session().launch().newGame) << c.row;
+    EXPECT_EQ(game::StoryManager::story(), "main");
+    EXPECT_EQ(game::StoryManager::ch(), "1");
+    EXPECT_EQ(game::StoryManager::ep(), c.ep);
+    EXPECT_EQ(game::StoryManager::assetUrl(), std::string("m-1-") + c.ep);
+    EXPECT_EQ(game::StoryManager::isEnd(), c.isEnd) << c.row;
+    EXPECT_EQ(game::GetScript::curLine(), 0);
     Reopen();
   }
 }
@@ -116,14 +115,14 @@ TEST_F(Selection, WithNoEpisodeOpenTheFirstRowEndsThePrologueOnTheRouteOnShow) {
   ASSERT_TRUE(h().Click(kRows + "Ep2"));
   EXPECT_TRUE(Shown(kPanel + "/lastEpisodePop"));
   ASSERT_TRUE(h().Click(kPanel + "/lastEpisodePop/ok"));
-  game::NewStart() = false;
+  game::Session().Launch(rules::StoryKind::Main, "3", "1");
   ASSERT_TRUE(h().Click(kRows + "Ep1"));
   EXPECT_EQ(Pending(), "Story");
-  EXPECT_TRUE(game::NewStart());
-  EXPECT_TRUE(game::StoryManager::isEnd);
-  EXPECT_EQ(game::StoryManager::story, "prologue");
-  EXPECT_EQ(game::StoryManager::assetUrl, "prologue");
-  EXPECT_EQ(game::StoryManager::Choice_Ch_Prologue, "3");
+  EXPECT_TRUE(game::Session().launch().newGame);
+  EXPECT_TRUE(game::StoryManager::isEnd());
+  EXPECT_EQ(game::StoryManager::story(), "prologue");
+  EXPECT_EQ(game::StoryManager::assetUrl(), "prologue");
+  EXPECT_EQ(game::StoryManager::Choice_Ch_Prologue(), "3");
 }
 
 TEST_F(Selection, OnlyEpisodesNineAndFifteenCarryTheIllustrationMark) {

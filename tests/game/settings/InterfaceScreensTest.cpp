@@ -14,7 +14,6 @@
 #include "game/common/LocalText.h"
 #include "game/common/MainMenu.h"
 #include "game/common/UiText.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
 
@@ -133,7 +132,6 @@ TEST_P(InterfaceScreens, EveryScreenSpeaksTheLanguageChosen) {
   ToScene("Main", "Main");
   // The route's first episode, as the selection panel starts it.
   game::StoryManager::SetLaunch("main", "1", "1");
-  game::NewStart() = false;
   app().scenes().Load("Story");
   ASSERT_TRUE(g->RunUntilScene("Story", 10));
   Settle();

@@ -52,7 +52,7 @@ TEST_P(BalanceRead, ThePanelShowsAndCachesOnlyAWholeBalance) {
   OverrideBalance(c.reply);
   ShowPanel();
   EXPECT_EQ(PanelText(), c.shown);
-  EXPECT_EQ(CoinPurchase::CurCoin, c.cached);
+  EXPECT_EQ(CoinPurchase::CurCoin(), c.cached);
   EXPECT_EQ(g.Lines("coins"),
             c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
 }

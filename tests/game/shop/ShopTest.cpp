@@ -245,7 +245,7 @@ TEST_F(Shop, TheInstallPopupOpensTheStorePageAndTheSocialEntryItsPage) {
 
 TEST_F(Shop, TheSlotItemBuysOneSlotPerConfirmedPurchase) {
   OpenShopScene();
-  ASSERT_EQ(game::CoinPurchase::CurCoin, 30);
+  ASSERT_EQ(game::CoinPurchase::CurCoin(), 30);
   ASSERT_TRUE(g.h().Click("Shop/shop/slotRow/SlotItem"));
   EXPECT_EQ(g.Lines("popup").back(), "슬롯 구매 | 슬롯을 추가하시겠습니까?");
   ASSERT_TRUE(g.h().Click("Shop/popup2/ok"));

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/StorySession.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/story/StoryFixture.h"
@@ -78,15 +79,15 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   EXPECT_FALSE(Shown("frontCanvas/SelectBox/Answer3"));
   EXPECT_FALSE(Shown("frontCanvas/SelectBox/Answer4"));
   EXPECT_EQ(g->Lines("choice"), (std::vector<std::string>{"1 | 첫째", "2 | 둘째", "3 | 셋째"}));
-  EXPECT_EQ(GetScript::curLine, 8);  // stays on the question end
-  EXPECT_EQ(GetScript::SelectBoxCount, 1);
+  EXPECT_EQ(GetScript::curLine(), 8);  // stays on the question end
+  EXPECT_EQ(GetScript::ins->SelectBoxCount(), 1);
 
   // While the box waits, touches on the story do nothing.
   EXPECT_FALSE(Touch());
   h().TapAt(360, 1200);  // on the backdrop, away from the answers
-  EXPECT_EQ(GetScript::curLine, 8);
+  EXPECT_EQ(GetScript::curLine(), 8);
 
-  StoryManager::Choice_Ch_Prologue = "4";  // a route chosen earlier, not the reset value
+  game::Session().ChooseRoute("4");  // a route chosen earlier, not the reset value
   ASSERT_TRUE(Choose(c.answer));
   EXPECT_FALSE(Shown("frontCanvas/SelectBox"));
   EXPECT_FALSE(Shown("frontCanvas/QuestionCard"));
@@ -103,9 +104,9 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   EXPECT_FALSE(GetScript::ins->SelectIng);
   EXPECT_EQ(LogCount(c.endLog), 1);
   EXPECT_EQ(LogCount(c.endLog == "답 끝" ? "질문 끝" : "답 끝"), 0);
-  EXPECT_EQ(GetScript::curLine, 10);
+  EXPECT_EQ(GetScript::curLine(), 10);
   // A choice outside the prologue leaves the route alone.
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "4");
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue(), "4");
   EXPECT_EQ(g->Lines("chose"), (std::vector<std::string>{std::to_string(c.answer + 1)}));
 }
 
@@ -123,12 +124,12 @@ TEST_F(ChoicesTest, TheProloguesLastAnswerPicksTheRoute) {
       Open("prologue", 0, 0, std::string("시작.\n질문@\n답@가\n답@나\n질문끝@\n") + kQuestion));
   ASSERT_TRUE(Touch());
   ASSERT_TRUE(Choose(1));  // answers other than the first: the reset value is "1"
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "2");
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue(), "2");
   FinishTyping();
   EXPECT_EQ(Text(), "처음이다.");
   ASSERT_TRUE(Touch());  // the second question
   ASSERT_TRUE(Choose(2));
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "3");
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue(), "3");
 }
 
 TEST_F(ChoicesTest, AQuestionSwitchesAutoModeOffAndHidesItsToggle) {
@@ -169,7 +170,7 @@ TEST_F(ChoicesTest, SixAnswersShowFiveAndASkippedBranchStopsAtTheScriptsEnd) {
   FinishTyping();
   ASSERT_TRUE(Touch());
   EXPECT_EQ(LogCount("스크립트 끝!"), 1);
-  EXPECT_EQ(GetScript::curLine, 5);
+  EXPECT_EQ(GetScript::curLine(), 5);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "game/common/GameManager.h"
 #include "game/common/PopupManager.h"
-#include "game/story/ScriptSpeed.h"
+#include "game/common/StorySession.h"
 #include "tests/game/story/FlowFixture.h"
 
 namespace storytest {
@@ -31,7 +31,7 @@ class EpisodeEnd : public FlowFixture, public ::testing::WithParamInterface<EndC
 TEST_P(EpisodeEnd, ThePreviewShowsTheEpisodeThatFollows) {
   const EndCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Boot());
-  StoryManager::Choice_Ch_Prologue = c.prologueChoice;
+  game::Session().ChooseRoute(c.prologueChoice);
   ASSERT_NO_FATAL_FAILURE(
       Finish(c.story, c.ch, c.ep, c.story == "prologue" ? "prologue" : "m-1-1"));
   std::vector<std::string> previews;
@@ -206,7 +206,7 @@ TEST_P(AutoSaveFault, ThePlayerIsToldAndChooses) {
   h().Step();
   EXPECT_EQ(g->Lines("popup").back(),
             "자동저장 | 자동저장을 하지 못했습니다. 다시 시도하시겠습니까?");
-  EXPECT_EQ(StoryManager::ep, "1");
+  EXPECT_EQ(StoryManager::ep(), "1");
   EXPECT_FALSE(app().scenes().Pending());
   EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/ok"), "다시 시도");
   EXPECT_EQ(g->h().TextOf("PopupCanvas/Popup2/cancel"), "그냥 진행");
@@ -375,7 +375,7 @@ TEST_F(FlowFixture, PlayersDoNotSeeTheTestersButton) {
 
 TEST_F(FlowFixture, ANewGameHintsAtTheAutoButtonAfterTwoTouches) {
   ASSERT_NO_FATAL_FAILURE(Boot());
-  game::NewStart() = true;
+  game::Session().NewGame();
   app().scenes().Load("Story");
   h().Step();
   ASSERT_TRUE(WaitForFirstLine());

@@ -86,7 +86,7 @@ class FlowFixture : public StoryFixture {
     return h().RunUntil(
         [&] {
           return app().scenes().Current() == "Story" && game::GetScript::ins &&
-                 game::StoryManager::ep == ep && !Shown("NextStoryCanvas");
+                 game::StoryManager::ep() == ep && !Shown("NextStoryCanvas");
         },
         10);
   }

@@ -174,9 +174,9 @@ TEST_P(ManualSave, NewAndOverwrittenSavesRecordTheSameLine) {
     EXPECT_EQ(Field(save->body, "curSub"), c.curSub);
     EXPECT_EQ(Field(save->body, "lang"), c.lang == "ko" ? "<none>" : c.lang);
   }
-  EXPECT_EQ(GetScript::curSub, c.curSub);
   auto record = g->server().store().GetSave(Uid(), 1);
   ASSERT_TRUE(record);
+  EXPECT_EQ(record->curSub, c.curSub);
   EXPECT_EQ(std::to_string(record->location), c.location);
 }
 

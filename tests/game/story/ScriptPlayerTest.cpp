@@ -76,12 +76,12 @@ TEST_P(TouchSequenceTest, TouchesCompleteTextsOrGoOnPastCommands) {
     EXPECT_EQ(Who(), e.who);
     EXPECT_EQ(Progress(), e.progress);
     EXPECT_EQ(Blink(), e.blink && !fast);
-    EXPECT_EQ(GetScript::curLine, e.curLine);
+    EXPECT_EQ(GetScript::curLine(), e.curLine);
   }
   EXPECT_EQ(LogCount("스크립트 끝!"), 0);
   ASSERT_TRUE(Touch());
   EXPECT_EQ(LogCount("스크립트 끝!"), 1);
-  EXPECT_EQ(GetScript::curLine, 7);
+  EXPECT_EQ(GetScript::curLine(), 7);
 
   auto says = g->Lines("say");
   EXPECT_EQ(says, (std::vector<std::string>{"한 변호사 | 레나 님, 어서 오세요.",
@@ -158,17 +158,17 @@ TEST_F(AutoModeTest, TicksAfterTwoSecondsThenEveryTwoAndStopsAtTheEnd) {
   ASSERT_TRUE(h().Click("frontCanvas/autoBtn"));
   EXPECT_EQ(SpriteName("frontCanvas/autoBtn"), "auto_on");
   RunFor(1.99);
-  EXPECT_EQ(GetScript::curLine, 1);
+  EXPECT_EQ(GetScript::curLine(), 1);
   RunFor(0.02);
-  EXPECT_EQ(GetScript::curLine, 2);  // "둘째 줄." at 2 s
+  EXPECT_EQ(GetScript::curLine(), 2);  // "둘째 줄." at 2 s
   RunFor(2.0);
-  EXPECT_EQ(GetScript::curLine, 3);  // the long line at 4 s, typed for more than 2 s
+  EXPECT_EQ(GetScript::curLine(), 3);  // the long line at 4 s, typed for more than 2 s
   RunFor(2.0);
-  EXPECT_EQ(GetScript::curLine, 3);  // the tick at 6 s only completes it
+  EXPECT_EQ(GetScript::curLine(), 3);  // the tick at 6 s only completes it
   EXPECT_TRUE(Blink());
   EXPECT_FALSE(GetScript::ins->isPrintText);
   RunFor(2.0);
-  EXPECT_EQ(GetScript::curLine, 4);  // "넷째 줄." at 8 s
+  EXPECT_EQ(GetScript::curLine(), 4);  // "넷째 줄." at 8 s
   FinishTyping();
   EXPECT_EQ(Text(), "넷째 줄.");
   RunFor(2.0);
@@ -188,7 +188,7 @@ TEST_F(AutoModeTest, SwitchingOffAndOnRestartsTheFirstDelayAndFastTicksEverySeco
   RunFor(0.3);
   ASSERT_TRUE(h().Click("frontCanvas/autoBtn"));
   RunFor(1.99);
-  EXPECT_EQ(GetScript::curLine, 1);  // no tick 2 s after the first switch-on
+  EXPECT_EQ(GetScript::curLine(), 1);  // no tick 2 s after the first switch-on
   RunFor(0.02);
   EXPECT_EQ(Text(), "둘.");
   RunFor(1.0);
@@ -203,8 +203,8 @@ TEST_F(ScriptPlayerTest, TheTouchButtonWaitsForTheScriptAndTheResources) {
   WriteScript("main", 1, 1, "첫 줄.\n");
   ASSERT_NO_FATAL_FAILURE(Boot());
   // The resource bundles answer only after a while; until then a touch must not end the episode.
-  g->server().SetOverride("/starwick/admin/velmora/assets/prologue/prologue-effectsound",
-                          std::nullopt, 404, "");
+  g->server().SetOverride("/starwick/admin/velmora/assets/m-1-1/m-1-1-effectsound", std::nullopt,
+                          404, "");
   OpenStory("main", 1, 1, "prologue");
   h().Run(1.0);
   EXPECT_FALSE(Touch());

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Graphic.h"
+#include "game/common/StorySession.h"
 #include "game/puppet/MasterLastUpdate.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
@@ -89,7 +90,7 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   EXPECT_TRUE(Shown("Puppet Canvas/subImg"));
   EXPECT_EQ(SpriteName("Puppet Canvas/subImg"), "sub_lawyer");
   EXPECT_FALSE(Shown("Puppet Canvas/PuppetBox"));
-  EXPECT_EQ(GetScript::curSub, "sub_lawyer");
+  EXPECT_EQ(game::Session().stage().subImage, "sub_lawyer");
 
   // ... until a puppet line: C alone, in outfit 2, playing motion 2.
   FinishTyping();
@@ -102,8 +103,8 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   EXPECT_GT(PartOpacity("C", "Outfit2"), 0.0f);
   EXPECT_EQ(PartOpacity("C", "Outfit1"), 0.0f);
   EXPECT_EQ(Puppet("C")->motions().CurrentClip(0)->name, "2");
-  EXPECT_EQ(GetScript::curCh, "C_2");
-  EXPECT_EQ(GetScript::curClothes, "C_2");
+  EXPECT_EQ(game::Session().stage().puppet, "C_2");
+  EXPECT_EQ(game::Session().stage().costume, "C_2");
 
   // The built-in puppet keeps C's slot: the costume naming A changes C.
   FinishTyping();
@@ -121,7 +122,7 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   EXPECT_TRUE(ShownPuppets().empty());
   EXPECT_TRUE(Shown("Puppet Canvas/PuppetBox"));
   EXPECT_FALSE(Shown("Puppet Canvas/subImg"));
-  EXPECT_EQ(GetScript::curCh, "99");
+  EXPECT_EQ(game::Session().stage().puppet, "99");
   EXPECT_EQ(SpriteName("BackCanvas/bg"), "bg_room");  // the illustration is the background
 
   // An empty place line shows the box with an empty label.
@@ -165,7 +166,7 @@ TEST_F(StageTest, MalformedLinesAndMissingAssetsAreSkipped) {
            "캐릭터@A_9_x\n장소@\xF0\x9F\x8C\x99\n서술.\n"));
   FinishTyping();
   EXPECT_EQ(Text(), "서술.");
-  EXPECT_EQ(GetScript::curLine, 8);
+  EXPECT_EQ(GetScript::curLine(), 8);
   EXPECT_EQ(SpriteName("BackCanvas/bg"), "");  // a missing picture leaves no sprite
   EXPECT_EQ(ShownPuppets(), (std::vector<std::string>{"A"}));
   EXPECT_EQ(h().TextOf("frontCanvas/placeBox/placeText"), "\xF0\x9F\x8C\x99");

@@ -14,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "game/puppet/BuiltInResources.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
 namespace storytest {
@@ -72,13 +71,20 @@ void StoryFixture::Boot() {
   ASSERT_TRUE(game::ProvideBuiltInResources(app(), ReadFile(VELMORA_W_BUNDLE)));
 }
 
+void StoryFixture::ServeEpisodeFolderAs(const std::string& folder, const std::string& as) {
+  if (folder == as) return;
+  for (const char* tree : {"assets", "assets_test"})
+    for (const char* kind : {"-background", "-subimg", "-backsound", "-effectsound"}) {
+      fs::path from = kBuilt / "asset" / "assets" / folder / (folder + kind);
+      fs::path to = Content() / "asset" / tree / as / (as + kind);
+      fs::create_directories(to.parent_path());
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    }
+}
+
 void StoryFixture::OpenStory(const std::string& story, int ch, int ep, const std::string& folder) {
-  game::StoryManager::story = story;
-  game::StoryManager::ch = std::to_string(ch);
-  game::StoryManager::ep = std::to_string(ep);
-  game::StoryManager::assetUrl = folder;
-  game::GetScript::curLine = 0;
-  game::NewStart() = false;
+  game::StoryManager::SetLaunch(story, std::to_string(ch), std::to_string(ep));
+  ServeEpisodeFolderAs(folder, game::StoryManager::assetUrl());
   app().scenes().Load("Story");
   h().Step();
 }

@@ -36,8 +36,11 @@ class StoryFixture : public ::testing::Test {
   // Launches and runs the boot to "Main" with the sample puppets and the built-in "W".
   void Boot();
 
-  // The lobby's start of an episode (launch parameters, line 0, no new game) and the scene.
+  // The lobby's start of an episode (launch parameters, line 0, no new game) and the scene;
+  // its bundles are the built ones of `folder`.
   void OpenStory(const std::string& story, int ch, int ep, const std::string& folder);
+  // Serves the built bundles of `folder` as those of the episode folder `as`.
+  void ServeEpisodeFolderAs(const std::string& folder, const std::string& as);
   // Runs until the first line is shown (the touch button takes touches).
   bool WaitForFirstLine(double seconds = 20);
   // Frames of dt seconds for the given game time.

@@ -11,9 +11,10 @@
 #include "engine/core/Files.h"
 #include "engine/core/Object.h"
 #include "game/common/GameManager.h"
+#include "game/common/SaveRecord.h"
+#include "game/common/StorySession.h"
 #include "game/puppet/MasterLastUpdate.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "server/Store.h"
 #include "tests/game/story/StoryFixture.h"
@@ -136,21 +137,20 @@ TEST_P(ResumeTest, TheSavedStageIsRebuiltBeforeTheFirstLine) {
   WriteScript("main", 3, 2, "줄0\n줄1\n줄2\n줄3\n줄4\n줄5\n");
   UseEpisodeFolder("prologue");
   ASSERT_NO_FATAL_FAILURE(Boot());
-  // What the load of a saved slot (location 4) leaves for the story screen.
-  GetScript::curBg = "bg_hall";
-  GetScript::curSub = c.curSub;
-  GetScript::curSound = "bgm_manor";
-  GetScript::curPlace = "현관 홀";
-  GetScript::curCh = c.curCh;
-  GetScript::curClothes = c.curClothes;
-  GetScript::isLoadStory = true;
-  StoryManager::isLoad = true;
-  game::StoryManager::story = "main";
-  game::StoryManager::ch = "3";
-  game::StoryManager::ep = "2";
-  game::StoryManager::assetUrl = "prologue";
-  game::NewStart() = false;
-  GetScript::curLine = 4;
+  // The load of a saved slot at location 4.
+  game::SaveRecord record;
+  record.story = "main";
+  record.ch = "3";
+  record.ep = "2";
+  record.location = 4;
+  record.curBg = "bg_hall";
+  record.curSub = c.curSub;
+  record.curSound = "bgm_manor";
+  record.curPlace = "현관 홀";
+  record.curCh = c.curCh;
+  record.curClothes = c.curClothes;
+  game::Session().Resume(record);
+  ServeEpisodeFolderAs("prologue", "m-3-2");
   app().scenes().Load("Story");
   h().Step();
   EXPECT_TRUE(Shown("LoadingCanvas/LoadingUI"));
@@ -199,16 +199,13 @@ TEST_F(StoryFixture, AResumePointPastTheEndOfTheScriptEndsTheEpisode) {
   WriteScript("main", 3, 2, "줄0\n줄1");
   UseEpisodeFolder("prologue");
   ASSERT_NO_FATAL_FAILURE(Boot());
-  game::StoryManager::story = "main";
-  game::StoryManager::ch = "3";
-  game::StoryManager::ep = "2";
-  game::StoryManager::assetUrl = "prologue";
-  game::NewStart() = false;
-  GetScript::curLine = 40;
+  game::StoryManager::SetLaunch("main", "3", "2");
+  game::Session().Advance(40);  // a resume point the script no longer reaches
+  ServeEpisodeFolderAs("prologue", "m-3-2");
   app().scenes().Load("Story");
   ASSERT_TRUE(WaitForFirstLine());
   EXPECT_EQ(LogCount("스크립트 끝!"), 1);
-  EXPECT_EQ(GetScript::curLine, 2);
+  EXPECT_EQ(GetScript::curLine(), 2);
   EXPECT_EQ(Text(), "");
 }
 
@@ -216,13 +213,15 @@ TEST_F(StoryFixture, AnEpisodeOpenedAtItsEndJumpsPastTheLastLine) {
   WriteScript("main", 3, 2, "줄0\n줄1\n줄2");
   UseEpisodeFolder("prologue");
   ASSERT_NO_FATAL_FAILURE(Boot());
-  StoryManager::isEnd = true;
-  OpenStory("main", 3, 2, "prologue");
+  game::StoryManager::SetLaunch("main", "3", "2", game::StoryOpening::End);
+  ServeEpisodeFolderAs("prologue", "m-3-2");
+  app().scenes().Load("Story");
+  h().Step();
   ASSERT_TRUE(WaitForFirstLine());
-  EXPECT_FALSE(StoryManager::isEnd);
+  EXPECT_FALSE(StoryManager::isEnd());
   EXPECT_TRUE(g->LogContains("WaitLoad End"));
   EXPECT_TRUE(Shown("frontCanvas/nextBtnArea"));
-  EXPECT_EQ(GetScript::curLine, 3);
+  EXPECT_EQ(GetScript::curLine(), 3);
   // The jump came before the resources: the first step already ends the episode.
   EXPECT_EQ(LogCount("스크립트 끝!"), 1);
   EXPECT_TRUE(g->Lines("narrate").empty());
@@ -238,7 +237,7 @@ TEST_F(StoryFixture, TheLeaveLineOpensTheMainScreen) {
   ASSERT_TRUE(WaitForFirstLine());
   FinishTyping();
   ASSERT_TRUE(Touch());
-  EXPECT_EQ(GetScript::curLine, 1);
+  EXPECT_EQ(GetScript::curLine(), 1);
   EXPECT_TRUE(g->RunUntilScene("Main"));
 }
 
@@ -250,12 +249,11 @@ TEST_F(StoryFixture, TheSampleProloguePlaysFromANewGame) {
   WriteScript("prologue", 0, 0, prologue);
   UseEpisodeFolder("prologue");
   ASSERT_NO_FATAL_FAILURE(Boot());
-  // A new game: the story screen opens the prologue whatever the launch parameters say.
-  game::StoryManager::story = "main";
+  // A new process starts with a new game: the story screen opens the prologue.
   app().scenes().Load("Story");
   ASSERT_TRUE(WaitForFirstLine());
-  EXPECT_EQ(StoryManager::story, "prologue");
-  EXPECT_FALSE(game::NewStart());
+  EXPECT_EQ(StoryManager::story(), "prologue");
+  EXPECT_FALSE(game::Session().launch().newGame);
   int touches = 0;
   while (LogCount("스크립트 끝!") == 0 && touches < 400) {
     if (Shown("frontCanvas/SelectBox")) {
@@ -270,7 +268,7 @@ TEST_F(StoryFixture, TheSampleProloguePlaysFromANewGame) {
     h().Step(0.02);
   }
   EXPECT_EQ(LogCount("스크립트 끝!"), 1);
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "5");  // the route question's fifth answer
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue(), "5");  // the route question's fifth answer
   auto transcript = app().transcript().Lines();
   auto has = [&](const std::string& line) {
     return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
@@ -300,7 +298,7 @@ TEST_F(StoryFixture, HeadlessAutoplayPlaysTheSamplePrologueToItsEnd) {
   }
   EXPECT_EQ(LogCount("스크립트 끝!"), 1);
   EXPECT_EQ(g->Lines("chose"), (std::vector<std::string>{"1", "1"}));
-  EXPECT_EQ(StoryManager::Choice_Ch_Prologue, "1");
+  EXPECT_EQ(StoryManager::Choice_Ch_Prologue(), "1");
   auto says = g->Lines("say");
   EXPECT_NE(std::find(says.begin(), says.end(),
                       "지석 | 어서 오십시오, 레나 아가씨. 벨모라 저택의 집사, 지석입니다."),

@@ -11,7 +11,6 @@
 #include "engine/ui/InputField.h"
 #include "game/shop/PurchaseRunner.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "server/Store.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
@@ -130,7 +129,6 @@ class PurchaseTable : public WardrobeFixture,
     h().Frames(3);
     Settle();
     game::StoryManager::SetLaunch("main", "1", "1");
-    game::NewStart() = false;
     app().scenes().Load("Story");
     ASSERT_TRUE(g->RunUntilScene("Story", 10));
     ASSERT_TRUE(h().RunUntil([&] { return h().IsShown("frontCanvas/TouchButton"); }, 20));

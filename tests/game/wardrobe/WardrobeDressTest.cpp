@@ -296,11 +296,11 @@ TEST_F(WardrobeDress, SideStoryOfAnItemNotOwnedIsBoughtThenOpened) {
   ASSERT_TRUE(Press("popup/OK"));
   ASSERT_TRUE(Press("SideStoryBtn"));
   ASSERT_TRUE(g->RunUntilScene("Story", 5));
-  EXPECT_EQ(game::StoryManager::story, "side");
-  EXPECT_EQ(game::StoryManager::ch, "1");
-  EXPECT_EQ(game::StoryManager::ep, "3");
-  EXPECT_EQ(game::StoryManager::assetUrl, "s-1-3");
-  EXPECT_EQ(game::GetScript::curLine, 0);
+  EXPECT_EQ(game::StoryManager::story(), "side");
+  EXPECT_EQ(game::StoryManager::ch(), "1");
+  EXPECT_EQ(game::StoryManager::ep(), "3");
+  EXPECT_EQ(game::StoryManager::assetUrl(), "s-1-3");
+  EXPECT_EQ(game::GetScript::curLine(), 0);
 }
 
 TEST_F(WardrobeDress, TesterOpensASideStoryWithoutBuying) {
@@ -309,7 +309,7 @@ TEST_F(WardrobeDress, TesterOpensASideStoryWithoutBuying) {
   ASSERT_TRUE(ClickCell("A_3_p"));  // every item counts as owned for a tester: worn
   ASSERT_TRUE(Press("SideStoryBtn"));
   ASSERT_TRUE(g->RunUntilScene("Story", 5));
-  EXPECT_EQ(game::StoryManager::assetUrl, "s-1-3");
+  EXPECT_EQ(game::StoryManager::assetUrl(), "s-1-3");
   EXPECT_EQ(Count("update_coin.php", "consume_coin"), 0);
   EXPECT_EQ(Count("get_myvell.php", "get_info_test"), Count("get_myvell.php", "get_myvell"));
 }

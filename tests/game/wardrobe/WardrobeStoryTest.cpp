@@ -4,8 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Button.h"
+#include "game/common/StorySession.h"
 #include "game/story/GetScript.h"
-#include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
 
@@ -44,12 +44,7 @@ TEST_F(WardrobeStory, TheWornOutfitDressesTheCharacterInTheNextEpisode) {
   h().PressBack();
   ASSERT_TRUE(g->RunUntilScene("Main", 5));
 
-  game::StoryManager::story = "main";
-  game::StoryManager::ch = "1";
-  game::StoryManager::ep = "1";
-  game::StoryManager::assetUrl = "m-1-1";
-  game::GetScript::curLine = 0;
-  game::NewStart() = false;
+  game::Session().Launch(rules::StoryKind::Main, "1", "1");
   app().scenes().Load("Story");
   ASSERT_TRUE(PlayUntil(h(), [&] {
     engine::Object* a = h().Find("Puppet Canvas/PuppetBox/A");

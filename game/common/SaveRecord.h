@@ -13,6 +13,9 @@ using rules::kAutoSlot;     // slotIndex -1
 using rules::kManualSlots;  // slotIndex 0..19
 using rules::kMaxLocation;  // a line position beyond this is no position
 
+// The curSub of a save made while the sub image was not on screen.
+inline constexpr const char* kSubImageHidden = "99";
+
 struct SaveRecord {
   int slotIndex = 0;
   std::string story;  // "prologue", "main", "side"
