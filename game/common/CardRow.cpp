@@ -19,33 +19,6 @@ constexpr engine::Vec2 kChipSize{172, 50};
 constexpr float kChipRight = 20;  // the chip's gap to the row's right edge
 constexpr float kDetailGap = 6;
 
-struct ChipLook {
-  Color face;
-  Color ink;
-  const char* icon;       // null: words only
-  bool iconInInk = true;  // false: the icon keeps its own colours (the coin)
-};
-
-ChipLook LookOf(ChipState state) {
-  switch (state) {
-    case ChipState::Open:
-      return {kButton, Color::White(), "icon_play"};
-    case ChipState::Locked:
-      return {kPlum, kGold, "icon_lock"};
-    case ChipState::Owned:
-      return {kBlush, kRoseInk, nullptr};
-    case ChipState::Worn:
-      return {kGold, kInk, "icon_check"};
-    case ChipState::Claimed:
-      return {kMuted, Color::White(), "icon_check"};
-    case ChipState::Offer:
-      return {kBlush, kRoseInk, "icon_coin", false};
-    case ChipState::Empty:
-      break;
-  }
-  return {Color::Rgb(236, 226, 230), kMuted, nullptr};
-}
-
 engine::Text* TextOf(Object* o) {
   return o ? o->GetComponent<engine::Text>() : nullptr;
 }
@@ -68,6 +41,28 @@ void PlaceTexts(Object& row, bool withDetail) {
 }
 
 }  // namespace
+
+ChipLook LookOf(ChipState state) {
+  switch (state) {
+    case ChipState::Open:
+      return {kButton, Color::White(), "icon_play"};
+    case ChipState::Locked:
+      return {kPlum, kGold, "icon_lock"};
+    case ChipState::Owned:
+      return {kBlush, kRoseInk, nullptr};
+    case ChipState::Worn:
+      return {kGold, kInk, "icon_check"};
+    case ChipState::Claimed:
+      return {kMuted, Color::White(), "icon_check"};
+    case ChipState::Tried:
+      return {kDeepRose, Color::White(), nullptr};
+    case ChipState::Offer:
+      return {kBlush, kRoseInk, "icon_coin", false};
+    case ChipState::Empty:
+      break;
+  }
+  return {Color::Rgb(236, 226, 230), kMuted, nullptr};
+}
 
 CardRowParts CardRow(Object* parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
                      engine::Vec2 size, float textLeft) {

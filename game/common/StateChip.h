@@ -1,27 +1,19 @@
 #pragma once
-// A row's state as a small rounded chip (the wardrobe's cards; any list whose rows show a
-// state): owned, worn, tried on, locked. An optional line icon sits before the label, which
-// shrinks to fit what is left of the chip.
+// A state chip standing on its own (a grid card's, where a list row has its own through
+// SetChip): the same pill, colours and icon as a card row's chip in that state, the words
+// shrinking to fit what the icon leaves. Takes no touches, so the card under it still does.
 //
 //   kit::StateChip(card, "Wearing", Ui("wardrobe.worn"), {0.5f, 1}, {0, -22}, {144, 36},
-//                  kit::ChipTone::Worn, "icon_check");
+//                  kit::ChipState::Worn);
 #include <string>
-#include <string_view>
 
+#include "game/common/CardRow.h"
 #include "game/common/SceneKit.h"
 
 namespace game::kit {
 
-enum class ChipTone {
-  Owned,   // blush with a rose name: yours, not in use
-  Worn,    // deep rose with a white name: in use now
-  Tried,   // gold with a plum name: on for a look, not kept
-  Locked,  // plum with a white name: not yours yet
-};
-
-// Takes no touches, so the row under it still does.
 engine::Object* StateChip(engine::Object* parent, std::string name, Caption label,
                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                          ChipTone tone, std::string_view glyph = {});
+                          ChipState state);
 
 }  // namespace game::kit

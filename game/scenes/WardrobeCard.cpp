@@ -42,13 +42,13 @@ Object* WardrobeCardTemplate(Object* parent) {
 
   // Owned: what it is to the player now.
   kit::StateChip(cell, "Owned", Ui("wardrobe.owned"), {0.5f, 1}, kChipPlace, kChipSize,
-                 kit::ChipTone::Owned)
+                 kit::ChipState::Owned)
       ->SetActive(false);
   kit::StateChip(cell, "Wearing", Ui("wardrobe.worn"), {0.5f, 1}, kChipPlace, kChipSize,
-                 kit::ChipTone::Worn, "icon_check")
+                 kit::ChipState::Worn)
       ->SetActive(false);
   kit::StateChip(cell, "Trying", Ui("wardrobe.trying"), {0.5f, 0}, {0, 22}, {140, 32},
-                 kit::ChipTone::Tried)
+                 kit::ChipState::Tried)
       ->SetActive(false);
 
   auto& slot = cell->AddComponent<ItemSlot>();
