@@ -7,15 +7,12 @@
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StorySession.h"
-#include "game/puppet/RenderLastUpdate.h"
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/OfferwallScript.h"
 #include "game/shop/ShopManager.h"
 #include "game/startup/InitManager.h"
-#include "game/startup/Init_UIManager.h"
-#include "game/startup/LoginManager.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
@@ -30,8 +27,6 @@ void ResetProcessState() {
   GameManager::ins = nullptr;
   PopupManager::ins = nullptr;
   InitManager::ResetStatics();
-  Init_UIManager::ins = nullptr;
-  LoginManager::ins = nullptr;
   Puppet_Down::ins = nullptr;
   StoryManager::ResetStatics();
   GetScript::ResetStatics();
@@ -47,7 +42,6 @@ void ResetProcessState() {
   Session().Reset();
   Resource_Down::Reset();
   W_MotionPlayer::ins = nullptr;
-  RenderLastUpdate::ins = nullptr;
 }
 
 }  // namespace game

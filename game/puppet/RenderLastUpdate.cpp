@@ -5,10 +5,6 @@
 
 namespace game {
 
-void RenderLastUpdate::Awake() {
-  ins = this;
-}
-
 void RenderLastUpdate::Start() {
   model = object().GetComponent<engine::LivePuppet>();
   if (model) model->SetRenderOpacity(0);

@@ -1,7 +1,7 @@
 #pragma once
 // Holds a puppet model's opacity: invisible from its first frame until ShowLive, set again
 // every frame after the animation, and 0 when its object is hidden. Scene and animation
-// bindings call ShowLive, HideLive and ActiveFalse. The instance created last is registered.
+// bindings call ShowLive, HideLive and ActiveFalse.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -13,8 +13,6 @@ namespace game {
 
 class RenderLastUpdate : public engine::Cloneable<RenderLastUpdate> {
  public:
-  static inline engine::Ref<RenderLastUpdate> ins;
-
   RenderLastUpdate() = default;
 
   engine::Ref<engine::LivePuppet> model;  // the model's render controller
@@ -26,7 +24,6 @@ class RenderLastUpdate : public engine::Cloneable<RenderLastUpdate> {
   void ActiveFalse();
 
  protected:
-  void Awake() override;
   void Start() override;
   void LateUpdate() override;
   void OnDisable() override;

@@ -49,6 +49,9 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   boot.ui = &ui;
   auto& login = managers->AddComponent<LoginManager>();
   login.webClientId = settings.webClientId;
+  boot.login = &login;
+  login.boot = &boot;
+  login.ui = &ui;
 
   // The intro clip fills the upper screen; a touch on it ends it.
   Object* intro =

@@ -57,17 +57,19 @@ std::optional<std::vector<std::string>> UidList(const Reply& reply) {
   return SplitLines(*content);
 }
 
-// The puppet download reports to this screen's loading line and bar while one is up, and
-// waits for the tester check of the boot that handed over.
-Puppet_Down::Watch PuppetWatch() {
+// The puppet download reports to this screen's loading line and bar while it is up, and
+// waits for the tester check of the boot that handed over (or for that boot to be gone).
+Puppet_Down::Watch PuppetWatch(engine::Ref<Init_UIManager> ui, engine::Ref<InitManager> boot) {
   Puppet_Down::Watch watch;
-  watch.loading = [](const std::string& text) { Init_UIManager::Loading(text); };
-  watch.bundleIn = [] {
-    if (!Init_UIManager::ins || !Init_UIManager::ins->loadingBar) return;
-    engine::Slider& bar = *Init_UIManager::ins->loadingBar;
+  watch.loading = [ui](const std::string& text) {
+    if (ui) ui->LoadingTextChange(text);
+  };
+  watch.bundleIn = [ui] {
+    if (!ui || !ui->loadingBar) return;
+    engine::Slider& bar = *ui->loadingBar;
     bar.SetValue(bar.value() + 10);
   };
-  watch.testerChecked = [] { return !InitManager::ins || InitManager::ins->isAdminCheckEnd; };
+  watch.testerChecked = [boot] { return !boot || boot->isAdminCheckEnd; };
   return watch;
 }
 
@@ -214,8 +216,8 @@ void InitManager::CheckFUID(const nlohmann::json& userRecord) {
   const std::string serverGid = userRecord.contains("gid") && userRecord["gid"].is_null()
                                     ? std::string("null")
                                     : Member(userRecord, "gid").value_or("");
-  const std::string fuid = LoginManager::ins ? LoginManager::ins->GetFUID() : "null";
-  const std::string gid = LoginManager::ins ? LoginManager::ins->GetEmail() : "null";
+  const std::string fuid = login ? login->GetFUID() : "null";
+  const std::string gid = login ? login->GetEmail() : "null";
   if (serverFuid == fuid && serverGid == gid) return;
   Log::Info("FUID / GID 가 일치 하지 않음");
   StartTask(UpdateUserData());
@@ -225,8 +227,8 @@ engine::Task<> InitManager::UpdateUserData() {
   Loading(Tr("boot.updatingPlayer"));
   engine::FormFields form = {{"mode", "setFuid"},
                              {"uid", ServerTool::GetUID()},
-                             {"fuid", LoginManager::ins ? LoginManager::ins->GetFUID() : "null"},
-                             {"gid", LoginManager::ins ? LoginManager::ins->GetEmail() : "null"}};
+                             {"fuid", login ? login->GetFUID() : "null"},
+                             {"gid", login ? login->GetEmail() : "null"}};
   Reply reply = co_await ApiPost(app(), "getuser.php", std::move(form));
   // not interface text: the error log's words
   if (!GoesOn(reply, "유저정보 fuid Fail! : " + reply.url)) co_return;
@@ -300,8 +302,8 @@ void InitManager::SubmitClick() {
 
 engine::Task<> InitManager::SignUp(std::string name) {
   engine::FormFields form = {{"uid", ServerTool::GetUID()},
-                             {"fuid", LoginManager::ins ? LoginManager::ins->GetFUID() : "null"},
-                             {"gid", LoginManager::ins ? LoginManager::ins->GetEmail() : "null"},
+                             {"fuid", login ? login->GetFUID() : "null"},
+                             {"gid", login ? login->GetEmail() : "null"},
                              {"service", ServerTool::service},
                              {"coin", "30"},
                              {"last_name", name},
@@ -336,7 +338,7 @@ void InitManager::GetLastName(const nlohmann::json& userRecord) {
     });
   }
   if (Puppet_Down* down = Puppet_Down::ins.get()) {
-    down->watch = PuppetWatch();
+    down->watch = PuppetWatch(ui, this);
     down->isAdminCheck();
   }
   EnableSubmit();

@@ -18,14 +18,16 @@
 namespace game {
 
 class Init_UIManager;
+class LoginManager;
 struct Reply;
 
 class InitManager : public engine::Behaviour {
  public:
   static inline engine::Ref<InitManager> ins;
 
-  // The screen's widgets; set by the scene builder.
+  // The screen's widgets and its sign-in; set by the scene builder.
   engine::Ref<Init_UIManager> ui;
+  engine::Ref<LoginManager> login;
 
   bool isAdminCheckEnd = false;
   int CheckCount = 0;  // asset probe retries made by this screen; never reset

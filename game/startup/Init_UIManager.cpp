@@ -11,7 +11,6 @@
 namespace game {
 
 void Init_UIManager::Awake() {
-  if (!ins) ins = this;
   if (!IsInternetReachable(app())) {
     if (loading) loading->SetActive(false);
     if (introMovie) introMovie->SetActive(false);
@@ -54,10 +53,6 @@ void Init_UIManager::ShowBox(engine::Object* box) {
   box->SetActive(true);
   app().transcript().Write(
       "popup", kit::TextOfChild(*box, "title") + " | " + kit::TextOfChild(*box, "content"));
-}
-
-void Init_UIManager::Loading(const std::string& text) {
-  if (ins) ins->LoadingTextChange(text);
 }
 
 }  // namespace game

@@ -18,8 +18,6 @@ namespace game {
 
 class Init_UIManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<Init_UIManager> ins;
-
   engine::Ref<engine::Object> loading;  // state text and bar
   engine::Ref<engine::Text> loadingStateTxt;
   engine::Ref<engine::Slider> loadingBar;  // 0..100, 10 per puppet bundle
@@ -43,9 +41,6 @@ class Init_UIManager : public engine::Behaviour {
   // The back key on the start-up screen: closes the sign-up's message first, as its OK would;
   // otherwise it asks whether to quit.
   void Back();
-
-  // The loading line of the registered screen, if there is one.
-  static void Loading(const std::string& text);
 
  protected:
   void Awake() override;

@@ -14,7 +14,6 @@ using engine::Cat;
 using engine::Log;
 
 void LoginManager::Awake() {
-  if (!ins) ins = this;
   if (webClientId.empty()) webClientId = ServerTool::settings().webClientId;
   conf.requestEmail = true;
   conf.requestIdToken = true;
@@ -25,8 +24,7 @@ void LoginManager::Awake() {
 void LoginManager::Start() {
   auth = app().services().Get<engine::CloudAuth>();
   if (app().prefs().GetString("LOGIN") == "SUCCESS" && CheckSignIn()) {
-    if (Init_UIManager::ins && Init_UIManager::ins->socialLoginObj)
-      Init_UIManager::ins->socialLoginObj->SetActive(false);
+    if (ui && ui->socialLoginObj) ui->socialLoginObj->SetActive(false);
     SignIn();
     return;
   }
@@ -34,8 +32,7 @@ void LoginManager::Start() {
 }
 
 void LoginManager::OfferButton() {
-  if (Init_UIManager::ins && Init_UIManager::ins->socialLoginObj)
-    Init_UIManager::ins->socialLoginObj->SetActive(true);
+  if (ui && ui->socialLoginObj) ui->socialLoginObj->SetActive(true);
   if (signInBtn) signInBtn->interactable = true;
 }
 
@@ -116,9 +113,8 @@ engine::Task<> LoginManager::SignInFlow() {
   email = cloud.user->email;
   app().prefs().SetString("LOGIN", "SUCCESS");
   app().prefs().Save();
-  if (Init_UIManager::ins && Init_UIManager::ins->socialLoginObj)
-    Init_UIManager::ins->socialLoginObj->SetActive(false);
-  if (InitManager::ins) InitManager::ins->InitStart();
+  if (ui && ui->socialLoginObj) ui->socialLoginObj->SetActive(false);
+  if (boot) boot->InitStart();
 }
 
 }  // namespace game

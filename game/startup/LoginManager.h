@@ -15,9 +15,14 @@ class Button;
 
 namespace game {
 
+class InitManager;
+class Init_UIManager;
+
 class LoginManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<LoginManager> ins;
+  // The start-up screen's boot and widgets; set by the scene builder.
+  engine::Ref<InitManager> boot;
+  engine::Ref<Init_UIManager> ui;
 
   std::string webClientId;
   engine::SignInConfig conf;
