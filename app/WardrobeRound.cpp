@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "rules/ItemKind.h"
 
 namespace velmora {
 
@@ -16,7 +17,9 @@ namespace {
 
 constexpr const char* kPanel = "MyVellUI/ItemPanel/CenterTarget";
 constexpr const char* kGrid = "MyVellUI/ItemPanel/CenterTarget/ItemContents/Grid";
-constexpr const char* kTabs[] = {"clothes", "accessory", "background"};
+// The tabs in the order the round plays them.
+constexpr rules::ItemKind kTabs[] = {rules::ItemKind::Clothes, rules::ItemKind::Accessory,
+                                     rules::ItemKind::Background};
 constexpr size_t kTabCount = std::size(kTabs);
 constexpr int kMaxWaits = 3;  // quiet calls a step waits for the screen before going on
 
@@ -51,7 +54,7 @@ void WardrobeRound::ReadTranscript(engine::App& app) {
     std::string_view line = lines[linesRead_];
     auto rest = [&](std::string_view word) { return line.substr(word.size()); };
     if (line.starts_with("tab ")) {
-      shownTab_ = rest("tab ");
+      shownTab_ = rules::ItemKindNamed(rest("tab "));
       items_.clear();
       listFresh_ = false;
     } else if (line.starts_with("item ")) {
@@ -65,7 +68,7 @@ void WardrobeRound::ReadTranscript(engine::App& app) {
     } else if (line.starts_with("coins ")) {
       coins_ = Number(rest("coins "));
     } else if (line.starts_with("sidestory ")) {
-      if (storyItem_.empty() && tab_ == 0) storyItem_ = rest("sidestory ");
+      if (storyItem_.empty() && OnClothesTab()) storyItem_ = rest("sidestory ");
     } else if (line.starts_with("bought ")) {
       bought_ = bought_ || (!target_.empty() && rest("bought ") == target_);
     } else if (line.starts_with("wear ")) {
@@ -115,6 +118,10 @@ engine::Object* WardrobeRound::Cell(engine::App& app, const std::string& id,
   return Shown(app, path);
 }
 
+bool WardrobeRound::OnClothesTab() const {
+  return tab_ < kTabCount && kTabs[tab_] == rules::ItemKind::Clothes;
+}
+
 bool WardrobeRound::Waited() {
   if (++waits_ <= kMaxWaits) return false;
   waits_ = 0;
@@ -122,7 +129,8 @@ bool WardrobeRound::Waited() {
 }
 
 void WardrobeRound::NextTab(const char* why) {
-  Log::Info(Cat("autoplay: the wardrobe's ", kTabs[tab_], " tab is done: ", why));
+  Log::Info(
+      Cat("autoplay: the wardrobe's ", rules::ItemKindName(kTabs[tab_]), " tab is done: ", why));
   ++tab_;
   target_.clear();
   tried_.clear();
@@ -135,7 +143,7 @@ WardrobeRound::Action WardrobeRound::OpenTab(engine::App& app) {
   if (shownTab_ != kTabs[tab_]) {
     if (!tabPressed_) {
       tabPressed_ = true;
-      return Press(Shown(app, Cat(kPanel, "/", kTabs[tab_], "_tab")));
+      return Press(Shown(app, Cat(kPanel, "/", rules::ItemKindName(kTabs[tab_]), "_tab")));
     }
     if (Waited()) NextTab("the tab did not open");
     return {};
@@ -149,7 +157,7 @@ WardrobeRound::Action WardrobeRound::OpenTab(engine::App& app) {
 }
 
 WardrobeRound::Action WardrobeRound::TryOn(engine::App& app) {
-  if (tab_ == 0 && storyItem_.empty()) {
+  if (OnClothesTab() && storyItem_.empty()) {
     // Outfits one by one, until one carries a side story.
     for (const Item& item : items_) {
       if (item.state == "owned" || item.state == "worn" || tried_.count(item.id)) continue;
@@ -170,7 +178,7 @@ WardrobeRound::Action WardrobeRound::Choose(engine::App& app) {
     return {};
   }
   const Item* best = nullptr;
-  if (const Item* story = tab_ == 0 ? Find(storyItem_) : nullptr) {
+  if (const Item* story = OnClothesTab() ? Find(storyItem_) : nullptr) {
     if (story->state == "owned" || story->state == "worn") {
       target_ = story->id;
       bought_ = true;  // nothing to buy: wear it
@@ -222,7 +230,7 @@ engine::Object* WardrobeRound::InItsStory(engine::App& app) {
 WardrobeRound::Action WardrobeRound::Next(engine::App& app) {
   ReadTranscript(app);
   if (step_ == Step::Done) return {};
-  if (shownTab_.empty()) return {};  // the wardrobe has not shown its first tab yet
+  if (!shownTab_) return {};  // the wardrobe has not shown its first tab yet
   // A result popup is closed first, whatever the step; one that ends a purchase without a
   // "bought" line is a purchase that failed.
   if (engine::Object* ok = Shown(app, "MyVellUI/popup/OK")) {
@@ -244,7 +252,7 @@ WardrobeRound::Action WardrobeRound::Next(engine::App& app) {
       return Press(Shown(app, "MyVellUI/popup2/OK"));  // else: the purchase is under way
     case Step::Wear:
       if (!worn_) return Press(Cell(app, target_));
-      if (tab_ == 0 && target_ == storyItem_)
+      if (OnClothesTab() && target_ == storyItem_)
         step_ = Step::SideStory;
       else
         NextTab("bought and worn");

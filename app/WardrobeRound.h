@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/ItemKind.h"
+
 namespace engine {
 class App;
 class Object;
@@ -50,6 +52,8 @@ class WardrobeRound {
   Action TryOn(engine::App& app);
   Action Choose(engine::App& app);
   Action View(engine::App& app);
+  // Whether the part of the round being played is the clothes tab's (the side story's tab).
+  bool OnClothesTab() const;
   // Waits a few calls for what the step needs; then goes on without it.
   bool Waited();
   void NextTab(const char* why);
@@ -57,9 +61,9 @@ class WardrobeRound {
   Step step_ = Step::OpenTab;
   size_t tab_ = 0;  // the tab this part of the round plays (kTabs)
   size_t linesRead_ = 0;
-  std::string shownTab_;     // the tab on screen, from its "tab" line
-  std::vector<Item> items_;  // the list on screen, as its "item" lines said
-  bool listFresh_ = false;   // items_ came after the tab on screen opened
+  std::optional<rules::ItemKind> shownTab_;  // the tab on screen, from its "tab" line
+  std::vector<Item> items_;                  // the list on screen, as its "item" lines said
+  bool listFresh_ = false;                   // items_ came after the tab on screen opened
   bool tabPressed_ = false;
   int waits_ = 0;
   std::set<std::string> tried_;

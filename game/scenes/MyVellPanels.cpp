@@ -217,11 +217,15 @@ void BuildWardrobePopups(Object* ui, SelectVell& vell, WardrobeWidgets& w) {
   w.popup2_okText = &TextOf(ok.object().Find("Text"));
   w.popup2_noText = &TextOf(no.object().Find("Text"));
 
-  Object* sideBuy = PopupFrame(ui, "sideBuyPopup");
+  // The side story's purchase question names the item that carries it.
+  Object* sideBuy = PopupFrame(ui, "sideBuyPopup", 480);
+  sideBuy->Find("content")->GetComponent<engine::RectTransform>()->Place(kit::kCenter, {0, -60},
+                                                                         {540, 140});
+  kit::Label(sideBuy, "name", "", kit::kCenter, {0, 52}, {540, 44}, 28).bold = true;
   auto& sideOk =
-      kit::PushButton(sideBuy, "OK", Ui("wardrobe.buy.yes"), kit::kCenter, {130, 140}, {220, 80});
+      kit::PushButton(sideBuy, "OK", Ui("wardrobe.buy.yes"), kit::kCenter, {130, 155}, {220, 80});
   auto& sideNo = kit::SecondaryButton(sideBuy, "NO", Ui("wardrobe.buy.no"), kit::kCenter,
-                                      {-130, 140}, {220, 80});
+                                      {-130, 155}, {220, 80});
   sideOk.onClick.AddListener(v, [v] { v->ClickPurchaseOk(); });
   sideNo.onClick.AddListener(v, [sideBuy] { sideBuy->SetActive(false); });
   w.sideBuyPopup = sideBuy;

@@ -58,11 +58,11 @@ void SelectVell::AskPurchase(const std::string& item, const std::string& price,
       ShowText(t->GetComponent<engine::Text>(), title);
     if (engine::Object* c = question->Find("content"))
       ShowText(c->GetComponent<engine::Text>(), content);
+    if (engine::Object* n = question->Find("name")) n->GetComponent<engine::Text>()->text = name;
   }
   question->SetActive(true);
   app().transcript().Write("popup", Tr(title) + " | " + Tr(content));
-  if (question == w_.popup2.get())
-    app().transcript().Write("buy-question", Cat(item, " | ", name, " | ", price));
+  app().transcript().Write("buy-question", Cat(item, " | ", name, " | ", price));
 }
 
 void SelectVell::ClickPurchaseOk() {

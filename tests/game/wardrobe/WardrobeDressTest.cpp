@@ -286,6 +286,7 @@ TEST_F(WardrobeDress, SideStoryOfAnItemNotOwnedIsBoughtThenOpened) {
   EXPECT_EQ(g->Lines("popup").back(),
             "사이드 스토리 | 아가씨\n 이 의상을 사면 사이드 스토리를 볼 수 있어요.\n 15코인에 "
             "구매하시겠습니까?");
+  EXPECT_EQ(h().TextOf("MyVellUI/sideBuyPopup/name"), "행사용 정장");
   ASSERT_TRUE(Press("sideBuyPopup/OK"));
   ASSERT_TRUE(h().RunUntil([&] { return h().IsShown("MyVellUI/popup/OK"); }, 20));
   Settle();
