@@ -343,6 +343,7 @@ void App::RunSceneLoad() {
   for (auto& ref : doomed)
     if (Object* o = ref.get()) DestroyNow(*o);
   scenes_.current_ = name;
+  ++scenes_.loads_;
   BeginBuild();
   it->second(*this);
   EndBuild();

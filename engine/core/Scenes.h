@@ -1,5 +1,6 @@
 #pragma once
 // Scenes are built by registered builders; a load takes effect at the end of the frame.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ class Scenes {
   void Load(std::string name);
   const std::string& Current() const { return current_; }
   const std::optional<std::string>& Pending() const { return pending_; }
+  // Scenes built so far (a scene loaded again counts again): what is shown changed scene.
+  std::uint64_t LoadCount() const { return loads_; }
 
   Event<const std::string&> onSceneLoaded;
 
@@ -30,6 +33,7 @@ class Scenes {
   std::map<std::string, Builder> builders_;
   std::string current_;
   std::optional<std::string> pending_;
+  std::uint64_t loads_ = 0;
 };
 
 }  // namespace engine

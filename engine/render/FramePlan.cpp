@@ -97,6 +97,12 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
 
 void PlanFrame(App& app, FramePlan& plan) {
   plan.entries = CollectDrawOrder(app);
+  for (DrawEntry& e : plan.entries) {  // drawn where a panel coming in has them now
+    if (!e.Moved()) continue;
+    e.rect = DrawnRect(e);
+    e.clip = DrawnClip(e);
+    e.shift = e.clipShift = {};
+  }
   plan.quads.clear();
   plan.quadRanges.clear();
   plan.entryHashes.clear();
@@ -110,6 +116,7 @@ void PlanFrame(App& app, FramePlan& plan) {
     h.Add(e.rect);
     h.Add(e.clip.has_value());
     if (e.clip) h.Add(*e.clip);
+    h.Add(e.alpha);
     size_t begin = plan.quads.size();
     for (auto& component : e.object->components()) {
       if (!component->IsActiveAndEnabled()) continue;

@@ -14,6 +14,7 @@
 #include "engine/core/ProcessClock.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/StretchCache.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextPainter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
@@ -385,6 +386,7 @@ SdlRenderer::~SdlRenderer() {
   textures_.reset();
   text_.reset();
   if (frame_) SDL_DestroyTexture(frame_);
+  if (fadeFrom_) SDL_DestroyTexture(fadeFrom_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -402,12 +404,13 @@ Letterbox SdlRenderer::EventLetterbox(const App& app) const {
 
 void SdlRenderer::Render(App& app) {
   drewLast_ = false;
+  FollowScene(app);
   PlanFrame(app, plan_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   std::uint64_t hash =
       plan_.hash ^ (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
-  if (!dirty_ && hash == lastHash_) return;
+  if (!dirty_ && hash == lastHash_ && !SceneFading()) return;
   DrawFrame(app, w, h);
   Present();
   NoteFirstFrame(plan_);
@@ -462,19 +465,86 @@ void SdlRenderer::Present() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   }
+  DrawVeil();
   SDL_RenderPresent(renderer_);
 }
 
+void SdlRenderer::FollowScene(App& app) {
+  const std::uint64_t loads = app.scenes().LoadCount();
+  const double now = app.clock().realTime;
+  if (loads != scenesSeen_) {
+    // The first scene has nothing to fade from.
+    if (scenesSeen_ != 0 && framesDrawn_ > 0) {
+      if (fadeFrom_) SDL_DestroyTexture(fadeFrom_);
+      fadeFrom_ = nullptr;
+      // What the output holds now is the old scene's last frame.
+      if (surface_) {
+        fadeFrom_ = SDL_CreateTextureFromSurface(renderer_, surface_);
+      } else if (frame_) {
+        fadeFrom_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      frameWidth_, frameHeight_);
+        if (fadeFrom_ && SDL_SetRenderTarget(renderer_, fadeFrom_) == 0) {
+          SDL_RenderSetClipRect(renderer_, nullptr);
+          SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+      }
+      fadeStart_ = now;
+    }
+    scenesSeen_ = loads;
+  }
+  veil_ = 0;
+  veilOverOld_ = false;
+  if (!SceneFading()) return;
+  const double t = now - fadeStart_, half = kSceneFadeSeconds / 2;
+  if (t >= kSceneFadeSeconds) {
+    fadeStart_ = -1;
+    if (fadeFrom_) SDL_DestroyTexture(fadeFrom_);
+    fadeFrom_ = nullptr;
+    dirty_ = true;  // one more frame, without the veil
+    return;
+  }
+  if (!fadeFrom_) {  // nothing kept of the old scene: the new one comes up out of plum
+    veil_ = static_cast<float>(1 - t / kSceneFadeSeconds);
+  } else if (t < half) {
+    veil_ = static_cast<float>(t / half);
+    veilOverOld_ = true;
+  } else {
+    veil_ = static_cast<float>(1 - (t - half) / half);
+  }
+}
+
+void SdlRenderer::DrawVeil() {
+  if (veil_ <= 0 && !veilOverOld_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (veilOverOld_ && fadeFrom_) {
+    SDL_SetTextureBlendMode(fadeFrom_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, fadeFrom_, nullptr, nullptr);
+  }
+  SDL_FRect all{0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+  FillRect(renderer_, drawnBox_.windowWidth > 0 ? ToF(drawnBox_.Viewport()) : all,
+           Color::Rgb(42, 31, 45, veil_), 0);
+  // Offscreen the surface is the kept frame: the next frame is drawn whole, without the veil.
+  if (surface_) drawnValid_ = false;
+}
+
 std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
+  FollowScene(app);
   PlanFrame(app, plan_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   DrawFrame(app, w, h);
+  // Drawn into the output itself, the veil of a scene fade is part of the picture.
+  const bool veilHere = !(persistent_ && frame_);
+  if (veilHere) DrawVeil();
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   SDL_RenderSetClipRect(renderer_, nullptr);
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
-  Present();
+  if (veilHere)
+    SDL_RenderPresent(renderer_);
+  else
+    Present();
   NoteFirstFrame(plan_);
   dirty_ = true;  // the window shows this frame now; let the next Render settle the hash again
   if (!ok) {
@@ -498,6 +568,28 @@ bool SdlRenderer::SaveScreenshot(App& app, const std::filesystem::path& file) {
   Log::Info(
       Cat("render: screenshot ", file.string(), " (", picture->width, "x", picture->height, ")"));
   return true;
+}
+
+const std::string& SdlRenderer::Shortened(const Text& text, int size, const SDL_FRect& box,
+                                          float scale) {
+  Shortening& memo = shortened_[&text];
+  const bool same = memo.text == text.text && memo.size == size && memo.bold == text.bold &&
+                    memo.rich == text.richText && memo.wrap == text.wrap &&
+                    memo.lineSpacing == text.lineSpacing && memo.width == box.w &&
+                    memo.height == box.h && memo.scale == scale;
+  if (same) return memo.shown;
+  TextPainter::Request req;
+  req.text = text.text;
+  req.base = {size, Color::White(), text.bold};
+  req.richText = text.richText;
+  req.wrap = text.wrap;
+  req.alignment = text.alignment;
+  req.lineSpacing = text.lineSpacing;
+  req.boxWidth = box.w / scale;
+  req.scale = scale;
+  memo = {text.text,        size,  text.bold, text.richText, text.wrap,
+          text.lineSpacing, box.w, box.h,     scale,         Ellipsize(*text_, req, box.w, box.h)};
+  return memo.shown;
 }
 
 size_t SdlRenderer::TextBytes() const {
@@ -774,6 +866,11 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
   const engine::DrawEntry& entry = plan.entries[index];
   SDL_FRect dst = ToF(box.ToWindow(entry.rect));
   bool quadsDone = false;
+  // A panel coming in draws everything on it fainter.
+  auto faded = [fade = entry.alpha](Color c) {
+    c.a *= fade;
+    return c;
+  };
 
   auto paint = [&](const std::string& text, const TextStyle& style, bool rich, bool wrap,
                    TextAnchor alignment, float lineSpacing, float boxWidth,
@@ -814,7 +911,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
     if (auto* image = dynamic_cast<Image*>(c)) {
       float fill = image->type == Image::Type::Filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1;
       const Sprite* sprite = image->DrawnSprite();
-      const Color color = image->DrawnColor();
+      const Color color = faded(image->DrawnColor());
       // What hides the texts drawn before it: a picture or a dimming at least half opaque.
       if (ink_ && color.a >= 0.5f && fill >= 1) ink_->covers.push_back({entry.rect, index});
       bool opaque = false;
@@ -853,16 +950,25 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
                                                                              : SDL_BLENDMODE_BLEND);
       DrawImage(texture, pic.serial, from, to, angle);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
-      const Color color = text->DrawnColor();
+      const Color color = faded(text->DrawnColor());
       const std::string_view tail = text->PendingTail();
       auto painted = paint(text->text, {text->fontSize, color, text->bold}, text->richText,
                            text->wrap, text->alignment, text->lineSpacing, dst.w, tail);
-      // Smaller sizes until it fits (each size painted once, then taken from the cache).
-      for (int size = text->fontSize - 2;
-           text->shrinkToFit && painted.height > dst.h + 0.5f && size >= Text::kMinFitSize;
-           size -= 2)
+      // A line that is not wrapped must fit across too.
+      auto fits = [&](const TextCache::Painted& p) {
+        return p.height <= dst.h + 0.5f && (text->wrap || p.width <= dst.w + 0.5f);
+      };
+      // Smaller sizes until it fits (each size painted once, then taken from the cache), and
+      // at the smallest, the text ends early with "…".
+      int size = text->fontSize;
+      while (text->shrinkToFit && !fits(painted) && size - 2 >= Text::kMinFitSize) {
+        size -= 2;
         painted = paint(text->text, {size, color, text->bold}, text->richText, text->wrap,
                         text->alignment, text->lineSpacing, dst.w, tail);
+      }
+      if (text->shrinkToFit && painted.texture && !fits(painted))
+        painted = paint(Shortened(*text, size, dst, box.scale), {size, color, text->bold},
+                        text->richText, text->wrap, text->alignment, text->lineSpacing, dst.w);
       textCache_->Shown(text, painted);
       SDL_FRect at = place(painted, text->alignment, dst, color.a);
       if (ink_ && painted.texture && color.a > 0 && painted.inkX1 > painted.inkX0)
@@ -875,16 +981,16 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
       float trackH = std::max(4.f * box.scale, dst.h * 0.35f);
       SDL_FRect track{dst.x, dst.y + (dst.h - trackH) / 2, dst.w, trackH};
-      DrawFill(track, slider->trackColor, 0);
-      DrawFill({track.x, track.y, track.w * t, track.h}, slider->fillColor, 0);
+      DrawFill(track, faded(slider->trackColor), 0);
+      DrawFill({track.x, track.y, track.w * t, track.h}, faded(slider->fillColor), 0);
       if (slider->showHandle)
-        DrawCircle(dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, slider->handleColor);
+        DrawCircle(dst.x + dst.w * t, dst.y + dst.h / 2, dst.h / 2, faded(slider->handleColor));
     } else if (auto* field = dynamic_cast<InputField*>(c)) {
       float pad = kFieldPadding * box.scale;
       SDL_FRect inner{dst.x + pad, dst.y, std::max(0.f, dst.w - 2 * pad), dst.h};
       bool empty = field->text().empty();
       const std::string& shown = empty ? field->placeholder : field->text();
-      Color color = empty ? field->placeholderColor : field->textColor;
+      Color color = faded(empty ? field->placeholderColor : field->textColor);
       auto painted = paint(shown, {field->fontSize, color, false}, false, false,
                            TextAnchor::MiddleLeft, 1, inner.w);
       textCache_->Shown(field, painted);
@@ -899,7 +1005,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
           float caretH = field->fontSize * 1.2f * box.scale;
           DrawFill({std::round(caretX), dst.y + (dst.h - caretH) / 2,
                     std::max(1.f, kCaretWidth * box.scale), caretH},
-                   field->textColor, 0);
+                   faded(field->textColor), 0);
         }
         PopClip();
       }
@@ -910,12 +1016,12 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
         const TexturedQuad& quad = plan.quads[q];
         SDL_Texture* texture = textures_->Get(quad.picture);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        if (!texture || quad.tint.a <= 0) continue;
+        if (!texture || quad.tint.a * entry.alpha <= 0) continue;
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         std::array<Vec2, 4> corners;
         for (int k = 0; k < 4; ++k) corners[k] = box.ToWindow(quad.corners[k].x, quad.corners[k].y);
-        DrawQuad(corners, quad.tint, texture);
+        DrawQuad(corners, faded(quad.tint), texture);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -27,6 +28,7 @@ struct SDL_Texture;
 
 namespace engine {
 class Object;
+class Text;
 struct Sprite;
 
 class StretchCache;
@@ -98,6 +100,11 @@ class SdlRenderer final : public Renderer {
   };
   void RecordInk(InkRecord* record) { ink_ = record; }
 
+  // A change of scene fades through plum: the old scene's last frame darkens to plum in the
+  // first half, the new scene comes up out of it in the second.
+  static constexpr double kSceneFadeSeconds = 0.25;
+  bool SceneFading() const { return fadeStart_ >= 0; }
+
  private:
   // Pixel rectangles [x0, x1) x [y0, y1) of the output.
   struct Area {
@@ -126,6 +133,13 @@ class SdlRenderer final : public Renderer {
   // Draws the planned frame into what shows it (the kept frame, the window or the surface).
   void DrawFrame(App& app, int w, int h);
   void Present();
+  // Notes a change of scene (and keeps the old scene's frame to fade from); works out the veil
+  // of this frame.
+  void FollowScene(App& app);
+  void DrawVeil();
+  // A text too big for its box even at its smallest size, as drawn: cut short with "…".
+  // Worked out once for what the text shows, its size and its box.
+  const std::string& Shortened(const Text& text, int size, const SDL_FRect& box, float scale);
   void Draw(const FramePlan& plan, const Letterbox& box);
   // Where this frame differs from the one the output holds, or none when it must be drawn
   // whole. Measures the changed entries into `changed_`.
@@ -189,6 +203,20 @@ class SdlRenderer final : public Renderer {
   bool dirty_ = true;
   bool drewLast_ = false;
   bool videoStarted_ = false;
+  std::uint64_t scenesSeen_ = 0;
+  double fadeStart_ = -1;            // real time the scene fade began; < 0: none
+  SDL_Texture* fadeFrom_ = nullptr;  // the old scene's last frame
+  float veil_ = 0;                   // plum over this frame, 0 to 1
+  bool veilOverOld_ = false;         // this frame shows the old scene under the veil
+  struct Shortening {
+    std::string text;
+    int size = 0;
+    bool bold = false, rich = false, wrap = false;
+    float lineSpacing = 0, width = 0, height = 0, scale = 0;
+    std::string shown;
+  };
+  // By text widget (never dereferenced); a widget's entry stands for what it showed last.
+  std::unordered_map<const void*, Shortening> shortened_;
   std::uint64_t framesDrawn_ = 0;
 };
 

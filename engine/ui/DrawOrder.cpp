@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/App.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -22,14 +23,30 @@ bool Contains(const Rect& r, float x, float y) {
 
 namespace {
 
-void Walk(Object& o, const std::optional<Rect>& clip, std::vector<DrawEntry>& out) {
+// What the objects above pass down: their clip and how they are drawn.
+struct Inherited {
+  std::optional<Rect> clip;
+  Vec2 clipShift;
+  float alpha = 1;
+  Vec2 shift;
+};
+
+void Walk(Object& o, const Inherited& from, std::vector<DrawEntry>& out) {
   if (!o.activeSelf()) return;
   Rect rect = WorldRectOf(o);
-  out.push_back({&o, rect, clip});
-  std::optional<Rect> childClip = clip;
-  if (o.GetComponent<ScrollRect>() || o.GetComponent<Mask>())
-    childClip = clip ? Intersect(*clip, rect) : std::optional<Rect>(rect);
-  for (auto& child : o.children()) Walk(*child, childClip, out);
+  Inherited down = from;
+  Vec2 shift = from.shift;
+  if (auto* appear = o.GetComponent<Appear>(); appear && appear->enabled()) {
+    down.alpha *= appear->Alpha();
+    down.shift.y += appear->Offset();
+    if (!appear->holdSelf) shift = down.shift;
+  }
+  out.push_back({&o, rect, from.clip, down.alpha, shift, from.clipShift});
+  if (o.GetComponent<ScrollRect>() || o.GetComponent<Mask>()) {
+    down.clip = from.clip ? Intersect(*from.clip, rect) : std::optional<Rect>(rect);
+    down.clipShift = shift;
+  }
+  for (auto& child : o.children()) Walk(*child, down, out);
 }
 
 }  // namespace
@@ -42,8 +59,19 @@ std::vector<DrawEntry> CollectDrawOrder(App& app) {
     return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
   });
   std::vector<DrawEntry> out;
-  for (Object* root : roots) Walk(*root, std::nullopt, out);
+  for (Object* root : roots) Walk(*root, {}, out);
   return out;
+}
+
+Rect DrawnRect(const DrawEntry& entry) {
+  return {entry.rect.x + entry.shift.x, entry.rect.y + entry.shift.y, entry.rect.width,
+          entry.rect.height};
+}
+
+std::optional<Rect> DrawnClip(const DrawEntry& entry) {
+  if (!entry.clip) return std::nullopt;
+  return Rect{entry.clip->x + entry.clipShift.x, entry.clip->y + entry.clipShift.y,
+              entry.clip->width, entry.clip->height};
 }
 
 }  // namespace engine

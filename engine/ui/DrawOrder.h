@@ -15,9 +15,20 @@ struct DrawEntry {
   Object* object;
   Rect rect;                 // the object's canvas rectangle
   std::optional<Rect> clip;  // where it may show; none: the whole canvas
+  // How it is drawn while a panel around it comes in (Appear): faded by `alpha`, moved by
+  // `shift`, its clip by `clipShift`. Hits take `rect` and `clip` as they are.
+  float alpha = 1;
+  Vec2 shift{};
+  Vec2 clipShift{};
+  bool Moved() const {
+    return shift.x != 0 || shift.y != 0 || clipShift.x != 0 || clipShift.y != 0;
+  }
 };
 
 std::vector<DrawEntry> CollectDrawOrder(App& app);
+// The entry's rectangle and clip where it is drawn (moved by a panel coming in).
+Rect DrawnRect(const DrawEntry& entry);
+std::optional<Rect> DrawnClip(const DrawEntry& entry);
 std::optional<Rect> Intersect(const Rect& a, const Rect& b);
 bool Contains(const Rect& r, float x, float y);
 

@@ -5,6 +5,7 @@
 #include "engine/core/App.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -67,6 +68,7 @@ engine::Object* Panel(engine::Object* parent, std::string name, engine::Vec2 anc
   Object* o = parent->CreateChild(std::move(name));
   o->AddComponent<engine::RectTransform>().Place(anchor, position, size);
   Skin(o->AddComponent<engine::Image>(), "ui_panel", kPanel);
+  o->AddComponent<engine::Appear>();
   return o;
 }
 
@@ -86,6 +88,8 @@ engine::Object* Fill(engine::Object* parent, std::string name) {
 engine::Object* Fill(engine::Object* parent, std::string name, engine::Color color) {
   Object* o = Fill(parent, std::move(name));
   o->AddComponent<engine::Image>().color = color == kDim ? kScrim : color;
+  // A dimmed layer is a popup or a panel over the screen: it comes in when it opens.
+  if (color == kDim) o->AddComponent<engine::Appear>().holdSelf = true;
   return o;
 }
 

@@ -35,6 +35,7 @@ struct Caption {
 // A root that fills the canvas, drawn at the given sorting order.
 engine::Object* CanvasRoot(engine::App& app, std::string name, int sortingOrder = 0);
 // An object filling its parent; with a colour it draws (and takes touches) as a plain image.
+// In kDim it is a popup's or panel's dimming, and what is on it rises and fades in on opening.
 engine::Object* Fill(engine::Object* parent, std::string name);
 engine::Object* Fill(engine::Object* parent, std::string name, engine::Color color);
 // A rectangle of the given size around a point of the parent (anchor fraction + offset).
@@ -50,7 +51,8 @@ engine::Button& PushButton(engine::Object* parent, std::string name, Caption lab
 // The same with the quieter look: cream with a rose edge (cancel, close, the other choice).
 engine::Button& SecondaryButton(engine::Object* parent, std::string name, Caption label,
                                 engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
-// A framed cream panel (the 9-slice card); plain cream without the interface pictures.
+// A framed cream panel (the 9-slice card); plain cream without the interface pictures. It rises
+// and fades in when it opens.
 engine::Object* Panel(engine::Object* parent, std::string name, engine::Vec2 anchor,
                       engine::Vec2 position, engine::Vec2 size);
 // A line icon ("icon_coin", "icon_lock", ...) of the given size, tinted; takes no touches.

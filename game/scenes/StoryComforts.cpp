@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "game/common/SceneKit.h"
+#include "game/scenes/StoryToggleLook.h"
 #include "game/story/GetScript.h"
 #include "game/story/HistoryPanel.h"
 #include "game/story/LineSkipper.h"
@@ -53,14 +54,9 @@ HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
 void BuildStoryComforts(engine::App& app, Object* front, Object* managers, GetScript& script,
                         engine::Toggle& autoToggle,
                         const std::vector<engine::Button*>& answerButtons) {
-  auto skipOn = kit::PlainSprite("skip_on", Color::Rgb(240, 150, 180));
-  auto skipOff = kit::PlainSprite("skip_off", Color::Rgb(120, 110, 120));
-  Object* skipObject = kit::Box(front, "skipBtn", {1, 0}, {-80, 260}, {120, 64}, Color::White());
-  skipObject->GetComponent<engine::Image>()->sprite = skipOff;
-  kit::Label(skipObject, "Text", "SKIP", kit::kCenter, {0, 0}, {120, 64}, 24).color =
-      Color::White();
-  auto& skipToggle = skipObject->AddComponent<engine::Toggle>();
-  auto& historyBtn = kit::PushButton(front, "historyBtn", "LOG", {1, 0}, {-80, 340}, {120, 64});
+  ToggleFaces skipFaces;
+  auto& skipToggle = StoryToggle(front, "skipBtn", "SKIP", {-80, 260}, "skip", skipFaces);
+  auto& historyBtn = kit::PushButton(front, "historyBtn", "LOG", {1, 0}, {-80, 340}, {130, 70});
 
   HistoryPanel& history = BuildHistoryPanel(front, managers);
   if (script.ScriptText) ApplyTextSize(*script.ScriptText, StoredTextSize(app));
@@ -70,8 +66,8 @@ void BuildStoryComforts(engine::App& app, Object* front, Object* managers, GetSc
   skipper.history = &history;
   skipper.skipBtn = &skipToggle;
   skipper.touchArea = script.TouchButton ? &script.TouchButton->object() : nullptr;
-  skipper.skip_on = skipOn;
-  skipper.skip_off = skipOff;
+  skipper.skip_on = skipFaces.on;
+  skipper.skip_off = skipFaces.off;
 
   auto& keys = managers->AddComponent<StoryKeys>();
   for (engine::Button* b : answerButtons) keys.answers.emplace_back(b);

@@ -6,6 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Button.h"
 #include "game/common/SceneKit.h"
 #include "game/lobby/LoadGame.h"
@@ -38,6 +39,7 @@ struct MenuEntry {
 Object* MenuList(Object* parent, const char* name, std::vector<MenuEntry> entries, Menu& menu) {
   Object* list = kit::Box(parent, name, {1, 0}, {-130, 230 + 50.0f * entries.size()},
                           {240, 100.0f * entries.size() + 20}, kit::kPanel);
+  list->AddComponent<engine::Appear>();
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string entry = entries[i].name;
     auto& button = kit::PushButton(list, entry, Ui(entries[i].label), {0.5f, 0},

@@ -18,7 +18,9 @@
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/QuestionEcho.h"
 #include "game/scenes/StoryComforts.h"
+#include "game/scenes/StoryNamePlate.h"
 #include "game/scenes/StoryPanels.h"
+#include "game/scenes/StoryToggleLook.h"
 #include "game/scenes/Survivors.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
@@ -75,20 +77,14 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   progressBox->GetComponent<engine::Image>()->raycastTarget = false;
   auto& progress = kit::Bar(progressBox, "Progressbar", kit::kCenter, {0, 0}, {680, 10});
 
-  auto autoOn = kit::PlainSprite("auto_on", Color::Rgb(240, 150, 180));
-  auto autoOff = kit::PlainSprite("auto_off", Color::Rgb(120, 110, 120));
-  Object* autoObject = kit::Box(front, "autoBtn", {1, 0}, {-80, 100}, {120, 64}, Color::White());
-  autoObject->GetComponent<engine::Image>()->sprite = autoOff;
-  kit::Label(autoObject, "Text", "AUTO", kit::kCenter, {0, 0}, {120, 64}, 24).color =
-      Color::White();
-  auto& autoToggle = autoObject->AddComponent<engine::Toggle>();
+  ToggleFaces autoFaces;
+  auto& autoToggle = StoryToggle(front, "autoBtn", "AUTO", {-80, 100}, "auto", autoFaces);
+  autoToggle.object().GetComponent<StoryToggleLook>()->word = "auto";
 
   Object* scriptBox = kit::Box(front, "ScriptBox", {0.5f, 1}, {0, -170}, {700, 320}, kit::kPanel);
   scriptBox->GetComponent<engine::Image>()->raycastTarget = false;
   kit::Skin(*scriptBox->GetComponent<engine::Image>(), "ui_box", kit::kPanel);
-  auto& who = kit::Label(scriptBox, "whoText", "", {0, 0}, {130, 36}, {240, 52}, 30,
-                         engine::TextAnchor::MiddleLeft);
-  who.bold = true;
+  auto& who = NamePlate(scriptBox, "whoText");
   auto& scriptText = kit::Label(scriptBox, "ScriptText", "", kit::kCenter, {0, 24}, {640, 220}, 28,
                                 engine::TextAnchor::UpperLeft);
   Object* blink = kit::Box(scriptBox, "blinkButton", {1, 1}, {-40, -30}, {28, 28}, kit::kButton);
@@ -108,9 +104,7 @@ void BuildStoryScene(engine::App& app, const Settings&) {
       kit::Box(front, "QuestionCard", {0.5f, 1}, {0, -170}, {700, 320}, kit::kPanel);
   questionCard->GetComponent<engine::Image>()->raycastTarget = false;
   kit::Skin(*questionCard->GetComponent<engine::Image>(), "ui_box", kit::kPanel);
-  auto& questionWho = kit::Label(questionCard, "whoText", "", {0, 0}, {130, 36}, {240, 52}, 30,
-                                 engine::TextAnchor::MiddleLeft);
-  questionWho.bold = true;
+  auto& questionWho = NamePlate(questionCard, "whoText");
   auto& questionText = kit::Label(questionCard, "Text", "", kit::kCenter, {0, 24}, {640, 220}, 28,
                                   engine::TextAnchor::UpperLeft);
   questionCard->SetActive(false);
@@ -188,8 +182,8 @@ void BuildStoryScene(engine::App& app, const Settings&) {
   script.WObj = wPuppet;
   script.TouchButton = &touch;
   script.autoBtn = &autoToggle;
-  script.auto_on = autoOn;
-  script.auto_off = autoOff;
+  script.auto_on = autoFaces.on;
+  script.auto_off = autoFaces.off;
   script.bg = bg;
   script.subImg = subImg;
   script.PuppetBox = puppetBox;

@@ -29,6 +29,8 @@ class LobbyScreenshot : public LobbyFixture {
  protected:
   std::shared_ptr<engine::Picture> Shot(const char* name) {
     h().Step();
+    // A new scene is pictured once it has come up out of its fade.
+    for (int i = 0; i < 60 && renderer->SceneFading(); ++i) h().Step();
     auto picture = renderer->Capture(app());
     // A folder named by VELMORA_LOBBY_SHOTS keeps the pictures for a look by eye.
     if (const char* dir = std::getenv("VELMORA_LOBBY_SHOTS"); dir && picture)

@@ -196,6 +196,11 @@ TEST_F(AutoModeTest, SwitchingOffAndOnRestartsTheFirstDelayAndFastTicksEverySeco
   ASSERT_TRUE(h().Click("frontCanvas/autoBtn"));
   RunFor(3.0);
   EXPECT_EQ(Text(), "셋.");
+  // Each switch is told, as the player sees the button change.
+  std::vector<std::string> switches;
+  for (const std::string& line : app().transcript().Lines())
+    if (line.starts_with("auto ")) switches.push_back(line);
+  EXPECT_EQ(switches, (std::vector<std::string>{"auto on", "auto off", "auto on", "auto off"}));
 }
 
 TEST_F(ScriptPlayerTest, TheTouchButtonWaitsForTheScriptAndTheResources) {
