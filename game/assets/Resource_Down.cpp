@@ -15,8 +15,6 @@
 #include "game/common/ServerTool.h"
 #include "game/common/StorySession.h"
 #include "game/common/UiText.h"
-#include "game/story/GetScript.h"
-#include "game/story/StoryManager.h"
 
 namespace game {
 
@@ -44,8 +42,6 @@ void Resource_Down::Awake() {
 
 void Resource_Down::Start() {
   Log::Info("Resource DownStart");
-  isDownloding = true;
-  StartTask(CompleteCheck());
   for (BundleType type : kBundleTypes)
     if (!resourceBundle[SlotOf(type)]) StartDownload(type);
   // A resumed game keeps the loading view until its stage is rebuilt.
@@ -72,19 +68,19 @@ engine::Task<> Resource_Down::DownloadBundle(std::string url, BundleType type) {
   Log::Info(Cat(Session().launch().folder, bundleTypeStr[slot], " download"));
   values[Session().launch().folder + bundleTypeStr[slot]] = std::move(got.bundle);
   if (Loading_progress) Loading_progress->SetValue(Loading_progress->value() + 25);
+  if (Complete()) HideLoading();
 }
 
-bool Resource_Down::AllLoaded() const {
+bool Resource_Down::Complete() const {
   return std::all_of(resourceBundle.begin(), resourceBundle.end(),
                      [](const auto& bundle) { return bundle != nullptr; });
 }
 
-engine::Task<> Resource_Down::CompleteCheck() {
-  co_await engine::Until([this] { return AllLoaded(); });
-  if (GetScript::ins && GetScript::ins->WObj) GetScript::ins->WObj->SetActive(false);
-  HideLoading();
-  if (GetScript::isLoadStory && GetScript::ins) GetScript::ins->LoadSet();
-  isDownloding = false;
+engine::Task<> Resource_Down::Loaded() {
+  engine::Ref<Resource_Down> self = this;
+  // Named before it is awaited: GCC 12 destroys the captures of an awaited temporary twice.
+  engine::Until done([self] { return !self || !self->IsActiveAndEnabled() || self->Complete(); });
+  co_await done;
 }
 
 void Resource_Down::HideLoading() {

@@ -4,9 +4,8 @@
 // when it goes away. One per story screen; `ins` is always the newest.
 //
 // Scene data: the object carries this component; `LoadingUI` is the loading view of a resumed
-// game and `Loading_progress` its bar (0..100, 25 per bundle). The script player waits while
-// `isDownloding` is true. When all four are in, the script player's built-in puppet `WObj` and
-// the loading view are hidden and a resumed game's stage is rebuilt (`GetScript::LoadSet`).
+// game and `Loading_progress` its bar (0..100, 25 per bundle). The view is hidden when all four
+// are in; the story screen's start awaits `Loaded()`.
 //
 // A failed bundle shows the "Error" keep popup once for that bundle; its extra buttons offer
 // to try the missing bundles again or to leave to "Main". Nothing
@@ -43,7 +42,6 @@ class Resource_Down : public engine::Behaviour {
   std::map<std::string, std::shared_ptr<engine::Bundle>> values;
   engine::Ref<engine::Slider> Loading_progress;
   engine::Ref<engine::Object> LoadingUI;
-  bool isDownloding = false;
 
   // Hides the loading view.
   void HideLoading();
@@ -64,6 +62,11 @@ class Resource_Down : public engine::Behaviour {
 
   // How many downloads are in flight.
   int Downloading() const;
+  // All four bundles are in.
+  bool Complete() const;
+  // Ends once all four are in (a failed one waits for the error popup's retry); at once when
+  // the downloader is gone with its screen.
+  engine::Task<> Loaded();
 
   // Forgets the registered instance (a new process).
   static void Reset();
@@ -76,10 +79,8 @@ class Resource_Down : public engine::Behaviour {
 
  private:
   engine::Task<> DownloadBundle(std::string url, BundleType type);
-  engine::Task<> CompleteCheck();
   void StartDownload(BundleType type);
   void ShowError();
-  bool AllLoaded() const;
   void Unload();
 
   // The listeners on the error popup's extra buttons live as long as this lifetime; a new

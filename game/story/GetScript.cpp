@@ -22,6 +22,7 @@
 #include "game/story/ReplaceName.h"
 #include "game/story/ScriptLine.h"
 #include "game/story/ScriptSpeed.h"
+#include "game/story/SeletBase.h"
 #include "game/story/StagePuppets.h"
 #include "game/story/StoryManager.h"
 #include "game/story/TextUnits.h"
@@ -35,7 +36,6 @@ using engine::Log;
 
 void GetScript::ResetStatics() {
   ins = nullptr;
-  isLoadStory = false;
 }
 
 int GetScript::curLine() {
@@ -56,8 +56,7 @@ void GetScript::JumpToEnd() {
 
 void GetScript::Awake() {
   if (!ins) ins = this;
-  isLoadStory = Session().launch().opening == StoryOpening::Saved;
-  resumed_ = isLoadStory;
+  resumed_ = Session().launch().opening == StoryOpening::Saved;
   Show(blinkButton, false);
   Show(nextBtnArea, false);
   if (Progressbar) {
@@ -69,9 +68,37 @@ void GetScript::Awake() {
   Log::Info(Cat("스토리씬 관리자 체크 : ", ServerTool::isAdmin ? "True" : "False"));
   // A touch before the first line is shown would find no lines and end the episode.
   SetTouchBlocked(true);
+  StartTask(OpenEpisode());
+}
+
+// The start of the screen: the script, the bundles and the puppets are fetched and placed side
+// by side; the first line waits for all three, and a resumed game's stage is rebuilt once the
+// bundles are in and the placer has put its puppets away.
+engine::Task<> GetScript::OpenEpisode() {
   const StoryLaunch& launch = Session().launch();
   StartTask(GetStory(std::string(Session().storyName()), launch.route, launch.episode,
                      GameManager::IsGlobal()));
+  if (engine::Ref<Resource_Down> bundles = object().GetComponent<Resource_Down>()) {
+    co_await bundles->Loaded();
+    if (!bundles || !bundles->Complete()) co_return;  // the screen is going away
+    Show(WObj, false);
+  }
+  if (resumed_) {
+    if (engine::Ref<SeletBase> placer = object().GetComponent<SeletBase>()) {
+      co_await placer->Placed();
+      if (!placer) co_return;
+    }
+    RebuildStage();
+  }
+  engine::Until scriptIn([this] { return scriptIn_; });
+  co_await scriptIn;
+  Log::Info("리소스 다운로드중...");
+  co_await engine::RealSeconds(0.3);
+  Log::Info("리소스 다운로드 완료 TouchScript 실행");
+  SetTouchBlocked(false);
+  // The bar of a resumed game goes on from the lines before the saved one.
+  if (resumed_ && Progressbar) Progressbar->SetValue(static_cast<float>(curLine()));
+  TouchScript();
 }
 
 void GetScript::Start() {
@@ -133,28 +160,14 @@ void GetScript::GetContents(const std::string& jsonString) {
   if (StoryManager::isEnd()) {
     Session().EndOpeningTaken();
     Log::Info("End");
-    StartTask(WaitLoad());
+    OpenAtEnd();
   }
-  StartTask(WaitResourceDown());
   if (Progressbar) Progressbar->maxValue = static_cast<float>(tBuf.size());
+  scriptIn_ = true;
 }
 
-engine::Task<> GetScript::WaitResourceDown() {
-  Log::Info("리소스 다운로드중...");
-  // A resumed game's first line also waits for its stage.
-  co_await engine::Until(
-      [] { return (!Resource_Down::ins || !Resource_Down::ins->isDownloding) && !isLoadStory; });
-  co_await engine::RealSeconds(0.3);
-  Log::Info("리소스 다운로드 완료 TouchScript 실행");
-  SetTouchBlocked(false);
-  // The bar of a resumed game goes on from the lines before the saved one.
-  if (resumed_ && Progressbar) Progressbar->SetValue(static_cast<float>(curLine()));
-  TouchScript();
-}
-
-engine::Task<> GetScript::WaitLoad() {
+void GetScript::OpenAtEnd() {
   Log::Info("WaitLoad Start");
-  co_await engine::Until([] { return !StoryManager::isLoad; });
   Log::Info("WaitLoad End");
   GoTo(static_cast<int>(tBuf.size()));
   Show(nextBtnArea, true);
@@ -594,21 +607,6 @@ engine::Task<> GetScript::PostGallery(std::string name) {
 // ---------------------------------------------------------------------------------------------
 // Resumed game
 
-void GetScript::LoadSet() {
-  // The placer hides every stage puppet once it is done; rebuilding before that would lose
-  // the saved puppet, so the rebuild waits for it.
-  if (StoryManager::isLoad) {
-    StartTask(LoadSetWhenPlaced());
-    return;
-  }
-  RebuildStage();
-}
-
-engine::Task<> GetScript::LoadSetWhenPlaced() {
-  co_await engine::Until([] { return !StoryManager::isLoad; });
-  RebuildStage();
-}
-
 void GetScript::RebuildStage() {
   Log::Info("Load Set Start");
   const StoryStage& stage = Session().stage();
@@ -630,7 +628,6 @@ void GetScript::RebuildStage() {
   } else if (!stage.subImage.empty()) {
     ShowSubImage(stage.subImage);
   }
-  isLoadStory = false;
 }
 
 int GetScript::ResumeLine() const {

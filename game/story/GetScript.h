@@ -34,7 +34,6 @@ class GetScript : public engine::Behaviour {
 
   // The next line to play: the session's stage line (Session().stage().line).
   static int curLine();
-  static inline bool isLoadStory = false;  // this screen's saved stage is not rebuilt yet
   static void ResetStatics();
 
   // --- player ---
@@ -76,8 +75,6 @@ class GetScript : public engine::Behaviour {
   void Click_AutoBtn();
   // The chosen answer (0-based) of the open question.
   void SelectedBtn(int n);
-  // Rebuilds the stage from the stage state (a resumed game, once the resources are in).
-  void LoadSet();
   void GetContents(const std::string& jsonString);
 
   // Stage operations, one per kind of command line.
@@ -110,10 +107,10 @@ class GetScript : public engine::Behaviour {
 
   engine::Task<> GetStory(std::string story, std::string ch, std::string ep, bool global);
   engine::Task<> PrintRoutine(int run);
-  engine::Task<> WaitResourceDown();
-  engine::Task<> WaitLoad();
+  engine::Task<> OpenEpisode();
+  void OpenAtEnd();
   engine::Task<> PostGallery(std::string name);
-  engine::Task<> LoadSetWhenPlaced();
+  // Rebuilds the stage from the session's stage state (a resumed game).
   void RebuildStage();
 
   StepEnd RunSteps();
@@ -146,6 +143,7 @@ class GetScript : public engine::Behaviour {
   void GoTo(int line);  // the next line to play
 
   bool resumed_ = false;      // this screen plays a saved game
+  bool scriptIn_ = false;     // the script's lines are in
   int questionLine_ = 0;      // the line of the question last opened
   bool spokenText_ = false;   // orignText belongs to a spoken line (not narration)
   int textLine_ = -1;         // the line orignText came from

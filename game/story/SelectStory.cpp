@@ -38,7 +38,6 @@ void SelectStory::Work() {
   if (GetScript* script = GetScript::ins.get())
     for (auto& puppet : script->PuppetBundle)
       if (puppet) puppet->SetActive(false);
-  StoryManager::isLoad = false;
 }
 
 }  // namespace game

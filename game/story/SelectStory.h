@@ -1,8 +1,8 @@
 #pragma once
 // The story screen's puppet placer: a stage copy and a preview copy of every character puppet.
 // The stage copies go to the script player's puppet list, hidden until a puppet line shows
-// one; the preview copies wait for the next-episode preview. When all are placed, a resumed
-// game's wait ends.
+// one; the preview copies wait for the next-episode preview. A resumed game's stage is rebuilt
+// once all are placed (`Placed()`).
 #include "engine/media/Geometry.h"
 #include "game/story/SeletBase.h"
 

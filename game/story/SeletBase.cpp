@@ -42,6 +42,14 @@ engine::Task<> SeletBase::CompleteLoad() {
   Log::Info("로딩 끝");
   if (loding) loding->SetActive(false);
   Work();
+  placed_ = true;
+}
+
+engine::Task<> SeletBase::Placed() {
+  engine::Ref<SeletBase> self = this;
+  // Named before it is awaited: GCC 12 destroys the captures of an awaited temporary twice.
+  engine::Until done([self] { return !self || !self->IsActiveAndEnabled() || self->placed_; });
+  co_await done;
 }
 
 engine::Task<> SeletBase::SetPuppet(int modelType, std::shared_ptr<engine::Bundle> bundle) {

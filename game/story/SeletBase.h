@@ -25,6 +25,10 @@ class SeletBase : public engine::Behaviour {
   engine::Vec2 size{1, 1};             // local scale of each placed puppet
   bool isLoding = false;
 
+  // Ends once every puppet is placed and the screen's own work is done; at once when the
+  // placer is gone with its screen.
+  engine::Task<> Placed();
+
  protected:
   // The first-frame step: starts the wait, then places every model.
   void Start() override;
@@ -39,6 +43,7 @@ class SeletBase : public engine::Behaviour {
 
  private:
   std::array<bool, 5> unplaceable_ = {};
+  bool placed_ = false;
 };
 
 }  // namespace game

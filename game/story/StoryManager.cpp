@@ -62,7 +62,6 @@ int RouteIndex(const std::string& route) {
 
 void StoryManager::ResetStatics() {
   ins = nullptr;
-  isLoad = false;
 }
 
 std::string_view StoryManager::story() {
@@ -120,7 +119,6 @@ std::string StoryManager::AutoSlotName(const std::string& route, bool home) {
 
 void StoryManager::Awake() {
   if (!ins) ins = this;
-  isLoad = Session().launch().opening == StoryOpening::Saved;
   // A new game (always the prologue) shows where auto mode is.
   if (Session().launch().newGame) StartTask(AutoGuide());
   Show(adminButton, ServerTool::isAdmin);

@@ -40,7 +40,6 @@ class StoryManager : public engine::Behaviour {
   static const std::string& assetUrl();  // the episode's resource folder ("prologue", "m-2-5", ...)
   static bool isEnd();                   // the episode opens at its end
   static const std::string& Choice_Ch_Prologue();
-  static inline bool isLoad = false;  // this screen's puppets are not placed yet (a resume)
 
   static void ResetStatics();
 

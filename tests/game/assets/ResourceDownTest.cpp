@@ -113,7 +113,7 @@ TEST_F(ResourceDown, NewEpisodeForATesterFetchesTheFourTestBundlesWithoutTheLoad
   game::ServerTool::isAdmin = true;
   Open(/*resumed=*/false);
   EXPECT_FALSE(LoadingShown());  // hidden at once for a new episode
-  EXPECT_TRUE(down().isDownloding);
+  EXPECT_FALSE(down().Complete());
   ASSERT_TRUE(g.h().WaitForNetwork());
   g.h().Step();
 
@@ -126,7 +126,7 @@ TEST_F(ResourceDown, NewEpisodeForATesterFetchesTheFourTestBundlesWithoutTheLoad
   for (const auto& [key, bundle] : down().values) keys.insert(key);
   EXPECT_EQ(keys, (std::set<std::string>{"m-1-2-background", "m-1-2-backsound", "m-1-2-effectsound",
                                          "m-1-2-subimg"}));
-  EXPECT_FALSE(down().isDownloding);
+  EXPECT_TRUE(down().Complete());
   EXPECT_TRUE(g.Lines("popup").empty());
   // what the stage reads: a picture named by the script in the background bundle
   auto backgrounds = Resource_Down::Find(BundleType::BackGround);
@@ -150,7 +150,7 @@ TEST_F(ResourceDown, ResumedGameShowsTheBarRisingByQuartersThenHidesTheLoadingVi
   EXPECT_EQ(values, (std::vector<float>{25, 50, 75, 100}));
   EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true}));
   EXPECT_FALSE(LoadingShown());
-  EXPECT_FALSE(down().isDownloding);
+  EXPECT_TRUE(down().Complete());
   for (const char* suffix : kSuffixes)
     EXPECT_EQ(g.server().journal().Find(AssetPath("assets", suffix)).size(), 1u) << suffix;
 }
@@ -188,7 +188,7 @@ TEST_P(ResourceDownBadBundle, ShowsOneErrorStopsAtThreeQuartersAndTheStoryWaits)
   EXPECT_EQ(Bar(), 75);
   EXPECT_EQ(down().resourceBundle[1], nullptr);
   EXPECT_EQ(down().values.count("m-1-2-subimg"), 0u);
-  EXPECT_TRUE(down().isDownloding);
+  EXPECT_FALSE(down().Complete());
   EXPECT_TRUE(LoadingShown());
   EXPECT_EQ(g.server().journal().Find(AssetPath("assets", "-subimg")).size(), 1u);  // no retry
   EXPECT_TRUE(g.h().IsShown("KeepGoingObject/PopUp/popup/left"));
@@ -217,7 +217,7 @@ TEST_F(ResourceDown, TryAgainFetchesOnlyTheMissingBundleAndCompletes) {
   ASSERT_TRUE(g.h().WaitForNetwork());
   g.h().Step();
   EXPECT_EQ(Bar(), 100);
-  EXPECT_FALSE(down().isDownloding);
+  EXPECT_TRUE(down().Complete());
   EXPECT_FALSE(LoadingShown());
   EXPECT_EQ(g.Lines("popup"), std::vector<std::string>{kError});
   EXPECT_EQ(g.server().journal().Find(AssetPath("assets", "-backsound")).size(), 2u);
@@ -255,7 +255,7 @@ TEST_F(ResourceDown, OkOnlyClosesTheErrorAndLaterPopupsDoNotRetry) {
   ASSERT_TRUE(g.h().WaitForNetwork());
   EXPECT_EQ(BundleRequests().size(), 4u);
   EXPECT_EQ(g.app().scenes().Current(), "ResourceStage");
-  EXPECT_TRUE(down().isDownloding);
+  EXPECT_FALSE(down().Complete());
 }
 
 }  // namespace

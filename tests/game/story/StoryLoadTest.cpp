@@ -157,7 +157,6 @@ TEST_P(ResumeTest, TheSavedStageIsRebuiltBeforeTheFirstLine) {
   ASSERT_TRUE(WaitForFirstLine());
   h().Step();
   EXPECT_FALSE(Shown("LoadingCanvas/LoadingUI"));
-  EXPECT_FALSE(GetScript::isLoadStory);
   FinishTyping();
   EXPECT_EQ(Text(), c.firstText);
   EXPECT_EQ(Progress(), c.progress);
@@ -194,6 +193,39 @@ INSTANTIATE_TEST_SUITE_P(
         // Values broken in the save record are skipped.
         ResumeCase{"malformed", "C", "X", "sub_lawyer", "줄4", 5, {}, true}),
     [](const auto& info) { return info.param.name; });
+
+// A resume whose bundles do not all come says so and keeps the story shut; the error's retry
+// brings the rest and the story opens at the saved line on the saved stage.
+TEST_F(StoryFixture, AResumeWaitsForItsBundlesThroughTheErrorAndItsRetry) {
+  WriteScript("main", 3, 2, "줄0\n줄1\n줄2\n줄3\n");
+  UseEpisodeFolder("prologue");
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  const std::string subimg = "/starwick/admin/velmora/assets/m-3-2/m-3-2-subimg";
+  g->server().SetOverride(subimg, std::nullopt, 404, "");
+  game::SaveRecord record;
+  record.story = "main";
+  record.ch = "3";
+  record.ep = "2";
+  record.location = 2;
+  record.curBg = "bg_hall";
+  game::Session().Resume(record);
+  ServeEpisodeFolderAs("prologue", "m-3-2");
+  app().scenes().Load("Story");
+  EXPECT_FALSE(WaitForFirstLine(5));
+  EXPECT_EQ(g->Lines("popup"), std::vector<std::string>{"Error | 네트워크가 원할하지 앖습니다."});
+  EXPECT_TRUE(Shown("LoadingCanvas/LoadingUI"));
+  EXPECT_FALSE(Touch());
+  EXPECT_TRUE(g->Lines("narrate").empty());
+  EXPECT_TRUE(g->Lines("background").empty());
+
+  g->server().ClearOverrides();
+  ASSERT_TRUE(h().Click("KeepGoingObject/PopUp/popup/left"));
+  ASSERT_TRUE(WaitForFirstLine());
+  FinishTyping();
+  EXPECT_EQ(Text(), "줄2");
+  EXPECT_EQ(g->Lines("background"), std::vector<std::string>{"bg_hall"});
+  EXPECT_EQ(g->server().journal().Find(subimg).size(), 2u);
+}
 
 TEST_F(StoryFixture, AResumePointPastTheEndOfTheScriptEndsTheEpisode) {
   WriteScript("main", 3, 2, "줄0\n줄1");
