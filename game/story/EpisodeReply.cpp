@@ -16,6 +16,9 @@
 namespace game {
 namespace {
 
+// What starts an illustration line; the script's last one is kept whole.
+constexpr std::string_view kIllustration = rules::CommandPrefix(LineKind::Illustration);
+
 constexpr int kMaxDepth = 64;
 
 // The first quote, backslash or control character from p on, or `end`.
@@ -279,7 +282,7 @@ class ReplyReader {
   void EndLine(size_t end) {
     std::string_view line(script_->content.data() + lineStart_, end - lineStart_);
     script_->lines.emplace_back(line);
-    if (StartsWith(line, "일러스트@")) script_->illustrationLine = std::string(line);
+    if (StartsWith(line, kIllustration)) script_->illustrationLine = std::string(line);
     lineStart_ = end + 1;
   }
 

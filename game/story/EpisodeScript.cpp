@@ -16,6 +16,9 @@ std::vector<std::string> SplitScriptLines(std::string_view content) {
 
 namespace {
 
+// What starts an illustration line; the script's last one is kept whole.
+constexpr std::string_view kIllustration = rules::CommandPrefix(LineKind::Illustration);
+
 // The reply read into a document: for what the quick reader leaves alone.
 std::optional<EpisodeScript> ParseWithDocument(std::string_view body) {
   auto json = engine::ParseJson(body);
@@ -60,7 +63,7 @@ std::optional<EpisodeScript> ParseEpisodeScript(std::string_view body) {
     std::string_view line =
         content.substr(start, cut == std::string_view::npos ? cut : cut - start);
     script->lines.emplace_back(line);
-    if (StartsWith(line, "일러스트@")) script->illustrationLine = std::string(line);
+    if (StartsWith(line, kIllustration)) script->illustrationLine = std::string(line);
     if (cut == std::string_view::npos) break;
     start = cut + 1;
   }
