@@ -27,10 +27,11 @@ Object* WardrobeCardTemplate(Object* parent) {
   kit::Skin(face, "ui_card", Color::White());
   cell->AddComponent<engine::Button>();
 
-  Object* picture = kit::Box(cell, "Image", {0.5f, 0}, {0, 58}, {124, 96}, Color::White());
+  Object* picture = kit::Box(cell, "Image", {0.5f, 0}, {0, 54}, {124, 86}, Color::White());
   picture->GetComponent<engine::Image>()->raycastTarget = false;
   picture->GetComponent<engine::Image>()->preserveAspect = true;
-  auto& name = kit::Label(cell, "Name", "", {0.5f, 0}, {0, 128}, {148, 40}, 20);
+  // Room for two lines of 18 px: a long name wraps before it shrinks.
+  auto& name = kit::Label(cell, "Name", "", {0.5f, 0}, {0, 124}, {150, 50}, 20);
   name.bold = true;
 
   // Not owned: the price on a button, the lock before it.
