@@ -78,17 +78,22 @@ class Autoplay {
   // The wardrobe's own round (a round of the lobby's) has been played.
   bool wardrobeRoundDone() const { return wardrobe_.Done(); }
 
+  // No input is waiting for the coming frames: another player of the same game (the contact
+  // sheet's tour) may take a turn without splitting a touch.
+  bool idle() const { return queued_.empty(); }
+  // A touch on the control (a click when something lies on top of it), and the back key: queued
+  // for the coming frames, which BeforeFrame plays out.
+  bool PressControl(engine::App& app, engine::Object& button);
+  void PressBackKey();
+
  private:
   void ReadTranscript(engine::App& app);
   bool PickAnswer(engine::App& app);
   bool FillForm(engine::App& app);
   bool PressNext(engine::App& app, const std::vector<engine::DrawEntry>& order);
   bool Press(engine::Object& button);
-  // A touch on it, or a click when something lies on top of it.
-  bool PressControl(engine::App& app, engine::Object& button);
   bool PlayLobby(engine::App& app);
   void Tap(engine::PointerPosition at);
-  void PressBackKey();
   void LeaveStuckScreen(engine::App& app);
   void CountErrorPopup();
 

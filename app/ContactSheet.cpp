@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/Autoplay.h"
+#include "app/ContactSheetTour.h"
 #include "app/Runner.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -72,29 +73,21 @@ std::uint64_t TextsHash(engine::App& app) {
   return h;
 }
 
-// The main screen with nothing over it: its title screen.
-bool IsBareMainScreen(engine::App& app) {
-  if (app.scenes().Current() != "Main") return false;
-  if (engine::Object* table = app.FindObject("Main/tableContents");
-      table && table->ActiveInHierarchy())
-    return false;
-  const float canvasArea = static_cast<float>(app.input().screenWidth * app.input().screenHeight);
-  for (engine::Object* root : app.Roots()) {
-    if (root->name() == "Main" || root->name() == "MenuBar" || !root->activeSelf()) continue;
-    for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(false)) {
-      engine::Rect r = engine::WorldRectOf(image->object());
-      if (r.width * r.height >= 0.8f * canvasArea) return false;
-    }
-  }
-  return true;
-}
-
-std::string FileName(size_t index, const std::string& screen) {
+std::string FileName(size_t index, const std::string& scene, const std::string& screen) {
   std::string safe;
-  for (unsigned char c : screen) safe += (c == '/' || c == ' ' || c == '|' || c < 0x20) ? '_' : c;
+  for (unsigned char c : scene + "-" + screen)
+    safe += (c == '/' || c == ' ' || c == '|' || c == '<' || c == '>' || c < 0x20) ? '_' : c;
   char number[8];
   std::snprintf(number, sizeof number, "%02zu", index);
   return std::string(number) + "-" + safe + ".png";
+}
+
+// What tells two screens of one name apart: a popup's message (the same title asks to install
+// an app and says the coins were given).
+std::string DetailOfLine(const std::string& line) {
+  if (!line.starts_with("popup ")) return {};
+  size_t bar = line.find(" | ");
+  return bar == std::string::npos ? std::string() : line.substr(bar + 3);
 }
 
 std::string Html(const std::string& s) {
@@ -151,20 +144,23 @@ std::vector<InkFault> CheckInk(const std::string& screen,
     });
     if (!hidden) visible.push_back({&t, *shown});
   }
+  using Kind = InkFault::Kind;
   std::vector<InkFault> faults;
   for (const Seen& s : visible) {
     const engine::Rect& b = s.text->box;
     if (s.ink.x < b.x - kInkSlack || s.ink.y < b.y - kInkSlack ||
         s.ink.x + s.ink.width > b.x + b.width + kInkSlack ||
         s.ink.y + s.ink.height > b.y + b.height + kInkSlack)
-      faults.push_back({screen, s.text->text, "", b, s.ink, {}});
+      faults.push_back({Kind::Outside, screen, s.text->text, "", b, s.ink, {}});
+    if (!s.text->brokenWord.empty())
+      faults.push_back({Kind::BrokenWord, screen, s.text->text, s.text->brokenWord, b, s.ink, {}});
   }
   for (size_t i = 0; i < visible.size(); ++i) {
     for (size_t j = i + 1; j < visible.size(); ++j) {
       auto both = engine::Intersect(visible[i].ink, visible[j].ink);
       if (!both || both->width <= kInkSlack || both->height <= kInkSlack) continue;
-      faults.push_back({screen, visible[i].text->text, visible[j].text->text, visible[i].text->box,
-                        visible[i].ink, visible[j].ink});
+      faults.push_back({Kind::Overlap, screen, visible[i].text->text, visible[j].text->text,
+                        visible[i].text->box, visible[i].ink, visible[j].ink});
     }
   }
   return faults;
@@ -177,55 +173,81 @@ bool ContactSheet::Run(engine::App& app, Autoplay& autoplay, engine::SdlRenderer
                        double maxSeconds) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::set<std::string> kept;
+  ContactSheetTour tour;
+  std::set<std::string> kept;  // scene, screen and detail of each screen kept
+  auto keyOf = [](const std::string& scene, const std::string& screen, const std::string& detail) {
+    return scene + '\n' + screen + '\n' + detail;
+  };
   size_t linesRead = 0;
-  std::string pending;
+  std::string scene, pending, pendingScene, pendingKey;
   int waited = 0, still = 0;
   std::uint64_t lastHash = 0;
   auto done = [&] { return autoplay.finished() || autoplay.gaveUp() || autoplay.stuckForGood(); };
-  while (!app.QuitRequested() && !done() && app.clock().time < maxSeconds) {
-    // The player waits while a screen is being kept.
-    if (pending.empty()) autoplay.BeforeFrame(app);
+  // The last screen met (the coin popup that ends the play) is kept before the run ends.
+  while (!app.QuitRequested() && (!done() || !pending.empty()) && app.clock().time < maxSeconds) {
+    // The player waits while a screen is being kept; the tour takes its turns between touches.
+    if (pending.empty() && !(autoplay.idle() && tour.Act(app, autoplay))) autoplay.BeforeFrame(app);
     StepScriptedFrame(app, done);
     const auto& lines = app.transcript().Lines();
     if (lines.size() < linesRead) linesRead = 0;
     for (; linesRead < lines.size(); ++linesRead) {
-      std::string screen = ScreenOfLine(lines[linesRead]);
-      if (!screen.empty() && !kept.contains(screen)) pending = screen, waited = still = 0;
+      const std::string& line = lines[linesRead];
+      if (line.starts_with("scene ")) scene = line.substr(6);
+      std::string screen = ScreenOfLine(line);
+      if (screen.empty()) continue;
+      std::string key = keyOf(scene, screen, DetailOfLine(line));
+      if (kept.contains(key) || key == pendingKey) continue;
+      // A screen that gave way before it settled is left for the one that replaced it.
+      pending = screen, pendingScene = scene, pendingKey = key, waited = still = 0;
     }
-    if (pending.empty() && !kept.contains("title") && IsBareMainScreen(app))
-      pending = "title", waited = still = 0;
+    if (pending.empty() && !kept.contains(keyOf("Main", "title", "")) && IsBareMainScreen(app))
+      pending = "title", pendingScene = "Main", pendingKey = keyOf("Main", "title", ""),
+      waited = still = 0;
     if (pending.empty()) continue;
     std::uint64_t hash = TextsHash(app);
     still = hash == lastHash ? still + 1 : 0;
     lastHash = hash;
     if (++waited < kSettleMaxFrames && (waited < kSettleMinFrames || still < kSettleStillFrames))
       continue;
-    kept.insert(pending);
-    if (!Keep(app, renderer, pending)) return false;
+    kept.insert(pendingKey);
+    if (!Keep(app, renderer, pendingScene, pending)) return false;
     pending.clear();
+    pendingKey.clear();
+  }
+  for (const std::string& miss : tour.missed()) {
+    out_ << "tour missed " << miss << "\n";
+    ++missed_;
   }
   return WriteIndex();
 }
 
-bool ContactSheet::Keep(engine::App& app, engine::SdlRenderer& renderer,
+bool ContactSheet::Keep(engine::App& app, engine::SdlRenderer& renderer, const std::string& scene,
                         const std::string& screen) {
   engine::SdlRenderer::InkRecord record;
   renderer.RecordInk(&record);
-  Shot shot{screen, FileName(shots_.size() + 1, screen), {}};
+  const std::string name = scene + "/" + screen;
+  Shot shot{scene, screen, FileName(shots_.size() + 1, scene, screen), {}};
   bool ok = renderer.SaveScreenshot(app, folder_ / shot.file);
   renderer.RecordInk(nullptr);
-  shot.faults = CheckInk(screen, record);
+  shot.faults = CheckInk(name, record);
   for (const InkFault& f : shot.faults) {
-    if (f.other.empty())
-      out_ << "ink outside " << screen << " | " << f.text << " | box " << Describe(f.box)
-           << " | ink " << Describe(f.ink) << "\n";
-    else
-      out_ << "ink overlap " << screen << " | " << f.text << " | " << f.other << " | ink "
-           << Describe(f.ink) << " and " << Describe(f.otherInk) << "\n";
+    switch (f.kind) {
+      case InkFault::Kind::Outside:
+        out_ << "ink outside " << name << " | " << f.text << " | box " << Describe(f.box)
+             << " | ink " << Describe(f.ink) << "\n";
+        break;
+      case InkFault::Kind::Overlap:
+        out_ << "ink overlap " << name << " | " << f.text << " | " << f.other << " | ink "
+             << Describe(f.ink) << " and " << Describe(f.otherInk) << "\n";
+        break;
+      case InkFault::Kind::BrokenWord:
+        out_ << "ink broken " << name << " | " << f.text << " | " << f.other << " | box "
+             << Describe(f.box) << "\n";
+        break;
+    }
   }
   faults_ += static_cast<int>(shot.faults.size());
-  out_ << "kept " << screen << " " << shot.file << "\n";
+  out_ << "kept " << name << " " << shot.file << "\n";
   shots_.push_back(std::move(shot));
   return ok;
 }
@@ -234,18 +256,34 @@ bool ContactSheet::WriteIndex() const {
   std::ofstream html(folder_ / "index.html", std::ios::trunc);
   html << "<!doctype html><meta charset=\"utf-8\"><title>Velmora screens</title>\n"
           "<style>body{background:#2a1f2d;color:#faf4ec;font-family:sans-serif}"
-          "main{display:flex;flex-wrap:wrap;gap:16px}figure{margin:0;width:270px}"
-          "img{width:270px;border:1px solid #d9b36c}.bad{color:#ffb0b0}</style>\n<main>\n";
-  for (const Shot& s : shots_) {
-    html << "<figure><img src=\"" << Html(s.file) << "\" alt=\"" << Html(s.screen)
-         << "\"><figcaption>" << Html(s.screen);
-    for (const InkFault& f : s.faults)
-      html << "<br><span class=\"bad\">"
-           << Html(f.other.empty() ? "outside: " + f.text : "overlap: " + f.text + " / " + f.other)
-           << "</span>";
-    html << "</figcaption></figure>\n";
+          "h2{color:#d9b36c;font-weight:normal;border-bottom:1px solid #d9b36c}"
+          "section{display:flex;flex-wrap:wrap;gap:16px}figure{margin:0;width:270px}"
+          "img{width:270px;border:1px solid #d9b36c}.bad{color:#ffb0b0}</style>\n";
+  // One section per scene, in the order the play first met it.
+  std::vector<std::string> scenes;
+  for (const Shot& s : shots_)
+    if (std::find(scenes.begin(), scenes.end(), s.scene) == scenes.end()) scenes.push_back(s.scene);
+  for (const std::string& scene : scenes) {
+    int faults = 0;
+    for (const Shot& s : shots_)
+      if (s.scene == scene) faults += static_cast<int>(s.faults.size());
+    html << "<h2>" << Html(scene) << (faults ? engine::Cat(" (", faults, " faults)") : "")
+         << "</h2>\n<section>\n";
+    for (const Shot& s : shots_) {
+      if (s.scene != scene) continue;
+      html << "<figure><img src=\"" << Html(s.file) << "\" alt=\"" << Html(s.screen)
+           << "\"><figcaption>" << Html(s.screen);
+      for (const InkFault& f : s.faults) {
+        std::string what = f.kind == InkFault::Kind::Outside ? "outside: " + f.text
+                           : f.kind == InkFault::Kind::Overlap
+                               ? "overlap: " + f.text + " / " + f.other
+                               : "broken: " + f.other + " in " + f.text;
+        html << "<br><span class=\"bad\">" << Html(what) << "</span>";
+      }
+      html << "</figcaption></figure>\n";
+    }
+    html << "</section>\n";
   }
-  html << "</main>\n";
   return static_cast<bool>(html);
 }
 

@@ -316,8 +316,13 @@ int RunVelmora(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "velmora: could not write the contact sheet into " << config.contactSheet.string()
             << "\n";
         code = 1;
-      } else if (contact.faults() > 0) {
-        err << "velmora: " << contact.faults() << " texts leave their box or meet another\n";
+      } else if (contact.faults() > 0 || contact.missed() > 0) {
+        if (contact.faults() > 0)
+          err << "velmora: " << contact.faults()
+              << " texts leave their box, meet another or break a word\n";
+        if (contact.missed() > 0)
+          err << "velmora: the contact sheet's tour missed " << contact.missed()
+              << " of its visits\n";
         code = 6;
       }
     } else if (offscreen) {

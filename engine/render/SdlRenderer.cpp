@@ -151,6 +151,7 @@ class SdlRenderer::TextCache {
     int width = 0, height = 0;                       // pixels
     int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;  // where the glyphs are, in those pixels
     std::uint64_t hash = 0;
+    std::string brokenWord;  // a word the layout broke between characters
   };
 
   Painted Get(SDL_Renderer* renderer, TextPainter& painter, const TextPainter::Request& req) {
@@ -185,6 +186,7 @@ class SdlRenderer::TextCache {
       entry.painted.height = painted.pixelHeight;
       entry.painted.inkX0 = painted.inkX0, entry.painted.inkY0 = painted.inkY0;
       entry.painted.inkX1 = painted.inkX1, entry.painted.inkY1 = painted.inkY1;
+      entry.painted.brokenWord = std::move(painted.brokenWord);
     }
     entry.bytes =
         entry.key.text.size() +
@@ -958,10 +960,12 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
       auto fits = [&](const TextCache::Painted& p) {
         return p.height <= dst.h + 0.5f && (text->wrap || p.width <= dst.w + 0.5f);
       };
-      // Smaller sizes until it fits (each size painted once, then taken from the cache), and
-      // at the smallest, the text ends early with "…".
+      // Smaller sizes until it fits and no word is broken between characters for want of
+      // width (each size painted once, then taken from the cache), and at the smallest, a text
+      // that is still too large ends early with "…".
       int size = text->fontSize;
-      while (text->shrinkToFit && !fits(painted) && size - 2 >= Text::kMinFitSize) {
+      while (text->shrinkToFit && (!fits(painted) || !painted.brokenWord.empty()) &&
+             size - 2 >= Text::kMinFitSize) {
         size -= 2;
         painted = paint(text->text, {size, color, text->bold}, text->richText, text->wrap,
                         text->alignment, text->lineSpacing, dst.w, tail);
@@ -976,7 +980,7 @@ void SdlRenderer::DrawObject(const FramePlan& plan, size_t index, const Letterbo
                                box.ToCanvas(Rect{at.x + painted.inkX0, at.y + painted.inkY0,
                                                  float(painted.inkX1 - painted.inkX0),
                                                  float(painted.inkY1 - painted.inkY0)}),
-                               entry.clip, index});
+                               entry.clip, index, painted.brokenWord});
     } else if (auto* slider = dynamic_cast<Slider*>(c)) {
       float t = std::clamp(slider->NormalizedValue(), 0.f, 1.f);
       float trackH = std::max(4.f * box.scale, dst.h * 0.35f);

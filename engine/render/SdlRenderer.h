@@ -89,6 +89,7 @@ class SdlRenderer final : public Renderer {
     Rect ink;                  // where its glyphs are
     std::optional<Rect> clip;  // the list or mask it shows through
     size_t order;              // in the frame's draw order
+    std::string brokenWord;    // a word broken between characters ("Locke/d"), or ""
   };
   struct DrawnCover {
     Rect rect;

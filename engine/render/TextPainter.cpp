@@ -224,7 +224,8 @@ const TextPainter::Metrics& TextPainter::MetricsOf(FontKey font) {
   return it->second;
 }
 
-std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
+std::vector<TextPainter::Line> TextPainter::Layout(const Request& request,
+                                                   std::string* brokenWord) {
   std::vector<Line> lines;
   auto runs = ParseRichText(request.text, request.base, request.richText);
   if (!request.hiddenTail.empty()) {
@@ -327,6 +328,7 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
     if (maxWidth > 0 && widthWith({word}) > maxWidth) {
       // Longer than what is left of the line: break between characters.
       std::string_view rest = atom.text;
+      std::string pieces;  // the word with a slash at each break
       while (!rest.empty()) {
         size_t take = 0;
         for (size_t i = 0; i < rest.size();) {
@@ -344,12 +346,16 @@ std::vector<TextPainter::Line> TextPainter::Layout(const Request& request) {
         }
         placeInto(lines.back(), rest.substr(0, take), atom.run);
         lineHasWord = true;
+        pieces.append(rest.substr(0, take));
         rest.remove_prefix(take);
         if (!rest.empty()) {
           lines.emplace_back();
           lineHasWord = false;
+          pieces += '/';
         }
       }
+      if (brokenWord && brokenWord->empty() && pieces.find('/') != std::string::npos)
+        *brokenWord = std::move(pieces);
       continue;
     }
     placeInto(lines.back(), atom.text, atom.run);
@@ -384,7 +390,7 @@ std::vector<TextPainter::LineBox> TextPainter::Measure(const Request& request) {
 
 TextPainter::Painted TextPainter::Paint(const Request& request) {
   Painted painted;
-  auto lines = Layout(request);
+  auto lines = Layout(request, &painted.brokenWord);
   // Every piece is rasterised first, and the surface is made as wide as what is drawn, so a
   // glyph is never cut at its edge: what does not fit shows, and the layout is to blame.
   struct Drawn {

@@ -53,6 +53,9 @@ class TextPainter {
     int pixelWidth = 0, pixelHeight = 0;
     // Where the glyphs left ink: pixels [inkX0, inkX1) x [inkY0, inkY1) of the surface.
     int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
+    // The first word too long for its line, broken between characters ("Locke/d"); "" when
+    // every line breaks between words.
+    std::string brokenWord;
   };
   Painted Paint(const Request& request);
 
@@ -93,7 +96,8 @@ class TextPainter {
     int ascent = 0, descent = 0;
     float height = 0;
   };
-  std::vector<Line> Layout(const Request& request);
+  // brokenWord, when given, gets the first word that had to be broken between characters.
+  std::vector<Line> Layout(const Request& request, std::string* brokenWord = nullptr);
   // The font of a size and weight; its face is opened on first use.
   FontKey Font(int pixelSize, bool bold);
   // The face set to the key's size (null when it cannot be).

@@ -58,7 +58,8 @@ class Text : public Cloneable<Text, Graphic> {
   bool wrap = true;
   bool bold = false;
   float lineSpacing = 1;
-  // Drawn smaller, down to kMinFitSize, while the wrapped lines would be taller than the box.
+  // Drawn smaller, down to kMinFitSize, while the wrapped lines would be taller than the box
+  // or a word would have to be broken between characters to fit its width.
   bool shrinkToFit = false;
   // The whole text a typed line is growing towards: while `text` is the start of it, the
   // lines break where they will once it is whole, so no word jumps to the next line mid-way.

@@ -9,15 +9,16 @@ namespace {
 using Record = engine::SdlRenderer::InkRecord;
 
 engine::SdlRenderer::DrawnText Text(std::string text, engine::Rect box, engine::Rect ink,
-                                    size_t order, std::optional<engine::Rect> clip = std::nullopt) {
-  return {nullptr, std::move(text), box, ink, clip, order};
+                                    size_t order, std::optional<engine::Rect> clip = std::nullopt,
+                                    std::string brokenWord = "") {
+  return {nullptr, std::move(text), box, ink, clip, order, std::move(brokenWord)};
 }
 
 TEST(ContactSheet, FindsInkOutsideItsBoxAndTextsOnEachOther) {
   struct Case {
     const char* name;
     Record record;
-    std::vector<std::string> faults;  // "outside TEXT" or "overlap A/B"
+    std::vector<std::string> faults;  // "outside TEXT", "overlap A/B" or "broken WORD"
   };
   const engine::Rect box{100, 100, 200, 40};
   const Case cases[] = {
@@ -48,11 +49,21 @@ TEST(ContactSheet, FindsInkOutsideItsBoxAndTextsOnEachOther) {
       {"scrolled out of its list",
        {{Text("a", box, {90, 105, 230, 30}, 1, engine::Rect{0, 500, 720, 300})}, {}},
        {}},
+      {"a chip's word on two lines, inside its box",
+       {{Text("Locked", box, {110, 102, 60, 36}, 1, std::nullopt, "Locke/d")}, {}},
+       {"broken Locke/d"}},
+      {"a broken word under a popup's dimming",
+       {{Text("Locked", box, {110, 102, 60, 36}, 1, std::nullopt, "Locke/d")},
+        {{{0, 0, 720, 1280}, 2}}},
+       {}},
   };
+  using Kind = InkFault::Kind;
   for (const Case& c : cases) {
     std::vector<std::string> found;
     for (const InkFault& f : CheckInk("screen", c.record))
-      found.push_back(f.other.empty() ? "outside " + f.text : "overlap " + f.text + "/" + f.other);
+      found.push_back(f.kind == Kind::Outside   ? "outside " + f.text
+                      : f.kind == Kind::Overlap ? "overlap " + f.text + "/" + f.other
+                                                : "broken " + f.other);
     EXPECT_EQ(found, c.faults) << c.name;
   }
 }

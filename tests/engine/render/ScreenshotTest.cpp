@@ -379,5 +379,47 @@ TEST_F(Screenshot, SlicedPictureKeepsItsCornersAndTheInkRecordFindsEachText) {
   EXPECT_FALSE(record.covers.empty());
 }
 
+// The ink record names a word the layout had to break between characters, with a slash at the
+// break; a text that wraps between its words names none, nor one that shrinks to fit (it is
+// drawn smaller rather than broken).
+TEST_F(Screenshot, TheInkRecordNamesAWordBrokenBetweenCharacters) {
+  struct Case {
+    const char* text;
+    float width;
+    bool shrink, broken;
+  };
+  for (const Case& c :
+       {Case{"Locked", 70, false, true}, Case{"잠긴슬롯입니다", 90, false, true},
+        Case{"Locked", 200, false, false}, Case{"벨모라 저택의 정문", 150, false, false},
+        Case{"Locked", 70, true, false}}) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) +
+                 (c.shrink ? " shrinking" : ""));
+    const Rect r{100, 500, c.width, 300};
+    Object* box = Widget(root, "Label", r);
+    auto& t = box->AddComponent<Text>();
+    t.text = c.text;
+    t.fontSize = 28;
+    t.shrinkToFit = c.shrink;
+    t.color = Color::Black();
+    SdlRenderer::InkRecord record;
+    renderer->RecordInk(&record);
+    h.Step();
+    ASSERT_TRUE(renderer->Capture(h.app()));
+    renderer->RecordInk(nullptr);
+    ASSERT_EQ(record.texts.size(), 1u);
+    const std::string& word = record.texts[0].brokenWord;
+    if (c.broken) {
+      ASSERT_NE(word.find('/'), std::string::npos);
+      std::string joined = word;
+      std::erase(joined, '/');
+      EXPECT_EQ(joined, c.text);
+    } else {
+      EXPECT_EQ(word, "");
+      EXPECT_LE(record.texts[0].ink.x + record.texts[0].ink.width, r.x + r.width + 1);
+    }
+    box->SetActive(false);  // the next case's label alone
+  }
+}
+
 }  // namespace
 }  // namespace engine
