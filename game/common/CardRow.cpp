@@ -15,7 +15,7 @@ using engine::Object;
 
 namespace {
 
-constexpr engine::Vec2 kChipSize{156, 50};
+constexpr engine::Vec2 kChipSize{172, 50};
 constexpr float kChipRight = 20;  // the chip's gap to the row's right edge
 constexpr float kDetailGap = 6;
 
@@ -56,6 +56,8 @@ ChipLook LookOf(ChipState state) {
       return {kMuted, Color::White(), "icon_check"};
     case ChipState::Tried:
       return {kDeepRose, Color::White(), nullptr};
+    case ChipState::Offer:
+      return {kBlush, kRoseInk, "icon_coin", false};
     case ChipState::Empty:
       break;
   }
@@ -112,7 +114,7 @@ void SetChip(Object& row, ChipState state, Caption words) {
     if (withIcon) {
       auto* image = icon->GetComponent<engine::Image>();
       image->sprite = SkinSprite(row.app(), look.icon);
-      image->color = image->sprite ? look.ink : Color::Clear();
+      image->color = !image->sprite ? Color::Clear() : look.iconInInk ? look.ink : Color::White();
     }
   }
   if (text) {

@@ -30,6 +30,7 @@ enum class ChipState {
   Claimed,  // grey with a tick: already received, nothing more to get
   Empty,    // cream with a quiet outline: nothing in it yet
   Tried,    // deep rose: on for a look, not kept (a wardrobe item tried on)
+  Offer,    // blush with a gold coin: what it gives (the words say how much)
 };
 
 // A state's colours and icon (null: words only), for chips drawn outside a row as well.
@@ -37,6 +38,7 @@ struct ChipLook {
   engine::Color face;
   engine::Color ink;
   const char* icon;
+  bool iconInInk = true;  // false: the icon keeps its own colours (the coin)
 };
 ChipLook LookOf(ChipState state);
 

@@ -30,14 +30,16 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-void GalleryManager::Awake() {
+void GalleryManager::Attach(GalleryWidgets widgets) {
+  ui_ = std::move(widgets);
   // The first frame asks for the selected character; one request is enough.
-  if (loading) loading->SetActive(true);
+  if (ui_.loading) ui_.loading->SetActive(true);
+  if (ui_.lockedHint) ui_.lockedHint->SetActive(false);
 }
 
 void GalleryManager::Start() {
   SelectCharacter(GameManager::ins ? GameManager::ins->mainSelChar : 1);
-  if (OriginImage) OriginImage->object().SetActive(false);
+  if (ui_.originImage) ui_.originImage->object().SetActive(false);
   if (PopupManager::ins) PopupManager::ins->SetScreenBack(*this, [this] { ClickBack(); });
 }
 
@@ -45,9 +47,9 @@ void GalleryManager::SelectCharacter(int num) {
   if (num < 1 || num > 5) return;
   StartTask(GetIllust(std::to_string(num)));
   if (GameManager::ins) GameManager::ins->mainSelChar = num;
-  for (size_t i = 0; i < buttonImgs.size(); ++i)
-    if (buttonImgs[i])
-      buttonImgs[i]->color = static_cast<int>(i) + 1 == num ? engine::Color::White() : kGray;
+  for (size_t i = 0; i < ui_.characterTabs.size(); ++i)
+    if (ui_.characterTabs[i])
+      ui_.characterTabs[i]->color = static_cast<int>(i) + 1 == num ? engine::Color::White() : kGray;
 }
 
 engine::Task<> GalleryManager::GetIllust(std::string SelectedCh) {
@@ -87,7 +89,7 @@ engine::Task<> GalleryManager::SetIllust(int param, int filling) {
       co_return;
     }
     Log::Info(Cat(k, " ", *open));
-    GallerySlot* cell = k <= static_cast<int>(GalleryList.size()) ? &GalleryList[k - 1] : nullptr;
+    GallerySlot* cell = k <= static_cast<int>(ui_.cells.size()) ? &ui_.cells[k - 1] : nullptr;
     const size_t index = static_cast<size_t>(k - 1);
     if (Trimmed(*open) == "0") {
       auto title = Member(reply["title"], key);
@@ -95,9 +97,10 @@ engine::Task<> GalleryManager::SetIllust(int param, int filling) {
         Log::Warning(Cat("gallery: no caption for cell ", k));
         co_return;
       }
-      if (index < ImageList.size()) ImageList[index] = GalleryImage;
-      if (cell && cell->img) cell->img->sprite = GalleryImage;
+      if (index < ImageList.size()) ImageList[index] = ui_.placeholder;
+      if (cell && cell->img) cell->img->sprite = ui_.placeholder;
       if (cell && cell->txt) cell->txt->text = *title;
+      if (cell && cell->lock) cell->lock->SetActive(true);
       app().transcript().Write("gallery", Cat(k, " | locked"));
       continue;
     }
@@ -117,30 +120,45 @@ engine::Task<> GalleryManager::SetIllust(int param, int filling) {
       picture->name = *open;
       if (cell && cell->img) cell->img->sprite = picture;
       if (cell && cell->txt) cell->txt->text.clear();
+      if (cell && cell->lock) cell->lock->SetActive(false);
       if (index < ImageList.size()) ImageList[index] = picture;
     }
     app().transcript().Write("gallery", Cat(k, " | open"));
   }
-  if (loading) loading->SetActive(false);
+  if (ui_.loading) ui_.loading->SetActive(false);
 }
 
 void GalleryManager::ShowOriginImage(int n) {
   if (n < 0 || n >= static_cast<int>(ImageList.size())) return;
   const auto& picture = ImageList[static_cast<size_t>(n)];
-  // A locked cell does not open, nor one whose picture has not arrived.
-  if (!picture || picture == GalleryImage || !OriginImage) return;
-  OriginImage->sprite = picture;
-  OriginImage->object().SetActive(true);
+  if (picture == ui_.placeholder) return ShowLockedHint(n);
+  // One whose picture has not arrived does not open either.
+  if (!picture || !ui_.originImage) return;
+  ui_.originImage->sprite = picture;
+  ui_.originImage->object().SetActive(true);
   app().transcript().Write("panel", Cat("illustration ", n + 1));
 }
 
+void GalleryManager::ShowLockedHint(int n) {
+  if (!ui_.lockedHint) return;
+  ui_.lockedHint->SetActive(true);
+  app().transcript().Write("locked", Cat("illustration ", n + 1));
+  CancelInvoke("HideHint");
+  Invoke(
+      "HideHint",
+      [this] {
+        if (ui_.lockedHint) ui_.lockedHint->SetActive(false);
+      },
+      kHintSeconds);
+}
+
 void GalleryManager::DeActiveImage() {
-  if (OriginImage) OriginImage->object().SetActive(false);
+  if (ui_.originImage) ui_.originImage->object().SetActive(false);
 }
 
 void GalleryManager::ClickBack() {
   // The full-size view closes first; the next back key leaves.
-  if (OriginImage && OriginImage->object().activeSelf()) {
+  if (ui_.originImage && ui_.originImage->object().activeSelf()) {
     DeActiveImage();
     return;
   }

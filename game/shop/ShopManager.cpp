@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/CardRow.h"
 #include "game/common/GameManager.h"
 #include "game/common/MainMenu.h"
 #include "game/common/Platform.h"
@@ -77,25 +78,26 @@ void ShopManager::Start() {
   } else {
     ShowShop();
   }
-  if (DisablePanel) DisablePanel->SetActive(false);
+  if (ui_.DisablePanel) ui_.DisablePanel->SetActive(false);
   if (InShopScene())
     if (engine::Object* state = LayerObject(app(), "PopUp/CoinState")) state->SetActive(true);
   CoinPurchase::Refresh();
-  if (freeChargeBtn) {
-    freeChargeBtn->onClick.RemoveAllListeners();
-    freeChargeBtn->onClick.AddListener(this, [] {
+  if (ui_.freeChargeBtn) {
+    ui_.freeChargeBtn->onClick.RemoveAllListeners();
+    ui_.freeChargeBtn->onClick.AddListener(this, [] {
       if (OfferwallScript* wall = OfferwallScript::Instance()) wall->OfferwallBtn();
     });
   }
-  if (freeCharge)
-    StartTask(LoadImageInto(app(), SisterUrl("quenwick/free_img/vell_twitter.png"), freeCharge));
+  if (ui_.freeCharge)
+    StartTask(
+        LoadImageInto(app(), SisterUrl("quenwick/free_img/vell_twitter.png"), ui_.freeCharge));
 }
 
 // ---- tabs ----
 
 void ShopManager::ShowTab(int index) {
-  engine::Object* panels[] = {shop.get(), coin.get(), free.get()};
-  engine::Image* tabs[] = {shopTab.get(), coinTab.get(), freeTab.get()};
+  engine::Object* panels[] = {ui_.shop.get(), ui_.coin.get(), ui_.free.get()};
+  engine::Image* tabs[] = {ui_.shopTab.get(), ui_.coinTab.get(), ui_.freeTab.get()};
   for (int i = 0; i < 3; ++i) {
     // The free panel is shown by its list once it has come.
     if (panels[i] && (i != index || index != kFreeTab)) panels[i]->SetActive(i == index);
@@ -135,9 +137,9 @@ void ShopManager::ClickBack() {
 engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
   // A later visit's list replaces this one; claims and purchases under way go on.
   const int generation = ++listGeneration_;
-  if (DisablePanel) DisablePanel->SetActive(true);
-  if (FreeItemPos) {
-    const auto& children = FreeItemPos->children();
+  if (ui_.DisablePanel) ui_.DisablePanel->SetActive(true);
+  if (ui_.FreeItemPos) {
+    const auto& children = ui_.FreeItemPos->children();
     for (size_t i = 1; i < children.size(); ++i) {
       Log::Info(Cat("삭제 ", children[i]->name()));
       engine::Destroy(children[i].get());
@@ -154,12 +156,12 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
     Log::Warning("get_freecoin : not a list");
     co_return;
   }
-  if (!FreeItemPos || !FreeItemObj) co_return;
+  if (!ui_.FreeItemPos || !ui_.FreeItemObj) co_return;
   for (const auto& record : (*json)["data"]) {
     auto pkg = Member(record, "pkg");
     if (!pkg || pkg->empty()) continue;
     std::string link = Member(record, "link").value_or("");
-    engine::Object* entry = engine::Instantiate(*FreeItemObj, FreeItemPos.get());
+    engine::Object* entry = engine::Instantiate(*ui_.FreeItemObj, ui_.FreeItemPos.get());
     entry->SetName(*pkg);
     entry->SetActive(true);
     if (auto* rect = entry->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
@@ -173,11 +175,12 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
     }
     std::string reward = Member(record, "coin").value_or("");
     listedRewards_[*pkg] = reward;
-    if (engine::Object* label = entry->Find("reward"))
-      if (auto* text = label->GetComponent<engine::Text>())
-        text->text = reward.empty() ? "" : Tr("shop.free.reward", {reward});
+    if (reward.empty())
+      kit::HideChip(*entry);
+    else
+      kit::SetChip(*entry, kit::ChipState::Offer, Ui("shop.free.reward", {reward}));
     // What a tap will do: claim (installed), visit (the social page) or install.
-    if (engine::Object* label = entry->Find("install"))
+    if (engine::Object* label = entry->Find("Text"))
       if (auto* text = label->GetComponent<engine::Text>())
         ShowText(text, Ui(*pkg == "twitter"                             ? "shop.free.visit"
                           : FreeAppInstall::IsAppInstalled(app(), *pkg) ? "shop.free.claim"
@@ -188,22 +191,29 @@ engine::Task<> ShopManager::GetFreeCoinList(std::string platform) {
     }
     app().transcript().Write("freeapp", Cat(*pkg, reward.empty() ? "" : " | " + reward));
   }
-  if (free) free->SetActive(true);
+  if (ui_.free) ui_.free->SetActive(true);
   co_await CheckAppInstalled();
 }
 
 void ShopManager::SetEntryUsable(const std::string& item, bool usable) {
-  if (!FreeItemPos) return;
+  if (!ui_.FreeItemPos) return;
   // Only the free list's own entries: another object of the same name elsewhere on the screen
   // is none of this list's business.
-  for (const auto& child : FreeItemPos->children()) {
+  for (const auto& child : ui_.FreeItemPos->children()) {
     if (child->name() != item || child->IsDestroyPending()) continue;
     if (auto* button = child->GetComponent<engine::Button>()) button->interactable = usable;
   }
 }
 
+void ShopManager::MarkClaimed(const std::string& item) {
+  if (!ui_.FreeItemPos) return;
+  for (const auto& child : ui_.FreeItemPos->children())
+    if (child->name() == item && !child->IsDestroyPending())
+      kit::SetChip(*child, kit::ChipState::Claimed, Ui("shop.chip.claimed"));
+}
+
 engine::Task<> ShopManager::CheckAppInstalled() {
-  if (DisablePanel) DisablePanel->SetActive(true);
+  if (ui_.DisablePanel) ui_.DisablePanel->SetActive(true);
   engine::FormFields query = {{"mode", "check_app_installed"}, {"uid", ServerTool::GetUID()}};
   Reply reply = co_await ApiGet(app(), "update_coin.php", std::move(query));
   if (reply.Failed()) co_return;
@@ -214,22 +224,23 @@ engine::Task<> ShopManager::CheckAppInstalled() {
         auto item = Member(record, "item");
         if (!item) continue;
         SetEntryUsable(*item, false);
+        MarkClaimed(*item);
         app().transcript().Write("rewarded", *item);
       }
     }
   }
-  if (DisablePanel) DisablePanel->SetActive(false);
+  if (ui_.DisablePanel) ui_.DisablePanel->SetActive(false);
 }
 
 void ShopManager::ShowFreePopup(const std::string& title, const std::string& content,
                                 const std::string& ok) {
-  if (popup_title) popup_title->text = title;
-  if (popup_content) popup_content->text = content;
-  if (popup_ok) popup_ok->text = ok;
+  if (ui_.popup_title) ui_.popup_title->text = title;
+  if (ui_.popup_content) ui_.popup_content->text = content;
+  if (ui_.popup_ok) ui_.popup_ok->text = ok;
   if (PopupManager* popups = PopupManager::ins.get())
-    popups->ShowPopUP(popup.get());
-  else if (popup)
-    popup->SetActive(true);
+    popups->ShowPopUP(ui_.popup.get());
+  else if (ui_.popup)
+    ui_.popup->SetActive(true);
 }
 
 void ShopManager::CheckInstalled(const std::string& n, const std::string& link) {
@@ -258,8 +269,8 @@ void ShopManager::OpenTwitter(const std::string& url) {
 
 void ShopManager::OpenUrl() {
   if (!PkgName.empty()) OpenLink(app(), PkgLink);
-  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(popup.get());
-  if (popup) popup->SetActive(false);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(ui_.popup.get());
+  if (ui_.popup) ui_.popup->SetActive(false);
 }
 
 engine::Task<> ShopManager::Free_app(std::string item) {
@@ -290,17 +301,17 @@ engine::Task<> ShopManager::Free_app(std::string item) {
 void ShopManager::ShowPopup2(const std::string& n) {
   ClickItemName = n;
   if (n == "slot") {
-    ShowText(popup2_title.get(), Ui("slots.buy.title"));
-    ShowText(popup2_content.get(), Ui("slots.buy.question"));
+    ShowText(ui_.popup2_title.get(), Ui("slots.buy.title"));
+    ShowText(ui_.popup2_content.get(), Ui("slots.buy.question"));
   }
   if (PopupManager* popups = PopupManager::ins.get())
-    popups->ShowPopUP(popup2.get());
-  else if (popup2)
-    popup2->SetActive(true);
+    popups->ShowPopUP(ui_.popup2.get());
+  else if (ui_.popup2)
+    ui_.popup2->SetActive(true);
 }
 
 void ShopManager::HidePopup2() {
-  for (engine::Object* p : {popup.get(), popup2.get()}) {
+  for (engine::Object* p : {ui_.popup.get(), ui_.popup2.get()}) {
     if (!p) continue;
     if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(p);
     p->SetActive(false);
@@ -308,8 +319,8 @@ void ShopManager::HidePopup2() {
 }
 
 void ShopManager::OkPopup2() {
-  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(popup2.get());
-  if (popup2) popup2->SetActive(false);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(ui_.popup2.get());
+  if (ui_.popup2) ui_.popup2->SetActive(false);
   BuyItem();
 }
 
@@ -319,10 +330,10 @@ void ShopManager::BuyItem() {
   // The purchase runs on the popup layer, so leaving the shop does not cut it.
   bool started = PurchaseRunner::Start(SlotOrder(app(), [] { CoinPurchase::Refresh(); }), this,
                                        [this](const PurchaseResult& result) {
-                                         if (buyItemBtn) buyItemBtn->interactable = true;
+                                         if (ui_.buyItemBtn) ui_.buyItemBtn->interactable = true;
                                          ShowSlotOutcome(SlotOutcome(result));
                                        });
-  if (started && buyItemBtn) buyItemBtn->interactable = false;
+  if (started && ui_.buyItemBtn) ui_.buyItemBtn->interactable = false;
 }
 
 void ShopManager::ShowSlotOutcome(const SlotPurchaseResult& result) {

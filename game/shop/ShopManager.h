@@ -22,29 +22,29 @@ namespace game {
 
 struct SlotPurchaseResult;
 
-class ShopManager : public engine::Behaviour {
- public:
-  // Open on the coin tab (a name change that lacked coins sets it; nothing clears it).
-  static inline bool isCoinShop = false;
-  static void ResetStatics() { isCoinShop = false; }
-
-  engine::Ref<engine::Object> shop, coin, free;              // the tab panels
-  engine::Ref<engine::Image> shopTab, coinTab, freeTab;      // the tab pictures
-  engine::Color onTab = engine::Color::White();              // the chosen tab
-  engine::Color offTab = engine::Color::Rgb(150, 130, 140);  // the others
-  engine::Ref<engine::Object> DisablePanel;                  // blocks input while listing
-  engine::Ref<engine::Object> FreeItemObj;                   // one free-app entry
-  engine::Ref<engine::Object> FreeItemPos;                   // first child stays
-  engine::Ref<engine::Image> freeCharge;                     // the offerwall entry
+// The shop's widgets, made by the scene builder.
+struct ShopWidgets {
+  engine::Ref<engine::Object> shop, coin, free;          // the tab panels
+  engine::Ref<engine::Image> shopTab, coinTab, freeTab;  // the tab pictures
+  engine::Ref<engine::Object> DisablePanel;              // blocks input while listing
+  engine::Ref<engine::Object> FreeItemObj;               // one free-app entry (a card row)
+  engine::Ref<engine::Object> FreeItemPos;               // first child stays
+  engine::Ref<engine::Image> freeCharge;                 // the offerwall entry's icon
   engine::Ref<engine::Button> freeChargeBtn;
   engine::Ref<engine::Object> popup;  // the free-coin popup
   engine::Ref<engine::Text> popup_title, popup_content, popup_ok;
   engine::Ref<engine::Object> popup2;  // the item question
   engine::Ref<engine::Text> popup2_title, popup2_content;
   engine::Ref<engine::Button> buyItemBtn;  // the slot item of the item tab
-  std::string PkgName, PkgLink;
-  std::string ClickItemName;
+};
 
+class ShopManager : public engine::Behaviour {
+ public:
+  // Open on the coin tab (a name change that lacked coins sets it; nothing clears it).
+  static inline bool isCoinShop = false;
+  static void ResetStatics() { isCoinShop = false; }
+
+  void Attach(ShopWidgets widgets) { ui_ = std::move(widgets); }
   void ShowShop();
   void ShowCoin();
   void ShowFree();
@@ -64,12 +64,19 @@ class ShopManager : public engine::Behaviour {
   void ShowTab(int index);
   void ShowFreePopup(const std::string& title, const std::string& content, const std::string& ok);
   void SetEntryUsable(const std::string& item, bool usable);
+  // An app whose coins the player has had: its entry says so, with a tick, and takes no taps.
+  void MarkClaimed(const std::string& item);
   engine::Task<> GetFreeCoinList(std::string platform);
   engine::Task<> CheckAppInstalled();
   engine::Task<> Free_app(std::string item);
   void ShowSlotOutcome(const SlotPurchaseResult& result);
   bool InShopScene() const;
 
+  ShopWidgets ui_;
+  engine::Color onTab = engine::Color::White();              // the chosen tab
+  engine::Color offTab = engine::Color::Rgb(150, 130, 140);  // the others
+  std::string PkgName, PkgLink;
+  std::string ClickItemName;
   int listGeneration_ = 0;
   // The coins each listed app gives as the sister service lists them ("coin"), for the reward
   // message; the game server alone decides what it grants.

@@ -57,8 +57,18 @@ TEST_F(Gallery, LockedCellsShowCaptionsAndAnUnlockedOneItsPicture) {
 
 TEST_F(Gallery, OnlyAnUnlockedCellWithItsPictureOpensFullSize) {
   OpenGallery({"ill_1_9"});
+  EXPECT_TRUE(Shown(Cell(1) + "/lock"));
+  EXPECT_FALSE(Shown(Cell(9) + "/lock"));
+  // A locked cell says how it opens, for a moment.
+  EXPECT_FALSE(Shown("Gallery/LockedHint"));
   ASSERT_TRUE(h().Click(Cell(1)));
   EXPECT_FALSE(Shown("Gallery/OriginImage"));
+  EXPECT_TRUE(Shown("Gallery/LockedHint"));
+  EXPECT_EQ(Text("Gallery/LockedHint"),
+            "아직 열리지 않은 그림입니다.\n이야기를 진행하면 열립니다.");
+  EXPECT_EQ(Lines("locked"), (std::vector<std::string>{"illustration 1"}));
+  h().Run(game::GalleryManager::kHintSeconds + 0.2);
+  EXPECT_FALSE(Shown("Gallery/LockedHint"));
   Manager()->ShowOriginImage(9);
   Manager()->ShowOriginImage(-1);
   EXPECT_FALSE(Shown("Gallery/OriginImage"));

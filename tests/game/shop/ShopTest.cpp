@@ -145,6 +145,9 @@ TEST_F(Shop, EntriesAreDisabledOnceRewardedAndOnlyInTheList) {
   EXPECT_TRUE(Usable(kList + "com.quenwick.garden"));
   EXPECT_FALSE(Usable(kList + "com.quenwick.diary"));
   EXPECT_TRUE(Usable(kList + "twitter"));
+  // The rewarded one says so; the others name what they give.
+  EXPECT_EQ(g.h().TextOf(kList + "com.quenwick.diary/chip"), "받음");
+  EXPECT_EQ(g.h().TextOf(kList + "com.quenwick.garden/chip").substr(0, 1), "+");
   EXPECT_TRUE(strangerButton.interactable);
   EXPECT_TRUE(
       g.h().Find(kList + "com.quenwick.garden/picture")->GetComponent<engine::Image>()->sprite);
