@@ -31,6 +31,8 @@ void ItemSlot::ShowState(bool owned, bool worn, bool tried) {
   engine::Show(wearingObj, owned && worn);
   engine::Show(ownedObj, owned && !worn);
   engine::Show(tryingObj, tried);
+  // An item on the model shows its picture whole, tried on or owned.
+  SetPictureAlpha(owned || tried ? 1 : kDimmedAlpha);
   if (face && plainFace && triedFace) face->sprite = tried ? triedFace : plainFace;
 }
 

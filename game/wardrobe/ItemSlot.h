@@ -48,7 +48,8 @@ class ItemSlot : public engine::Cloneable<ItemSlot> {
   void Hide();
   // The picture's opacity, its colour kept.
   void SetPictureAlpha(float alpha);
-  // The chips of an owned item (worn or only owned) and the look of an item tried on.
+  // The chips of an owned item (worn or only owned) and the look of an item tried on; the
+  // picture is dimmed only for an item neither owned nor tried on.
   void ShowState(bool owned, bool worn, bool tried);
   void FindParts();
 

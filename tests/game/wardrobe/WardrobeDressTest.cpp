@@ -3,6 +3,7 @@
 // character in the next story.
 #include "engine/core/App.h"
 #include "engine/puppet/view/LivePuppet.h"
+#include "engine/ui/Graphic.h"
 #include "game/story/GetScript.h"
 #include "game/story/StoryManager.h"
 #include "tests/game/wardrobe/WardrobeFixture.h"
@@ -161,6 +162,12 @@ TEST_F(WardrobeDress, CardsNameTheirItemAndFollowWhatIsWornAndTriedOn) {
   EXPECT_EQ(states(), (V{"Owned", "Wearing", "Lock", "Lock"}));
   ASSERT_TRUE(ClickCell("A_3_p"));
   EXPECT_EQ(states(), (V{"Owned", "Wearing", "Lock+Trying", "Lock"}));
+  // The item on the model shows its picture whole; one neither owned nor tried stays dimmed.
+  auto alpha = [&](const char* item) {
+    return h().Find(Cell(item) + "/Image")->GetComponent<engine::Image>()->color.a;
+  };
+  EXPECT_EQ(alpha("A_3_p"), 1);
+  EXPECT_LT(alpha("A_4_p"), 0.5f);
   ASSERT_TRUE(Press("Tools/TakeOffBtn"));
   EXPECT_EQ(states(), (V{"Wearing", "Owned", "Lock", "Lock"}));
   // The purchase question names what it sells.
