@@ -111,6 +111,39 @@ constexpr UiWords kEnglish[] = {
     {"signup.submit", "Sign"},
     {"signup.agreeFirst", "Please tick the boxes to agree, my lady."},
     {"signup.signFirst", "Please sign in the signature field, my lady."},
+    {"terms.view", "Read"},
+    {"terms.service.title", "Terms of Service"},
+    {"terms.service.text",
+     "Article 1 (Purpose)\nThese terms set out how Velmora (the game) is used, and the rights and "
+     "duties of its players and of its operator.\n\n"
+     "Article 2 (Account)\nThe game knows a player by the device's identifier and the linked "
+     "Google account. An account may not be handed over or lent.\n\n"
+     "Article 3 (Coins)\nCoins pay for episodes, outfits, save slots and name changes. No coin, "
+     "free or spent, can be exchanged for money.\n\n"
+     "Article 4 (Forbidden acts)\nExploiting faults of the game, sending forged requests to its "
+     "server and posing as another player are forbidden.\n\n"
+     "Article 5 (Changes)\nThe operator may add or change stories and items; important changes "
+     "are announced in the notices beforehand.\n\n"
+     "Article 6 (Restrictions)\nAn account that breaks these terms may be restricted. Questions "
+     "about a restriction go to the FAQ in the notices.\n\n"
+     "Article 7 (Liability)\nThe operator is not liable for losses from causes it cannot "
+     "prevent, such as natural disasters or network failures."},
+    {"terms.privacy.title", "Privacy Policy"},
+    {"terms.privacy.text",
+     "1. What is collected\nThe device's identifier, the linked Google account's ID and email, "
+     "your name, your progress and save slots, coins and items.\n\n"
+     "2. What for\nOnly to tell accounts apart, to save and load your progress, to record coins "
+     "and purchases, and to find and fix faults.\n\n"
+     "3. Notifications\nA device token is kept to send you notifications. It is used for nothing "
+     "else and never written to the logs.\n\n"
+     "4. Partner services\nWhen you earn free coins, the partner services learn your player "
+     "identifier and whether an app is installed. Nobody else does.\n\n"
+     "5. How long\nThe data is kept while the account exists. When you ask to leave, it is "
+     "erased once the period the law sets has passed.\n\n"
+     "6. On this device\nThe identifier file, settings, lines read and picture caches stay in "
+     "the game's data folder, readable only by you.\n\n"
+     "7. Your rights\nYou may ask to see, correct or erase your data. Send the request through "
+     "the FAQ in the notices."},
     {"update.title", "Update"},
     {"update.message", "A new version is out.\nPlease update to keep playing."},
     {"story.bundles.poorNetwork", "The network connection is poor."},

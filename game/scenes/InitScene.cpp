@@ -10,6 +10,7 @@
 #include "game/common/SceneKit.h"
 #include "game/scenes/KeepGoingObject.h"
 #include "game/scenes/Survivors.h"
+#include "game/scenes/TermsPanel.h"
 #include "game/startup/InitManager.h"
 #include "game/startup/Init_UIManager.h"
 #include "game/startup/IntroVideo.h"
@@ -77,19 +78,20 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   ui.loadingStateTxt->color = engine::Color::White();
   ui.loadingBar = &kit::Bar(loading, "Bar", {0.5f, 0}, {0, 1170}, {660, 24});
   auto& reload =
-      kit::PushButton(loading, "ReloadBtn", Ui("common.retry"), {0.5f, 0}, {260, 1230}, {160, 60});
+      kit::PushButton(loading, "ReloadBtn", Ui("common.retry"), {0.5f, 0}, {0, 1225}, {260, 70});
   reload.onClick.AddListener(&boot, [&boot] { boot.ReLoading(); });
   ui.reLoadBtn = &reload;
 
-  Object* signUp = Dialog(root, "SignUpBox", Ui("signup.title"), Ui("signup.message"), {640, 760});
+  Object* signUp = Dialog(root, "SignUpBox", Ui("signup.title"), Ui("signup.message"), {680, 760});
   ui.signUpBox = signUp;
   ui.getNameTxt =
       &kit::Field(signUp, "NameField", Ui("signup.signature"), kit::kCenter, {0, -100}, {480, 70});
   // The server takes names of up to 40 characters: the field takes no more.
   ui.getNameTxt->characterLimit = 40;
-  ui.serviceTgl = &kit::CheckBox(signUp, "ServiceToggle", Ui("signup.terms"), kit::kCenter, {0, 0});
+  ui.serviceTgl =
+      &kit::CheckBox(signUp, "ServiceToggle", Ui("signup.terms"), kit::kCenter, {-50, 0});
   ui.privacyTgl =
-      &kit::CheckBox(signUp, "PrivacyToggle", Ui("signup.privacy"), kit::kCenter, {0, 80});
+      &kit::CheckBox(signUp, "PrivacyToggle", Ui("signup.privacy"), kit::kCenter, {-50, 80});
   auto& submit =
       kit::PushButton(signUp, "SubmitBtn", Ui("signup.submit"), kit::kCenter, {0, 240}, {300, 90});
   submit.onClick.AddListener(&boot, [&boot] { boot.SubmitClick(); });
@@ -101,6 +103,27 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   auto& messageOk =
       kit::PushButton(message, "ok", Ui("common.ok"), kit::kCenter, {0, 110}, {200, 80});
   messageOk.onClick.AddListener(&ui, [message] { message->SetActive(false); });
+
+  // What the boxes agree to, each to be read over the form before it is ticked.
+  const struct {
+    const char* button;
+    const char* object;
+    const char* name;
+    const char* title;
+    const char* text;
+    float y;
+  } documents[] = {
+      {"ServiceRead", "TermsPanel", "terms", "terms.service.title", "terms.service.text", 0},
+      {"PrivacyRead", "PrivacyPanel", "privacy", "terms.privacy.title", "terms.privacy.text", 80},
+  };
+  for (const auto& d : documents) {
+    TermsPanel& panel = BuildTermsPanel(root, d.object, d.name, d.title, d.text);
+    ui.termsPanels.emplace_back(&panel.object());
+    auto& read = kit::SecondaryButton(signUp, d.button, Ui("terms.view"), kit::kCenter, {270, d.y},
+                                      {100, 56});
+    TermsPanel* owner = &panel;
+    read.onClick.AddListener(owner, [owner] { owner->Open(); });
+  }
 
   Object* update = Dialog(root, "UpdatePopUp", Ui("update.title"), Ui("update.message"));
   ui.upDatePopUp = update;

@@ -1,6 +1,7 @@
 #pragma once
 // The widgets of the start-up screen, held for the boot controller and the downloaders.
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -32,19 +33,31 @@ class Init_UIManager : public engine::Behaviour {
   engine::Ref<engine::Text> popupTitleTxt, popupContentTxt;
   engine::Ref<engine::Object> upDatePopUp;
   engine::Ref<engine::Object> networkPopUp;
+  // The documents the sign-up's boxes agree to, each read on a panel over the form.
+  std::vector<engine::Ref<engine::Object>> termsPanels;
 
   void LoadingTextChange(const std::string& text);
   void PopUpTextChange(const std::string& title, const std::string& content);
   // Shows one of the screen's boxes (update, no internet, the form's message box) and writes
   // it to the transcript.
   void ShowBox(engine::Object* box);
-  // The back key on the start-up screen: closes the sign-up's message first, as its OK would;
-  // otherwise it asks whether to quit.
+  // The back key on the start-up screen: closes an open document or the sign-up's message
+  // first, as their buttons would; otherwise it asks whether to quit.
   void Back();
+  // True while the retry shows: the boot has stopped short of the end and waits for nothing.
+  bool Stalled() const { return stalledFrames_ >= kStallFrames; }
 
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
+
+ private:
+  // A boot at work may stand still for a frame between two steps; two in a row is a stop.
+  static constexpr int kStallFrames = 2;
+  bool started_ = false;  // the boot has written its first loading line
+  int stalledFrames_ = 0;
+  bool retryShown_ = false;
 };
 
 }  // namespace game

@@ -85,9 +85,9 @@ TEST(VelmoraProgram, HeadlessAutoplayReachesTheLobbyOnTheEmbeddedServer) {
   EXPECT_EQ(lines.front(), "scene Init");
   EXPECT_EQ(lines.back(), "scene Main");
   // stdout is the transcript only: every line starts with one of its words.
-  const std::set<std::string> words = {"scene",  "loading",    "popup",  "say",    "narrate",
-                                       "place",  "background", "music",  "effect", "puppet",
-                                       "choice", "chose",      "preview"};
+  const std::set<std::string> words = {"scene",  "loading",    "popup",   "say",    "narrate",
+                                       "place",  "background", "music",   "effect", "puppet",
+                                       "choice", "chose",      "preview", "panel"};
   for (const auto& line : lines) EXPECT_TRUE(words.count(line.substr(0, line.find(' ')))) << line;
   // The player's data, the server's database and the log are where the settings say.
   EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "data/velmora/server.sqlite"));

@@ -4,6 +4,7 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/ui/Slider.h"
 #include "game/assets/Puppet_Down.h"
+#include "game/startup/InitManager.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -147,7 +148,8 @@ TEST(PuppetDown, AReloadUnloadsAndDownloadsAllTenAgain) {
   GameHarness g;
   Boot(g);
   auto first = game::Puppet_Down::ins->modelBundles[0];
-  ASSERT_TRUE(g.h().Click("Init/Loading/ReloadBtn"));
+  // What the retry runs (the button itself shows only after a failure).
+  game::InitManager::ins->ReLoading();
   EXPECT_FALSE(first->IsLoaded());
   ASSERT_TRUE(g.h().WaitForNetwork());
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets/puppet_new/a").size(), 2u);

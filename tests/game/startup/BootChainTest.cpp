@@ -57,13 +57,21 @@ TEST_P(BootStep, FailureRefusalOrSuccess) {
     g.AddSignedInPlayer();
   if (c.path[0]) g.server().SetOverride(c.path, c.mode, c.status, c.body);
   g.Launch();
+  // Nothing loads and nothing has failed before the sign-in: neither the bar nor the retry.
+  EXPECT_FALSE(g.h().IsShown("Init/Loading/Bar"));
+  EXPECT_FALSE(g.h().IsShown("Init/Loading/ReloadBtn"));
   SignInAndBoot(g);
   const bool main = g.RunUntilScene("Main", 4);
 
   EXPECT_EQ(main, c.reachesMain);
   if (!c.reachesMain) {
     EXPECT_EQ(g.LastLoading(), c.lastLoading);
+    // Stopped short: the retry shows, the bar (nothing loads now) does not.
+    EXPECT_TRUE(g.h().IsShown("Init/Loading/ReloadBtn"));
+    EXPECT_FALSE(g.h().IsShown("Init/Loading/Bar"));
   }
+  EXPECT_EQ(g.Lines("retry"),
+            c.reachesMain ? std::vector<std::string>{} : std::vector<std::string>{"shown"});
   std::vector<std::string> expectedLogs;
   if (c.errorLog[0]) expectedLogs.push_back(Expand(c.errorLog, g));
   EXPECT_EQ(g.ErrorLogs(), expectedLogs);
@@ -250,9 +258,11 @@ TEST(BootChain, ATesterUidTakesTestAssetsAndStaysATesterAfterAReload) {
   EXPECT_EQ(testRequests, 10u);
   EXPECT_EQ(Bar(g), 100);
 
-  // A reload while the intro still plays: the tester list now fails, the flag stays.
+  // A reload while the intro still plays (what the retry runs; the button itself shows only
+  // after a failure): the tester list now fails, the flag stays.
   g.server().SetOverride("get_script_test.php", "testuid", 500, "");
-  ASSERT_TRUE(g.h().Click("Init/Loading/ReloadBtn"));
+  EXPECT_FALSE(g.h().IsShown("Init/Loading/ReloadBtn"));
+  game::InitManager::ins->ReLoading();
   ASSERT_TRUE(g.h().WaitForNetwork());
   EXPECT_TRUE(game::ServerTool::isAdmin);
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets_test/puppet_new/a").size(), 2u);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/GameManager.h"
 #include "game/common/ServerTool.h"
 #include "tests/harness/GameHarness.h"
 
@@ -178,6 +179,47 @@ TEST(SignUp, ANewPlayerSignsUpThroughTheForm) {
   EXPECT_TRUE(g.Requests("init.php").empty());
   EXPECT_TRUE(g.Requests("getuser.php", "setFuid").empty());
   EXPECT_TRUE(g.RunUntilScene("Main", 4));
+}
+
+// Each box's document can be read over the form before it is ticked, in the language in force:
+// its articles, a heading and a text each; its close button and the back key close it.
+TEST(SignUp, TheDocumentsTheBoxesAgreeToCanBeRead) {
+  struct Case {
+    const char* lang;
+    const char* button;
+    const char* panel;
+    const char* word;
+    const char* firstHeading;
+  };
+  for (const Case& c :
+       {Case{"ko", "ServiceRead", "TermsPanel", "terms", "제1조 (목적)"},
+        Case{"ko", "PrivacyRead", "PrivacyPanel", "privacy", "1. 수집하는 정보"},
+        Case{"en", "ServiceRead", "TermsPanel", "terms", "Article 1 (Purpose)"},
+        Case{"en", "PrivacyRead", "PrivacyPanel", "privacy", "1. What is collected"}}) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.word);
+    GameHarness g(Fakes());
+    g.Launch();
+    game::GameManager::ins->Lang = c.lang;
+    ASSERT_TRUE(g.h().Click("Init/SocialLogin/SignInBtn"));
+    ASSERT_TRUE(g.h().WaitForNetwork());
+    const std::string panel = std::string("Init/") + c.panel;
+    ASSERT_TRUE(g.h().Click(std::string("Init/SignUpBox/") + c.button));
+    EXPECT_TRUE(g.h().IsShown(panel));
+    EXPECT_EQ(g.Lines("panel").back(), c.word);
+    const std::string articles = panel + "/List/Content/Article";
+    EXPECT_EQ(g.h().TextOf(articles + "1/Heading"), c.firstHeading);
+    for (int i = 1; i <= 7; ++i) {
+      EXPECT_FALSE(g.h().TextOf(articles + std::to_string(i) + "/Heading").empty()) << i;
+      EXPECT_GT(g.h().TextOf(articles + std::to_string(i) + "/Text").size(), 40u) << i;
+    }
+    g.h().PressBack();
+    EXPECT_FALSE(g.h().IsShown(panel));
+    EXPECT_TRUE(g.h().IsShown("Init/SignUpBox"));
+    EXPECT_FALSE(g.h().IsShown("KeepGoingObject/PopUp/GameEnd"));
+    ASSERT_TRUE(g.h().Click(std::string("Init/SignUpBox/") + c.button));
+    ASSERT_TRUE(g.h().Click(panel + "/CloseBtn"));
+    EXPECT_FALSE(g.h().IsShown(panel));
+  }
 }
 
 TEST(Push, TheTokenIsRegisteredOnTheWireAndNeverLogged) {
