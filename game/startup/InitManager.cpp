@@ -235,10 +235,14 @@ engine::Task<> InitManager::UpdateUserData() {
 }
 
 engine::Task<> InitManager::CheckAdmin() {
+  adminCheckFailed_ = false;
   Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=testuid");
+  // Without the list the tree the puppets come from is not known: the boot stops short here.
+  adminCheckFailed_ = true;
   if (!GoesOn(reply, "CheckAdmin Fail!")) co_return;
   auto uids = UidList(reply);
   if (!uids) co_return;
+  adminCheckFailed_ = false;
   const std::string uid = ServerTool::GetUID();
   for (const auto& line : *uids)
     if (line == uid) {
@@ -342,8 +346,9 @@ engine::Task<> InitManager::HandOver() {
   puppets->watch = PuppetWatch(ui);
   Log::Info("isAdminCheck 시작");
   Loading(Tr("boot.puppets.checkingTester"));
-  engine::Until checked([this] { return isAdminCheckEnd; });
+  engine::Until checked([this] { return isAdminCheckEnd || adminCheckFailed_; });
   co_await checked;
+  if (!isAdminCheckEnd) co_return;
   Loading(Tr("boot.puppets.testerChecked"));
   if (!puppets || !co_await puppets->Download()) co_return;
   co_await WaitIntro();

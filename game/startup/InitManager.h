@@ -74,6 +74,7 @@ class InitManager : public engine::Behaviour {
 
   bool chainStarted_ = false;
   bool mainRequested_ = false;
+  bool adminCheckFailed_ = false;  // the tester list could not be had
 };
 
 }  // namespace game
