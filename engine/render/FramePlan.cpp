@@ -48,7 +48,7 @@ class Hasher {
 };
 
 void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
-  if (auto* image = dynamic_cast<Image*>(&c)) {
+  if (auto* image = CastTo<Image>(&c)) {
     h.Add(1);
     h.Add(image->DrawnColor());
     if (const Sprite* s = image->DrawnSprite()) {
@@ -59,7 +59,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(static_cast<int>(image->type));
     h.Add(image->fillAmount);
     h.Add(image->preserveAspect);
-  } else if (auto* text = dynamic_cast<Text*>(&c)) {
+  } else if (auto* text = CastTo<Text>(&c)) {
     h.Add(2);
     h.Add(text->DrawnColor());
     h.Add(std::string_view(text->text));
@@ -71,14 +71,14 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(text->bold);
     h.Add(text->lineSpacing);
     h.Add(text->shrinkToFit);
-  } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
+  } else if (auto* slider = CastTo<Slider>(&c)) {
     h.Add(3);
     h.Add(slider->NormalizedValue());
     h.Add(slider->trackColor);
     h.Add(slider->fillColor);
     h.Add(slider->handleColor);
     h.Add(slider->showHandle);
-  } else if (auto* field = dynamic_cast<InputField*>(&c)) {
+  } else if (auto* field = CastTo<InputField>(&c)) {
     h.Add(4);
     h.Add(std::string_view(field->text()));
     h.Add(std::string_view(field->placeholder));
@@ -87,7 +87,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(field->placeholderColor);
     h.Add(field->focused());  // a long text shows its end while focused
     h.Add(field->focused() && caretVisible);
-  } else if (auto* rt = dynamic_cast<RectTransform*>(&c)) {
+  } else if (auto* rt = CastTo<RectTransform>(&c)) {
     h.Add(5);
     h.Add(rt->rotation);
   }
@@ -96,7 +96,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
 }  // namespace
 
 void PlanFrame(App& app, FramePlan& plan) {
-  plan.entries = CollectDrawOrder(app);
+  CollectDrawOrder(app, plan.entries);
   for (DrawEntry& e : plan.entries) {  // drawn where a panel coming in has them now
     if (!e.Moved()) continue;
     e.rect = DrawnRect(e);
@@ -120,7 +120,7 @@ void PlanFrame(App& app, FramePlan& plan) {
     size_t begin = plan.quads.size();
     for (auto& component : e.object->components()) {
       if (!component->IsActiveAndEnabled()) continue;
-      if (auto* custom = dynamic_cast<CustomDrawable*>(component.get())) {
+      if (auto* custom = CastTo<CustomDrawable>(component.get())) {
         size_t from = plan.quads.size();
         custom->CollectQuads(e.rect, plan.quads);
         for (size_t i = from; i < plan.quads.size(); ++i) {

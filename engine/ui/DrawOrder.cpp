@@ -31,9 +31,11 @@ struct Inherited {
   Vec2 shift;
 };
 
-void Walk(Object& o, const Inherited& from, std::vector<DrawEntry>& out) {
+void Walk(Object& o, const WorldFrame& parentFrame, const Inherited& from,
+          std::vector<DrawEntry>& out) {
   if (!o.activeSelf()) return;
-  Rect rect = WorldRectOf(o);
+  WorldFrame frame = FrameIn(o, parentFrame);
+  const Rect& rect = frame.rect;
   Inherited down = from;
   Vec2 shift = from.shift;
   if (auto* appear = o.GetComponent<Appear>(); appear && appear->enabled()) {
@@ -46,21 +48,26 @@ void Walk(Object& o, const Inherited& from, std::vector<DrawEntry>& out) {
     down.clip = from.clip ? Intersect(*from.clip, rect) : std::optional<Rect>(rect);
     down.clipShift = shift;
   }
-  for (auto& child : o.children()) Walk(*child, down, out);
+  for (auto& child : o.children()) Walk(*child, frame, down, out);
 }
 
 }  // namespace
 
 std::vector<DrawEntry> CollectDrawOrder(App& app) {
+  std::vector<DrawEntry> out;
+  CollectDrawOrder(app, out);
+  return out;
+}
+
+void CollectDrawOrder(App& app, std::vector<DrawEntry>& out) {
   std::vector<Object*> roots = app.Roots();
   std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
     auto* ca = a->GetComponent<Canvas>();
     auto* cb = b->GetComponent<Canvas>();
     return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
   });
-  std::vector<DrawEntry> out;
-  for (Object* root : roots) Walk(*root, {}, out);
-  return out;
+  out.clear();
+  for (Object* root : roots) Walk(*root, CanvasFrame(*root), {}, out);
 }
 
 Rect DrawnRect(const DrawEntry& entry) {

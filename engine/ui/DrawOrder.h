@@ -26,6 +26,8 @@ struct DrawEntry {
 };
 
 std::vector<DrawEntry> CollectDrawOrder(App& app);
+// The same into `out`, keeping its storage (the renderer plans every frame).
+void CollectDrawOrder(App& app, std::vector<DrawEntry>& out);
 // The entry's rectangle and clip where it is drawn (moved by a panel coming in).
 Rect DrawnRect(const DrawEntry& entry);
 std::optional<Rect> DrawnClip(const DrawEntry& entry);
