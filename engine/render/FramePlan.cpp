@@ -93,6 +93,18 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
   }
 }
 
+// Whether an entry lies so far outside its clip (a row scrolled well out of its list) that
+// nothing it shows can reach into the clip: farther than its own size from it on some side,
+// so even a text running over its box stays out. Custom drawables place their quads anywhere
+// and are never counted out.
+bool FarOutsideClip(const DrawEntry& e) {
+  if (!e.clip) return false;
+  const Rect& r = e.rect;
+  const Rect& c = *e.clip;
+  return r.y + 2 * r.height < c.y || r.y - r.height > c.y + c.height || r.x + 2 * r.width < c.x ||
+         r.x - r.width > c.x + c.width;
+}
+
 }  // namespace
 
 void PlanFrame(App& app, FramePlan& plan) {
@@ -117,6 +129,9 @@ void PlanFrame(App& app, FramePlan& plan) {
     h.Add(e.clip.has_value());
     if (e.clip) h.Add(*e.clip);
     h.Add(e.alpha);
+    // Out of view, what the entry shows does not count until it scrolls back: its rectangle
+    // (in the hash) moves then, and the renderer draws it as it is by that time.
+    const bool outOfView = FarOutsideClip(e);
     size_t begin = plan.quads.size();
     for (auto& component : e.object->components()) {
       if (!component->IsActiveAndEnabled()) continue;
@@ -132,7 +147,7 @@ void PlanFrame(App& app, FramePlan& plan) {
           }
           h.Add(q.tint);
         }
-      } else {
+      } else if (!outOfView) {
         HashComponent(h, *component, plan.caretVisible);
       }
     }
