@@ -246,10 +246,13 @@ void App::RunFixedSteps() {
 
 void App::RunUpdates() {
   std::vector<Ref<Behaviour>> fresh;
-  ForEachLiveBehaviour([](const Behaviour& b) { return !b.started_; },
-                       [&](Behaviour& b) {
-                         if (!b.started_) fresh.emplace_back(&b);
-                       });
+  if (unstartedMayBeLive_) {
+    unstartedMayBeLive_ = false;  // what goes live from here on starts on the next frame
+    ForEachLiveBehaviour([](const Behaviour& b) { return !b.started_; },
+                         [&](Behaviour& b) {
+                           if (!b.started_) fresh.emplace_back(&b);
+                         });
+  }
   for (auto& ref : fresh)
     if (Behaviour* b = ref.get(); b && !b->started_ && b->IsActiveAndEnabled()) {
       b->started_ = true;

@@ -128,6 +128,9 @@ class App {
   std::unique_ptr<HttpClient> http_;
   Renderer* renderer_ = nullptr;
   std::vector<std::unique_ptr<Object>> roots_;
+  // Set when a behaviour that has not started goes live: only then does the next update step
+  // look for behaviours to start.
+  bool unstartedMayBeLive_ = true;
   std::vector<Ref<Behaviour>> spareLive_;  // ForEachLiveBehaviour's lists, kept between frames
   std::vector<Object*> spareStack_;
   std::vector<std::weak_ptr<TaskState>> tasks_;

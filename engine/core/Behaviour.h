@@ -10,6 +10,7 @@
 //   OnDisable  when it stops being active and enabled (its tasks stop then)
 //   OnDestroy  when its object is destroyed (after a deferred Destroy or a scene change)
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,18 +104,28 @@ template <class T>
 T* CastTo(Behaviour* b) {
   if (!b) return nullptr;
   constexpr std::ptrdiff_t kNotA = -1;  // offsets of a base class are never negative
+  // A few recent answers by the type's address, in front of all the answers so far.
+  struct Answer {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNotA;
+  };
+  static thread_local Answer recent[64];
   static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
   const std::type_info* type = &typeid(*b);
-  auto it = known.find(type);
-  if (it == known.end()) {
-    T* t = dynamic_cast<T*>(b);
-    std::ptrdiff_t offset = t ? static_cast<const char*>(static_cast<const void*>(t)) -
-                                    static_cast<const char*>(static_cast<const void*>(b))
-                              : kNotA;
-    it = known.emplace(type, offset).first;
+  Answer& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 64];
+  if (slot.type != type) {
+    auto it = known.find(type);
+    if (it == known.end()) {
+      T* t = dynamic_cast<T*>(b);
+      std::ptrdiff_t offset = t ? static_cast<const char*>(static_cast<const void*>(t)) -
+                                      static_cast<const char*>(static_cast<const void*>(b))
+                                : kNotA;
+      it = known.emplace(type, offset).first;
+    }
+    slot = {type, it->second};
   }
-  if (it->second == kNotA) return nullptr;
-  return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(b) + it->second));
+  if (slot.offset == kNotA) return nullptr;
+  return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(b) + slot.offset));
 }
 
 // CRTP helper that makes a behaviour copyable by Instantiate.

@@ -107,8 +107,8 @@ bool FarOutsideClip(const DrawEntry& e) {
 
 }  // namespace
 
-void PlanFrame(App& app, FramePlan& plan) {
-  CollectDrawOrder(app, plan.entries);
+void PlanFrame(App& app, FramePlan& plan, Rows rows) {
+  CollectDrawOrder(app, plan.entries, rows);
   for (DrawEntry& e : plan.entries) {  // drawn where a panel coming in has them now
     if (!e.Moved()) continue;
     e.rect = DrawnRect(e);
