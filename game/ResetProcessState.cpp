@@ -16,7 +16,6 @@
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
-#include "game/story/Menu_InPreview.h"
 #include "game/story/ScriptSpeed.h"
 #include "game/story/StoryManager.h"
 
@@ -32,7 +31,6 @@ void ResetProcessState() {
   GetScript::ResetStatics();
   CoinPurchase::ResetStatics();
   Menu::ins = nullptr;
-  Menu_InPreview::ins = nullptr;
   FadeAni::ins = nullptr;
   SoundManager::ins = nullptr;
   SettingManager::ResetStatics();

@@ -29,20 +29,17 @@ void Puppet_Down::Tracer(const std::string& text) {
   processState += text + " --> ";
 }
 
-void Puppet_Down::isAdminCheck() {
-  Log::Info("isAdminCheck 시작");
-  StartTask(AdminCheckComplete());
-}
-
-engine::Task<> Puppet_Down::AdminCheckComplete() {
-  Loading(Tr("boot.puppets.checkingTester"));
-  engine::Until checked([this] { return !watch.testerChecked || watch.testerChecked(); });
-  co_await checked;
-  Loading(Tr("boot.puppets.testerChecked"));
+engine::Task<bool> Puppet_Down::Download() {
   StartDownload();
+  engine::Ref<Puppet_Down> self = this;
+  // Named before it is awaited: GCC 12 destroys the captures of an awaited temporary twice.
+  engine::Until settled([self] { return !self || self->inFlight_ == 0; });
+  co_await settled;
+  co_return self && self->CompleteCheck();
 }
 
 void Puppet_Down::StartDownload() {
+  inFlight_ = 0;  // a download cut by a reload never ends
   StartTask(PuppetBundleDownCheck(kTimeLimitSeconds));
   SettingURL();
   CheckLiveDic();
@@ -106,7 +103,9 @@ engine::Task<> Puppet_Down::ShowProgress(std::string name,
 engine::Task<> Puppet_Down::DownloadBundle(std::string url, std::string name, int slot, Kind kind) {
   auto call = std::make_shared<std::weak_ptr<engine::HttpCall>>();
   StartTask(ShowProgress(name, call));
+  ++inFlight_;
   BundleReply reply = co_await FetchBundle(app(), url, call.get());
+  --inFlight_;
   if (!reply.bundle) {
     Log::Warning(Cat(LogSafeUrl(url), " ", reply.reply.error));
     PopupManager::Keep(Tr("common.error"), Tr("boot.network.poor"));

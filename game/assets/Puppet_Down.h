@@ -42,16 +42,16 @@ class Puppet_Down : public engine::Behaviour {
   std::string processState;                                     // the trace of the downloads
 
   // The screen that waits for the download, as the boot gives it when it hands over: where the
-  // loading lines go, what each bundle in moves (the bar), and the tester check to wait for.
+  // loading lines go and what each bundle in moves (the bar).
   struct Watch {
     std::function<void(const std::string&)> loading;
     std::function<void()> bundleIn;
-    std::function<bool()> testerChecked;
   };
   Watch watch;
 
-  void isAdminCheck();
-  engine::Task<> AdminCheckComplete();
+  // The ten bundles (those not in the cache fetched side by side); ends once each is in or has
+  // failed (its error popup is up), true when all ten are in.
+  engine::Task<bool> Download();
   void StartDownload();
   void SettingURL();
   void CheckLiveDic();
@@ -72,6 +72,8 @@ class Puppet_Down : public engine::Behaviour {
  private:
   void Loading(const std::string& text);
   void AddProgress();
+
+  int inFlight_ = 0;  // bundle requests not answered yet
 };
 
 }  // namespace game

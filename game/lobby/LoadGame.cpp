@@ -28,14 +28,6 @@ void SetText(const engine::Ref<engine::Text>& text, UiText words) {
 
 }  // namespace
 
-void LoadGame::Awake() {
-  if (!ins) ins = this;
-}
-
-void LoadGame::OnDestroy() {
-  if (ins.get() == this) ins = nullptr;
-}
-
 void LoadGame::GoScene(const std::string&) {
   if (Menulist) Menulist->SetActive(false);
   SetText(curLang, "Lang : " + GameManager::CurrentLang());

@@ -23,8 +23,6 @@ class TableSlot;
 
 class LoadGame : public engine::Behaviour {
  public:
-  static inline engine::Ref<LoadGame> ins;  // the first live instance
-
   std::vector<engine::Ref<TableSlot>> slotObj;
   engine::Ref<TableSlot> auto_save_slot;
   std::shared_ptr<engine::Sprite> slotLock;
@@ -48,10 +46,6 @@ class LoadGame : public engine::Behaviour {
   void LoadStory();
   engine::Task<> GetStoryInfo();
   void ClickBack();  // the panel's back button
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Ask(int index);

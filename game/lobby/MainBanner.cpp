@@ -48,8 +48,7 @@ engine::Task<> MainBanner::Get_News(std::string mode) {
     // Nothing covers the menu any more: its story and prologue buttons come back, unless the
     // promotion box still covers them (its closing brings them back then).
     MainManager* main = MainManager::ins.get();
-    if (main && !(main->quenwickAppBox && main->quenwickAppBox->activeSelf()))
-      main->OnOffSettingUI(true);
+    if (main && !main->PromotionShown()) main->OnOffSettingUI(true);
     co_return;
   }
   auto json = reply.Json();

@@ -61,7 +61,7 @@ void MainManager::Awake() {
   // Everything timed in game time waits until the network is back.
   stoppedTimeScale_ = app().clock().timeScale;
   app().clock().timeScale = 0;
-  ShowPanel(NetworkPopup.get(), "network");
+  ShowPanel(ui_.NetworkPopup.get(), "network");
 }
 
 void MainManager::OnDestroy() {
@@ -81,7 +81,7 @@ void MainManager::Start() {
   if (mainBgm) SoundManager::Ensure(app()).PlayBGM(mainBgm);
   if (PopupManager* layer = PopupManager::ins.get())
     layer->SetScreenBack(*this, [this] { Back(); });
-  for (engine::Object* panel : {LoadUI.get(), popup2.get(), popup.get()})
+  for (engine::Object* panel : {ui_.LoadUI.get(), ui_.popup2.get(), ui_.popup.get()})
     if (panel) panel->SetActive(false);
   // The wardrobe's try-on choices never outlive a visit to it.
   engine::Prefs& prefs = app().prefs();
@@ -90,7 +90,7 @@ void MainManager::Start() {
       prefs.DeleteKey(key + std::to_string(n));
   OnOffSettingUI(true);
   prefs.Save();
-  if (NetworkPopup && NetworkPopup->activeSelf()) return;  // the retry runs the checks
+  if (ui_.NetworkPopup && ui_.NetworkPopup->activeSelf()) return;  // the retry runs the checks
   CheckNewsToggle();
   CheckQuenwickAppShow();
 }
@@ -107,13 +107,13 @@ void MainManager::OnOffSettingUI(bool state) {
 }
 
 void MainManager::Escape() {
-  SetText(popup2TitleText, Ui("quit.title"));
-  SetText(popup2ContentText, Ui("quit.question"));
-  SetText(popup2Yes, Ui("quit.yes"));
-  SetText(popup2No, Ui("quit.no"));
+  SetText(ui_.popup2TitleText, Ui("quit.title"));
+  SetText(ui_.popup2ContentText, Ui("quit.question"));
+  SetText(ui_.popup2Yes, Ui("quit.yes"));
+  SetText(ui_.popup2No, Ui("quit.no"));
   popup2_param = "quit";
-  if (!popup2) return;
-  popup2->SetActive(true);
+  if (!ui_.popup2) return;
+  ui_.popup2->SetActive(true);
   app().transcript().Write("popup", Cat(Tr("quit.title"), " | ", Tr("quit.question")));
 }
 
@@ -124,12 +124,12 @@ void MainManager::ClickPopup2Yes() {
 
 void MainManager::CancelStory() {
   popup2_param.clear();
-  SetText(popup2TitleText, Ui("load.title"));
-  SetText(popup2ContentText, Ui("load.question"));
-  SetText(popup2Yes, Ui("common.yes"));
-  SetText(popup2No, Ui("common.no"));
-  if (popup2) popup2->SetActive(false);
-  if (popup) popup->SetActive(false);
+  SetText(ui_.popup2TitleText, Ui("load.title"));
+  SetText(ui_.popup2ContentText, Ui("load.question"));
+  SetText(ui_.popup2Yes, Ui("common.yes"));
+  SetText(ui_.popup2No, Ui("common.no"));
+  if (ui_.popup2) ui_.popup2->SetActive(false);
+  if (ui_.popup) ui_.popup->SetActive(false);
 }
 
 void MainManager::GoScene(const std::string& name) {
@@ -137,7 +137,7 @@ void MainManager::GoScene(const std::string& name) {
 }
 
 void MainManager::Clickback() {
-  if (LoadUI) LoadUI->SetActive(false);
+  if (ui_.LoadUI) ui_.LoadUI->SetActive(false);
 }
 
 void MainManager::GoFaq() {
@@ -155,25 +155,29 @@ void MainManager::CheckQuenwickAppShow() {
   app().prefs().SetString("QuenwickAppShow", "YES");
   app().prefs().Save();
   OnOffSettingUI(false);
-  ShowPanel(quenwickAppBox.get(), "promotion");
+  ShowPanel(ui_.quenwickAppBox.get(), "promotion");
 }
 
 void MainManager::Back() {
   using engine::ActiveSelf;
-  if (ActiveSelf(popup)) return HideMessage();
-  if (ActiveSelf(popup2)) return CancelStory();
-  if (ActiveSelf(quenwickAppBox)) return TempCloseQuenwick();
-  if (ActiveSelf(NewsBox)) return CloseNewPopup();
-  if (ActiveSelf(LoadUI)) return Clickback();
-  if (ActiveSelf(tableContents)) return CloseTableContents();
+  if (ActiveSelf(ui_.popup)) return HideMessage();
+  if (ActiveSelf(ui_.popup2)) return CancelStory();
+  if (ActiveSelf(ui_.quenwickAppBox)) return TempCloseQuenwick();
+  if (ActiveSelf(ui_.NewsBox)) return CloseNewPopup();
+  if (ActiveSelf(ui_.LoadUI)) return Clickback();
+  if (ActiveSelf(ui_.tableContents)) return CloseTableContents();
   if (PopupManager* layer = PopupManager::ins.get()) layer->ShowPopUP(layer->gameEndPopup.get());
+}
+
+bool MainManager::PromotionShown() const {
+  return ui_.quenwickAppBox && ui_.quenwickAppBox->activeSelf();
 }
 
 void MainManager::TempCloseQuenwick() {
   Log::Info("자사앱 끔");
-  if (quenwickAppBox) quenwickAppBox->SetActive(false);
+  if (ui_.quenwickAppBox) ui_.quenwickAppBox->SetActive(false);
   // The news popup shows the buttons again when it closes; without it nothing else would.
-  if (!(NewsBox && NewsBox->ActiveInHierarchy())) OnOffSettingUI(true);
+  if (!(ui_.NewsBox && ui_.NewsBox->ActiveInHierarchy())) OnOffSettingUI(true);
 }
 
 void MainManager::CheckNewsToggle() {
@@ -187,8 +191,8 @@ void MainManager::CheckNewsToggle() {
   }
   Log::Info("하루 안보기 비활성화 되어있음 공지팝업 활성화");
   OnOffSettingUI(false);
-  ShowPanel(NewsBox.get(), "news");
-  if (DayOffToggle) DayOffToggle->SetIsOn(false);
+  ShowPanel(ui_.NewsBox.get(), "news");
+  if (ui_.DayOffToggle) ui_.DayOffToggle->SetIsOn(false);
   prefs.Save();
 }
 
@@ -203,27 +207,27 @@ void MainManager::CheckNewsTime() {
   if (span >= 1) {
     Log::Info("하루가 지남 토글 비활성화후 공지 팝업 활성화");
     prefs.SetString("dayoff", "off");
-    ShowPanel(NewsBox.get(), "news");
-    if (DayOffToggle) DayOffToggle->SetIsOn(false);
+    ShowPanel(ui_.NewsBox.get(), "news");
+    if (ui_.DayOffToggle) ui_.DayOffToggle->SetIsOn(false);
     OnOffSettingUI(false);
   } else {
     Log::Info("하루가 안지남 토글 활성화후 공지 팝업 비활성화");
     prefs.SetString("dayoff", "on");
-    if (NewsBox) NewsBox->SetActive(false);
-    if (DayOffToggle) DayOffToggle->SetIsOn(true);
+    if (ui_.NewsBox) ui_.NewsBox->SetActive(false);
+    if (ui_.DayOffToggle) ui_.DayOffToggle->SetIsOn(true);
     OnOffSettingUI(true);
   }
   prefs.Save();
 }
 
 void MainManager::ShowNewsPopup() {
-  if (DayOffToggle) DayOffToggle->SetIsOn(app().prefs().GetString("dayoff") == "on");
-  ShowPanel(NewsBox.get(), "news");
+  if (ui_.DayOffToggle) ui_.DayOffToggle->SetIsOn(app().prefs().GetString("dayoff") == "on");
+  ShowPanel(ui_.NewsBox.get(), "news");
   OnOffSettingUI(false);
 }
 
 void MainManager::CloseNewPopup() {
-  bool on = DayOffToggle && DayOffToggle->isOn();
+  bool on = ui_.DayOffToggle && ui_.DayOffToggle->isOn();
   Log::Info(Cat("dayoff toggle : ", on ? "True" : "False"));
   engine::Prefs& prefs = app().prefs();
   if (on) {
@@ -236,7 +240,7 @@ void MainManager::CloseNewPopup() {
     prefs.SetString("dayoff", "off");
   }
   prefs.Save();
-  if (NewsBox) NewsBox->SetActive(false);
+  if (ui_.NewsBox) ui_.NewsBox->SetActive(false);
   OnOffSettingUI(true);
 }
 
@@ -246,15 +250,15 @@ void MainManager::ShowNoticePopup() {
 }
 
 void MainManager::ShowMessage(const std::string& title, const std::string& content) {
-  SetText(popupTitleText, title);
-  SetText(popupContentText, content);
-  if (!popup) return;
-  popup->SetActive(true);
+  SetText(ui_.popupTitleText, title);
+  SetText(ui_.popupContentText, content);
+  if (!ui_.popup) return;
+  ui_.popup->SetActive(true);
   app().transcript().Write("popup", title + " | " + content);
 }
 
 void MainManager::HideMessage() {
-  if (popup) popup->SetActive(false);
+  if (ui_.popup) ui_.popup->SetActive(false);
 }
 
 engine::Task<> MainManager::GetNotice_Android() {
@@ -279,24 +283,24 @@ void MainManager::RetryNetwork() {
     return;
   }
   app().clock().timeScale = stoppedTimeScale_ > 0 ? stoppedTimeScale_ : 1;
-  if (NetworkPopup) NetworkPopup->SetActive(false);
+  if (ui_.NetworkPopup) ui_.NetworkPopup->SetActive(false);
   StartTask(GetNotice_Android());
   CheckNewsToggle();
   CheckQuenwickAppShow();
 }
 
 void MainManager::ShowTableContents() {
-  ShowPanel(tableContents.get(), "selection");
+  ShowPanel(ui_.tableContents.get(), "selection");
   OnOffSettingUI(false);
 }
 
 void MainManager::CloseTableContents() {
-  if (tableContents) tableContents->SetActive(false);
+  if (ui_.tableContents) ui_.tableContents->SetActive(false);
   OnOffSettingUI(true);
 }
 
 void MainManager::ShowLoadUI() {
-  ShowPanel(LoadUI.get(), "load");
+  ShowPanel(ui_.LoadUI.get(), "load");
   CheckStateStory();
 }
 
@@ -306,11 +310,11 @@ void MainManager::CheckStateStory() {
 }
 
 engine::Task<> MainManager::CheckStoryData() {
-  return FillSlotRows(app(), slotObj, auto_save_slot, slotStates);
+  return FillSlotRows(app(), ui_.slotObj, ui_.auto_save_slot, slotStates);
 }
 
 engine::Task<> MainManager::CheckUserSlotCount() {
-  return LockUnownedSlots(app(), slotObj, auto_save_slot, slotLock, slotStates);
+  return LockUnownedSlots(app(), ui_.slotObj, ui_.auto_save_slot, ui_.slotLock, slotStates);
 }
 
 void MainManager::AskToLoad(int index) {
@@ -321,12 +325,12 @@ void MainManager::AskToLoad(int index) {
   }
   loadIndex = index;
   popup2_param = "load";
-  SetText(popup2TitleText, Ui("load.title"));
-  SetText(popup2ContentText, LoadQuestion(index));
-  SetText(popup2Yes, Ui("common.yes"));
-  SetText(popup2No, Ui("common.no"));
-  if (!popup2) return;
-  popup2->SetActive(true);
+  SetText(ui_.popup2TitleText, Ui("load.title"));
+  SetText(ui_.popup2ContentText, LoadQuestion(index));
+  SetText(ui_.popup2Yes, Ui("common.yes"));
+  SetText(ui_.popup2No, Ui("common.no"));
+  if (!ui_.popup2) return;
+  ui_.popup2->SetActive(true);
   app().transcript().Write("popup", Cat(Tr("load.title"), " | ", OneLine(Tr(LoadQuestion(index)))));
 }
 
@@ -346,7 +350,7 @@ engine::Task<> MainManager::GetStoryInfo() {
   SlotRecordReply reply = co_await RequestSlotRecord(app(), loadIndex);
   if (reply.Failed()) co_return;  // logged; the question stays open
   if (reply.Empty()) {
-    if (popup2) popup2->SetActive(false);
+    if (ui_.popup2) ui_.popup2->SetActive(false);
     ShowMessage(Tr("load.title"), EmptySlotMessage());
     co_return;
   }

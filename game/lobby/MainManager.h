@@ -23,12 +23,8 @@ namespace game {
 
 class TableSlot;
 
-class MainManager : public engine::Behaviour {
- public:
-  static inline engine::Ref<MainManager> ins;  // the first live instance
-
-  std::string popup2_param;  // "load", "quit" or "": what the two-button popup's yes does
-
+// The main screen's widgets, made by the scene builder.
+struct MainWidgets {
   engine::Ref<engine::Object> LoadUI;
   engine::Ref<engine::Object> popup;
   engine::Ref<engine::Text> popupTitleText, popupContentText;
@@ -39,16 +35,22 @@ class MainManager : public engine::Behaviour {
   engine::Ref<engine::Object> quenwickAppBox;
   engine::Ref<engine::Object> NewsBox;
   engine::Ref<engine::Toggle> DayOffToggle;  // on: do not show the news again today
-  std::shared_ptr<engine::AudioClip> mainBgm;
-  std::string noticeText;  // the notice fetched when the screen opened
-
   // The load panel: twenty manual rows, the automatic one, the lock picture.
   std::vector<engine::Ref<TableSlot>> slotObj;
   engine::Ref<TableSlot> auto_save_slot;
   std::shared_ptr<engine::Sprite> slotLock;
-  int loadIndex = 0;         // the chosen slot, -1 for the automatic one
-  SlotRowStates slotStates;  // what this opening of the load panel knows of its rows
+};
 
+class MainManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<MainManager> ins;  // the first live instance
+
+  std::string popup2_param;  // "load", "quit" or "": what the two-button popup's yes does
+  std::shared_ptr<engine::AudioClip> mainBgm;
+
+  void Attach(MainWidgets widgets) { ui_ = std::move(widgets); }
+  // The sister app's box is open (the news waits under it).
+  bool PromotionShown() const;
   // Hides (false) or shows the menu's story and prologue buttons.
   void OnOffSettingUI(bool state);
   void Escape();
@@ -103,6 +105,11 @@ class MainManager : public engine::Behaviour {
  private:
   void ShowPanel(engine::Object* panel, const std::string& word);
   void AskToLoad(int index);
+
+  MainWidgets ui_;
+  std::string noticeText;        // the notice fetched when the screen opened
+  int loadIndex = 0;             // the chosen slot, -1 for the automatic one
+  SlotRowStates slotStates;      // what this opening of the load panel knows of its rows
   double stoppedTimeScale_ = 1;  // the game-time scale the network popup stopped
 };
 

@@ -5,10 +5,6 @@
 
 namespace game {
 
-void Main_UIManager::Awake() {
-  if (!ins) ins = this;
-}
-
 void Main_UIManager::ShowPopUP(engine::Object* obj) {
   if (PopupManager::ins)
     PopupManager::ins->ShowPopUP(obj);

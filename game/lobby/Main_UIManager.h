@@ -12,13 +12,8 @@ namespace game {
 
 class Main_UIManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<Main_UIManager> ins;  // the first live instance
-
   void ShowPopUP(engine::Object* obj);
   void HidePopUP(engine::Object* obj);
-
- protected:
-  void Awake() override;
 };
 
 }  // namespace game

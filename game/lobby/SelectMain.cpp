@@ -68,19 +68,19 @@ void SelectMain::ClickChange(int num) {
 
 engine::Task<> SelectMain::SelectCharacter(int num) {
   if (GameManager::ins) GameManager::ins->mainSelChar = num;
-  if (loadingObj) loadingObj->SetActive(true);
-  if (slotParent)
-    for (const auto& row : slotParent->children()) engine::Destroy(row.get());
+  if (ui_.loadingObj) ui_.loadingObj->SetActive(true);
+  if (ui_.slotParent)
+    for (const auto& row : ui_.slotParent->children()) engine::Destroy(row.get());
   Puppet_Down* down = Puppet_Down::ins.get();
   for (int i = 0; i < 5; ++i) {
     if (down && down->character[i]) down->character[i]->object().SetActive(i == num - 1);
-    if (i < static_cast<int>(charImgs.size()) && charImgs[i])
-      charImgs[i]->color = i == num - 1 ? engine::Color::White() : kGray;
+    if (i < static_cast<int>(ui_.charImgs.size()) && ui_.charImgs[i])
+      ui_.charImgs[i]->color = i == num - 1 ? engine::Color::White() : kGray;
   }
   Log::Info("한국어임");
   StartTask(GetContents("main", std::to_string(num)));
   co_await engine::RealSeconds(0.2);
-  if (loadingObj) loadingObj->SetActive(false);
+  if (ui_.loadingObj) ui_.loadingObj->SetActive(false);
 }
 
 engine::Task<> SelectMain::GetContents(std::string story, std::string ch) {
@@ -102,8 +102,8 @@ engine::Task<> SelectMain::GetContents(std::string story, std::string ch) {
     const std::string episode = std::to_string(entry.episode);
     const std::string open = entry.open ? "1" : "0";
     if (entry.open) curEpisode = episode;
-    if (!slotObj || !slotParent) continue;
-    engine::Object* copy = engine::Instantiate(slotObj->object(), slotParent.get());
+    if (!ui_.slotObj || !ui_.slotParent) continue;
+    engine::Object* copy = engine::Instantiate(ui_.slotObj->object(), ui_.slotParent.get());
     copy->SetName("Ep" + episode);
     copy->SetActive(true);
     auto* row = copy->GetComponent<TableContent>();
@@ -137,9 +137,9 @@ void SelectMain::OpenEndPopup(const std::string& episode) {
     GoEndEpisode();
     return;
   }
-  ShowText(popupText.get(), Ui("selection.inOrder"));
-  if (lastEpisodePop) {
-    lastEpisodePop->SetActive(true);
+  ShowText(ui_.popupText.get(), Ui("selection.inOrder"));
+  if (ui_.lastEpisodePop) {
+    ui_.lastEpisodePop->SetActive(true);
     app().transcript().Write("popup", " | " + Tr("selection.inOrder"));
   }
 }

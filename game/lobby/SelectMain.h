@@ -20,18 +20,23 @@ namespace game {
 
 class TableContent;
 
-class SelectMain : public SeletBase {
- public:
+// The selection panel's widgets, made by the scene builder.
+struct SelectWidgets {
   engine::Ref<TableContent> slotObj;  // row template
   engine::Ref<engine::Object> slotParent;
   std::vector<engine::Ref<engine::Image>> charImgs;  // one per model
   engine::Ref<engine::Object> loadingObj;
   engine::Ref<engine::Object> lastEpisodePop;
   engine::Ref<engine::Text> popupText;
+};
+
+class SelectMain : public SeletBase {
+ public:
   std::string curEpisode = "0";
   std::string curChar = "1";
   std::string curStroy = "main";
 
+  void Attach(SelectWidgets widgets) { ui_ = std::move(widgets); }
   void ClickChange(int num);
   engine::Task<> SelectCharacter(int num);
   engine::Task<> GetContents(std::string story, std::string ch);
@@ -45,6 +50,7 @@ class SelectMain : public SeletBase {
   void Work() override;
 
  private:
+  SelectWidgets ui_;
   int listRequest_ = 0;  // the newest list request; older replies are dropped
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/GameManager.h"
+#include "game/common/SceneKit.h"
 #include "game/common/StorySession.h"
 #include "game/shop/SlotPurchase.h"
 #include "game/story/GetScript.h"
@@ -67,6 +68,9 @@ void LockSlots(int owned, const std::vector<engine::Ref<TableSlot>>& rows,
   states.Counted(owned);
 }
 
+// Quieter than the ink of a saved row, still readable on the cream card.
+constexpr engine::Color kEmptyInk = engine::Color::Rgb(112, 98, 108);
+
 void LabelSlotRows(engine::App& app, const std::vector<engine::Ref<TableSlot>>& rows,
                    TableSlot* autoRow, const SlotRowStates& states) {
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -76,6 +80,11 @@ void LabelSlotRows(engine::App& app, const std::vector<engine::Ref<TableSlot>>& 
     if (state == SlotRowStates::Row::Unknown) continue;
     if (row->name && state != SlotRowStates::Row::Saved)
       row->name->text = states.Label(static_cast<int>(i));
+    // An empty row reads quieter than a saved one; a locked one is light on its plum.
+    if (row->name)
+      row->name->color = state == SlotRowStates::Row::Locked  ? kit::kBlush
+                         : state == SlotRowStates::Row::Empty ? kEmptyInk
+                                                              : kit::kInk;
     engine::Show(row->lockMark, state == SlotRowStates::Row::Locked);
   }
   if (autoRow && autoRow->name && states.Of(kAutoSlot) == SlotRowStates::Row::Empty)

@@ -22,14 +22,16 @@ void AddComfortSettings(engine::Object* frame, engine::Button& saveButton) {
       {"smallTextBtn", "settings.size.small", TextSize::Small, -40},
       {"normalTextBtn", "settings.size.normal", TextSize::Normal, 100},
       {"largeTextBtn", "settings.size.large", TextSize::Large, 240}};
-  for (int i = 0; i < 3; ++i) {
+  TextSizeChoice::Buttons pictures;
+  for (size_t i = 0; i < pictures.size(); ++i) {
     auto& b = kit::PushButton(frame, kSizes[i].name, Ui(kSizes[i].label), kit::kCenter,
                               {kSizes[i].x, 330}, {130, 64});
     b.object().Find("Text")->GetComponent<engine::Text>()->color = kit::kInk;
-    choice.buttons[i] = b.object().GetComponent<engine::Image>();
+    pictures[i] = b.object().GetComponent<engine::Image>();
     TextSize size = kSizes[i].size;
     b.onClick.AddListener(&choice, [&choice, size] { choice.Pick(size); });
   }
+  choice.Bind(std::move(pictures));
   saveButton.onClick.AddListener(&choice, [&choice] { choice.Save(); });
 
   kit::Label(frame, "keyList", Ui("settings.keys"), kit::kCenter, {0, 505}, {620, 70}, 18);

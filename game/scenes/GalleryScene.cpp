@@ -58,7 +58,9 @@ void BuildCells(Object* root, GalleryManager& gallery, GalleryWidgets& w) {
   cells->GetComponent<engine::Image>()->raycastTarget = false;
   GalleryManager* g = &gallery;
   for (int k = 1; k <= 9; ++k) {
-    const engine::Vec2 at{((k - 1) % 3 + 0.5f) / 3, ((k - 1) / 3 + 0.5f) / 3};
+    const int column = (k - 1) % 3, row = (k - 1) / 3;
+    const engine::Vec2 at{(static_cast<float>(column) + 0.5f) / 3,
+                          (static_cast<float>(row) + 0.5f) / 3};
     Object* card =
         kit::Box(cells, "Frame" + std::to_string(k), at, {0, 0}, {222, 252}, kit::kPanel);
     kit::Skin(*card->GetComponent<engine::Image>(), "ui_card", kit::kPanel);

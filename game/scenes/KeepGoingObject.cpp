@@ -46,7 +46,7 @@ engine::Object* EnsureKeepGoingObject(engine::App& app) {
   auto& coinText = kit::Label(coinState, "CoinText", "", {0, 0.5f}, {220, 0}, {160, 60}, 32);
   coinText.color = Color::White();
   auto& coins = coinState->AddComponent<CoinPurchase>();
-  coins.CoinText = &coinText;
+  coins.Bind(coinText);
   auto& charge = kit::PushButton(coinState, "CoinShopBtn", Ui("coins.charge"), {1, 0.5f}, {-220, 0},
                                  {150, 70});
   charge.onClick.AddListener(&coins, [&coins] { coins.ShowCoinShop(); });

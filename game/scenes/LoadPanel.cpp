@@ -20,8 +20,7 @@ namespace {
 std::shared_ptr<engine::Sprite> LockPicture() {
   std::vector<std::uint8_t> rgba;
   for (int i = 0; i < 4; ++i)
-    for (std::uint8_t v :
-         {std::uint8_t{110}, std::uint8_t{100}, std::uint8_t{108}, std::uint8_t{255}})
+    for (std::uint8_t v : {std::uint8_t{74}, std::uint8_t{56}, std::uint8_t{76}, std::uint8_t{235}})
       rgba.push_back(v);
   return engine::SpriteFromPicture(engine::MakePicture(2, 2, std::move(rgba)), "slotLock");
 }
@@ -32,7 +31,7 @@ std::shared_ptr<engine::Sprite> PadlockPicture() {
   std::vector<std::uint8_t> rgba(kW * kH * 4, 0);
   auto ink = [&](int x, int y) {
     std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-    p[0] = 250, p[1] = 246, p[2] = 250, p[3] = 255;  // light, on the grey of a locked row
+    p[0] = 217, p[1] = 179, p[2] = 108, p[3] = 255;  // gold, on the plum of a locked row
   };
   for (int x = 4; x <= 7; ++x) ink(x, 1);
   for (int y = 2; y <= 5; ++y) ink(3, y), ink(8, y);
@@ -46,15 +45,18 @@ TableSlot& Row(Object* content, std::string name) {
   Object* row = content->CreateChild(std::move(name));
   row->AddComponent<engine::RectTransform>().Place({0.5f, 0}, {0, 0}, {660, 110});
   auto& image = row->AddComponent<engine::Image>();
+  kit::Skin(image, "ui_card", Color::White());
   auto& slot = row->AddComponent<TableSlot>();
   slot.image = &image;
   slot.button = &row->AddComponent<engine::Button>();
-  slot.name = &kit::Label(row, "name", "", {0, 0}, {230, 28}, {440, 40}, 24,
+  slot.name = &kit::Label(row, "name", "", {0, 0}, {244, 30}, {440, 40}, 24,
                           engine::TextAnchor::MiddleLeft);
   slot.time = &kit::Label(row, "time", "", {1, 0}, {-110, 28}, {200, 40}, 18,
                           engine::TextAnchor::MiddleRight);
+  slot.time->color = kit::kMuted;
   slot.script = &kit::Label(row, "script", "", {0.5f, 1}, {0, -32}, {620, 50}, 20,
                             engine::TextAnchor::MiddleLeft);
+  slot.script->color = kit::kRoseInk;
   slot.lockMark = AddLockMark(row, {1, 0.5f}, {-40, 0});
   return slot;
 }
@@ -73,8 +75,14 @@ Object* AddLockMark(Object* row, engine::Vec2 anchor, engine::Vec2 at) {
 
 LoadPanelWidgets BuildLoadPanel(Object* parent, std::string name) {
   LoadPanelWidgets w;
+  // The mansion behind, darkened, under cards; plain cream without the pictures.
   w.panel = kit::Fill(parent, std::move(name), kit::kPanel);
-  kit::Label(w.panel, "title", Ui("load.title"), {0.5f, 0}, {0, 60}, {400, 60}, 36);
+  const bool dark = kit::Skin(*w.panel->GetComponent<engine::Image>(), "ui_keyart", kit::kPanel);
+  if (dark)
+    kit::Fill(w.panel, "Shade", kit::kScrim)->GetComponent<engine::Image>()->raycastTarget = false;
+  auto& title = kit::Label(w.panel, "title", Ui("load.title"), {0.5f, 0}, {0, 60}, {400, 60}, 36);
+  title.bold = true;
+  if (dark) title.color = Color::White();
   w.back = &kit::PushButton(w.panel, "Back", Ui("common.back"), {0, 0}, {90, 60}, {140, 70});
   Object* list = kit::Box(w.panel, "List", {0.5f, 0}, {0, 680}, {680, 1140}, Color::Clear());
   Object* content = list->CreateChild("Content");

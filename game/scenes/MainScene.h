@@ -1,8 +1,8 @@
 #pragma once
-// The scene "Main", the lobby: the main screen with its buttons (notice, news, load, FAQ,
-// quit), the selection panel (puppets, character buttons, episode list) and, above the menu
-// bar, the news popup with the banner strip, the one- and two-button popups, the load panel,
-// the network popup and the sister-app box; the controllers on the root "Main".
+// The scene "Main", the lobby: a title screen (the mansion behind, the logo, the chosen
+// character standing, the player's name and balance, "이어하기" and the small actions: notice,
+// news, FAQ, settings, quit), with its panels and popups (MainPanels); the controllers on the
+// root "Main".
 namespace engine {
 class App;
 }

@@ -9,9 +9,11 @@ class Object;
 
 namespace game {
 
+class SettingManager;
+
 void BuildSettingPanel(engine::Object* layer);
 // The same widgets in a given full-screen panel (the in-story menu's "SettingUI"); its own
 // "title", "langPanel" and "BackBtn", when it has them, are used instead of new ones.
-void FillSettingPanel(engine::Object* panel);
+SettingManager& FillSettingPanel(engine::Object* panel);
 
 }  // namespace game

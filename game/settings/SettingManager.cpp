@@ -68,9 +68,13 @@ void SettingManager::ResetStatics() {
   ins = nullptr;
 }
 
+void SettingManager::Register(SettingManager& panel) {
+  if (!ins) ins = &panel;
+}
+
 void SettingManager::Awake() {
-  if (!ins) ins = this;
-  if (username_popup) username_popup->SetActive(false);
+  Register(*this);
+  if (w_.username_popup) w_.username_popup->SetActive(false);
 }
 
 void SettingManager::Show() {
@@ -95,18 +99,18 @@ void SettingManager::Hide() {
 // Every opening shows what holds now: the panel outlives scenes, the name changes at the boot
 // and on this panel, and the volumes may have moved without being saved.
 void SettingManager::OnEnable() {
-  if (Username) Username->placeholder = ServerTool::userName;
-  if (uid) uid->text = ServerTool::GetUID();
-  if (version) version->text = ServerTool::version;
-  if (username_popup) username_popup->SetActive(false);
+  if (w_.Username) w_.Username->placeholder = ServerTool::userName;
+  if (w_.uid) w_.uid->text = ServerTool::GetUID();
+  if (w_.version) w_.version->text = ServerTool::version;
+  if (w_.username_popup) w_.username_popup->SetActive(false);
   engine::Prefs& prefs = app().prefs();
   SoundManager* sound = SoundManager::ins.get();
-  if (backvolslider)
-    backvolslider->SetValueWithoutNotify(sound ? sound->bgmPlayer.volume
-                                               : prefs.GetFloat("backvol", 1));
-  if (effectvolslider)
-    effectvolslider->SetValueWithoutNotify(sound ? sound->effectPlayer.volume
-                                                 : prefs.GetFloat("effectvol", 1));
+  if (w_.backvolslider)
+    w_.backvolslider->SetValueWithoutNotify(sound ? sound->bgmPlayer.volume
+                                                  : prefs.GetFloat("backvol", 1));
+  if (w_.effectvolslider)
+    w_.effectvolslider->SetValueWithoutNotify(sound ? sound->effectPlayer.volume
+                                                    : prefs.GetFloat("effectvol", 1));
   if (prefs.HasKey("scriptspeed")) {
     s_speed = prefs.GetString("scriptspeed");
     if (IsSpeed(s_speed)) ShowSpeed(s_speed);  // another stored value lights no button
@@ -119,26 +123,26 @@ void SettingManager::OnEnable() {
 // ---- name ----
 
 void SettingManager::ChangeName() {
-  if (!Username || Username->text().empty()) {
+  if (!w_.Username || w_.Username->text().empty()) {
     PopupManager::Keep(Tr("settings.rename.title"), Tr("settings.rename.empty"));
     return;
   }
   if (PopupManager* popups = PopupManager::ins.get())
-    popups->ShowPopUP(username_popup.get());
-  else if (username_popup)
-    username_popup->SetActive(true);
+    popups->ShowPopUP(w_.username_popup.get());
+  else if (w_.username_popup)
+    w_.username_popup->SetActive(true);
 }
 
 void SettingManager::UsernamePopupCancel() {
-  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(username_popup.get());
-  if (username_popup) username_popup->SetActive(false);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(w_.username_popup.get());
+  if (w_.username_popup) w_.username_popup->SetActive(false);
 }
 
 void SettingManager::UsernamePopupOk() {
   UsernamePopupCancel();
   // The name the field holds now is the one the purchase records.
   std::string name;
-  if (Username) name = Username->text();
+  if (w_.Username) name = w_.Username->text();
   PurchaseOrder order;
   order.key = "name";
   order.price = kNameChangePrice;
@@ -153,8 +157,8 @@ void SettingManager::UsernamePopupOk() {
 }
 
 void SettingManager::SetNameButtons(bool usable) {
-  if (changeNameBtn) changeNameBtn->interactable = usable;
-  if (usernameOkBtn) usernameOkBtn->interactable = usable;
+  if (w_.changeNameBtn) w_.changeNameBtn->interactable = usable;
+  if (w_.usernameOkBtn) w_.usernameOkBtn->interactable = usable;
 }
 
 void SettingManager::NameChangeEnded(const PurchaseResult& result) {
@@ -163,7 +167,7 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
     case PurchaseOutcome::ShortOfCoins:
       PopupManager::Keep(Tr("coins.lack.title"), Tr("settings.rename.lackCoins"));
       if (PopupManager* popups = PopupManager::ins.get()) popups->type = "LackCoin";
-      ShopManager::isCoinShop = true;
+      ShopManager::OpenNextOnCoinTab();
       return;
     case PurchaseOutcome::Recorded:
       break;
@@ -174,9 +178,9 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
   }
   if (result.record.text.empty()) return;  // recorded by an earlier attempt
   ServerTool::userName = result.record.text;
-  if (Username) {
-    Username->placeholder = result.record.text;
-    Username->SetText("");
+  if (w_.Username) {
+    w_.Username->placeholder = result.record.text;
+    w_.Username->SetText("");
   }
   app().transcript().Write("setting", Cat("name ", result.record.text));
   PopupManager::Keep(Tr("settings.rename.done"), Tr("settings.rename.changed"));
@@ -186,7 +190,7 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
 
 void SettingManager::CopyText() {
   engine::Device* device = GetDevice(app());
-  if (!device || !device->CopyToClipboard(uid ? uid->text : ServerTool::GetUID())) {
+  if (!device || !device->CopyToClipboard(w_.uid ? w_.uid->text : ServerTool::GetUID())) {
     Log::Warning("the uid could not be copied");
     return;
   }
@@ -204,9 +208,9 @@ void SettingManager::EffectSlider(float value) {
 }
 
 void SettingManager::ShowSpeed(const std::string& speed) {
-  if (slowBtnImg) slowBtnImg->color = speed == "slow" ? kChosen : kOther;
-  if (normalBtnImg) normalBtnImg->color = speed == "normal" ? kChosen : kOther;
-  if (fastBtnImg) fastBtnImg->color = speed == "fast" ? kChosen : kOther;
+  static constexpr const char* kSpeeds[] = {"slow", "normal", "fast"};
+  for (size_t i = 0; i < w_.speedBtnImgs.size(); ++i)
+    if (w_.speedBtnImgs[i]) w_.speedBtnImgs[i]->color = speed == kSpeeds[i] ? kChosen : kOther;
 }
 
 void SettingManager::SetSpeed(const std::string& speed) {
@@ -220,8 +224,8 @@ void SettingManager::SaveSetting() {
     s_speed = prefs.HasKey("scriptspeed") ? prefs.GetString("scriptspeed")
                                           : std::string(PrefText(ScriptSpeed()));
   ScriptSpeed() = TextSpeedFromPref(s_speed);
-  float back = backvolslider ? backvolslider->value() : 1;
-  float effect = effectvolslider ? effectvolslider->value() : 1;
+  float back = w_.backvolslider ? w_.backvolslider->value() : 1;
+  float effect = w_.effectvolslider ? w_.effectvolslider->value() : 1;
   Log::Info(Cat("backvol is ", back));
   Log::Info(Cat("effect is ", effect));
   Log::Info(Cat("speed is ", s_speed));
@@ -242,24 +246,24 @@ void SettingManager::SaveSetting() {
 // ---- language ----
 
 void SettingManager::OpenLangPanel() {
-  if (langPanel) langPanel->SetActive(true);
-  if (PopupManager* popups = PopupManager::ins.get()) popups->ShowPopUP(langPanel.get());
+  if (w_.langPanel) w_.langPanel->SetActive(true);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->ShowPopUP(w_.langPanel.get());
   app().transcript().Write("panel", "Language");
   StartTask(GetGlobalList());
 }
 
 void SettingManager::CloseLangPanel() {
-  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(langPanel.get());
-  if (langPanel) langPanel->SetActive(false);
+  if (PopupManager* popups = PopupManager::ins.get()) popups->HidePopUP(w_.langPanel.get());
+  if (w_.langPanel) w_.langPanel->SetActive(false);
 }
 
 engine::Task<> SettingManager::GetGlobalList() {
-  if (!langGenPos || !langObj) co_return;
+  if (!w_.langGenPos || !w_.langObj) co_return;
   const int generation = ++listGeneration_;
-  for (const auto& child : langGenPos->children()) engine::Destroy(child.get());
+  for (const auto& child : w_.langGenPos->children()) engine::Destroy(child.get());
   Reply reply = co_await ApiGet(app(), "init.php");
   // A newer opening has its own list on the way.
-  if (reply.Failed() || !langGenPos || generation != listGeneration_) co_return;
+  if (reply.Failed() || !w_.langGenPos || generation != listGeneration_) co_return;
   auto json = reply.Json();
   if (!json || !json->is_object() || !json->contains("lang") || !(*json)["lang"].is_array()) {
     Log::Warning("init.php : no language list");
@@ -273,7 +277,7 @@ engine::Task<> SettingManager::GetGlobalList() {
   for (const auto& record : (*json)["lang"]) {
     auto state = Member(record, "state");
     if (!state || state->empty()) continue;
-    engine::Object* button = engine::Instantiate(*langObj, langGenPos.get());
+    engine::Object* button = engine::Instantiate(*w_.langObj, w_.langGenPos.get());
     button->SetName(*state);
     button->SetActive(true);
     if (auto* rect = button->GetComponent<engine::RectTransform>()) rect->localScale = {1, 1};
@@ -305,8 +309,8 @@ void SettingManager::SelectLanguage(const std::string& code) {
   if (GameManager* gm = GameManager::ins.get()) gm->Lang = code;
   // Every text on screen (and on the hidden panels) takes the new language's words now.
   RedrawTexts(app());
-  if (!langGenPos) return;
-  for (const auto& child : langGenPos->children()) {
+  if (!w_.langGenPos) return;
+  for (const auto& child : w_.langGenPos->children()) {
     if (child->IsDestroyPending()) continue;
     auto* image = child->GetComponent<engine::Image>();
     if (child->name() == code) {

@@ -12,13 +12,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/settings/SettingWidgets.h"
 
 namespace engine {
-class Button;
 class Image;
-class InputField;
-class Object;
-class Slider;
 class Text;
 }  // namespace engine
 
@@ -28,19 +25,11 @@ struct PurchaseResult;
 
 class SettingManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<SettingManager> ins;  // the first live panel
-
-  std::string s_speed;  // the speed chosen on the panel, not yet saved; "" unset
-  engine::Ref<engine::InputField> Username;  // its placeholder shows the current name
-  engine::Ref<engine::Text> uid, version;
-  engine::Ref<engine::Object> username_popup;
-  engine::Ref<engine::Button> changeNameBtn, usernameOkBtn;
-  engine::Ref<engine::Slider> backvolslider, effectvolslider;
-  engine::Ref<engine::Image> fastBtnImg, normalBtnImg, slowBtnImg;
-  engine::Ref<engine::Object> langPanel;
-  engine::Ref<engine::Object> langObj;     // template of one language button
-  engine::Ref<engine::Object> langGenPos;  // where the language buttons are made
-
+  // The panel's widgets, from its builder, before the panel first opens.
+  void Bind(SettingWidgets widgets) { w_ = std::move(widgets); }
+  // Makes a panel the one Show() opens, unless one is registered already: the popup layer's
+  // panel starts hidden, so its builder registers it rather than its first wake.
+  static void Register(SettingManager& panel);
   // Shows the registered panel (logged when there is none).
   static void Show();
   void Hide();
@@ -71,6 +60,10 @@ class SettingManager : public engine::Behaviour {
   void ShowSpeed(const std::string& speed);
   void SetNameButtons(bool usable);
 
+  static inline engine::Ref<SettingManager> ins;  // the first live panel
+
+  SettingWidgets w_;
+  std::string s_speed;  // the speed chosen on the panel, not yet saved; "" unset
   int listGeneration_ = 0;
 };
 

@@ -25,8 +25,8 @@ void TextSizeChoice::Save() {
 }
 
 void TextSizeChoice::Show() {
-  for (int i = 0; i < 3; ++i)
-    if (buttons[i]) buttons[i]->color = static_cast<int>(chosen_) == i ? kChosen : kOther;
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i]) buttons_[i]->color = static_cast<size_t>(chosen_) == i ? kChosen : kOther;
 }
 
 }  // namespace game

@@ -22,6 +22,10 @@ int CoinPurchase::CurCoin() {
   return Session().coins();
 }
 
+void CoinPurchase::Bind(engine::Text& coinText) {
+  CoinText = &coinText;
+}
+
 void CoinPurchase::Awake() {
   ins = this;
   // The panel lies over whatever screen is shown; a new screen other than the shop (which shows

@@ -6,7 +6,7 @@
 //
 //   CoinPurchase::CurCoin()          // cached balance, 0 until a read completed
 //   CoinPurchase::Refresh()          // re-reads into the panel when one is registered
-//   CoinPurchase::ins->RefreshCoin() // the same on a known panel
+//   panel.RefreshCoin()              // the same on a known panel
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -22,13 +22,11 @@ namespace game {
 
 class CoinPurchase : public engine::Behaviour {
  public:
-  static inline engine::Ref<CoinPurchase> ins;  // the panel created last
-  static int CurCoin();                         // Session().coins()
-  static inline std::string reportedBalance;    // the last "coins" line of the transcript
+  static int CurCoin();  // Session().coins()
   static void ResetStatics();
 
-  engine::Ref<engine::Text> CoinText;
-
+  // The label the panel writes the balance into, from its builder.
+  void Bind(engine::Text& coinText);
   void RefreshCoin();    // reads the balance into CoinText and CurCoin
   void ShowCoinState();  // shows the panel
   void ShowCoinShop();   // the coin shop panel of the popup layer
@@ -46,6 +44,10 @@ class CoinPurchase : public engine::Behaviour {
 
  private:
   engine::Task<> ReadCoins();
+
+  static inline engine::Ref<CoinPurchase> ins;  // the panel created last
+  static inline std::string reportedBalance;    // the last "coins" line of the transcript
+  engine::Ref<engine::Text> CoinText;
 };
 
 }  // namespace game

@@ -40,8 +40,10 @@ struct ShopWidgets {
 
 class ShopManager : public engine::Behaviour {
  public:
-  // Open on the coin tab (a name change that lacked coins sets it; nothing clears it).
-  static inline bool isCoinShop = false;
+  // From now on the shop opens on the coin tab: a name change that lacked coins asks for it,
+  // and nothing clears it but a reset of the process.
+  static void OpenNextOnCoinTab() { isCoinShop = true; }
+  static bool OpensOnCoinTab() { return isCoinShop; }
   static void ResetStatics() { isCoinShop = false; }
 
   void Attach(ShopWidgets widgets) { ui_ = std::move(widgets); }
@@ -72,6 +74,7 @@ class ShopManager : public engine::Behaviour {
   void ShowSlotOutcome(const SlotPurchaseResult& result);
   bool InShopScene() const;
 
+  static inline bool isCoinShop = false;
   ShopWidgets ui_;
   engine::Color onTab = engine::Color::White();              // the chosen tab
   engine::Color offTab = engine::Color::Rgb(150, 130, 140);  // the others

@@ -59,7 +59,7 @@ std::optional<std::vector<std::string>> UidList(const Reply& reply) {
 
 // The puppet download reports to this screen's loading line and bar while it is up, and
 // waits for the tester check of the boot that handed over (or for that boot to be gone).
-Puppet_Down::Watch PuppetWatch(engine::Ref<Init_UIManager> ui, engine::Ref<InitManager> boot) {
+Puppet_Down::Watch PuppetWatch(engine::Ref<Init_UIManager> ui) {
   Puppet_Down::Watch watch;
   watch.loading = [ui](const std::string& text) {
     if (ui) ui->LoadingTextChange(text);
@@ -69,7 +69,6 @@ Puppet_Down::Watch PuppetWatch(engine::Ref<Init_UIManager> ui, engine::Ref<InitM
     engine::Slider& bar = *ui->loadingBar;
     bar.SetValue(bar.value() + 10);
   };
-  watch.testerChecked = [boot] { return !boot || boot->isAdminCheckEnd; };
   return watch;
 }
 
@@ -236,10 +235,14 @@ engine::Task<> InitManager::UpdateUserData() {
 }
 
 engine::Task<> InitManager::CheckAdmin() {
+  adminCheckFailed_ = false;
   Reply reply = co_await ApiGet(app(), "get_script_test.php?mode=testuid");
+  // Without the list the tree the puppets come from is not known: the boot stops short here.
+  adminCheckFailed_ = true;
   if (!GoesOn(reply, "CheckAdmin Fail!")) co_return;
   auto uids = UidList(reply);
   if (!uids) co_return;
+  adminCheckFailed_ = false;
   const std::string uid = ServerTool::GetUID();
   for (const auto& line : *uids)
     if (line == uid) {
@@ -330,18 +333,25 @@ void InitManager::GetLastName(const nlohmann::json& userRecord) {
   ServerTool::userName = Member(userRecord, "last_name").value_or("");
   Log::Info(Cat("userName ", ServerTool::userName));
   if (ui && ui->signUpBox) ui->signUpBox->SetActive(false);
-  // Listen before the download starts: bundles found in the cache fill the bar at once.
-  if (!barListening_ && ui && ui->loadingBar) {
-    barListening_ = true;
-    ui->loadingBar->onValueChanged.AddListener(this, [this](float value) {
-      if (value == 100) StartTask(WaitIntro());
-    });
-  }
-  if (Puppet_Down* down = Puppet_Down::ins.get()) {
-    down->watch = PuppetWatch(ui, this);
-    down->isAdminCheck();
-  }
+  StartTask(HandOver());
   EnableSubmit();
+}
+
+// The boot's tail: the tester check (sent beside the player read) says which asset tree the
+// puppets come from; "Main" opens once all ten puppet bundles are in and the intro has ended.
+// A bundle that fails has put up its error; the reload button starts the boot again.
+engine::Task<> InitManager::HandOver() {
+  engine::Ref<Puppet_Down> puppets = Puppet_Down::ins.get();
+  if (!puppets) co_return;
+  puppets->watch = PuppetWatch(ui);
+  Log::Info("isAdminCheck 시작");
+  Loading(Tr("boot.puppets.checkingTester"));
+  engine::Until checked([this] { return isAdminCheckEnd || adminCheckFailed_; });
+  co_await checked;
+  if (!isAdminCheckEnd) co_return;
+  Loading(Tr("boot.puppets.testerChecked"));
+  if (!puppets || !co_await puppets->Download()) co_return;
+  co_await WaitIntro();
 }
 
 engine::Task<> InitManager::WaitIntro() {

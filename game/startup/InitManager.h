@@ -1,10 +1,10 @@
 #pragma once
 // The boot controller of the start-up screen: once the sign-in has succeeded it runs the chain
 // config -> asset probe -> blocked uids -> API probe -> player read (or sign-up) with the
-// tester check beside it -> version -> name, hands over to the puppet download and opens
-// "Main" when the bar is at 100 and the intro has ended. The chain is one coroutine, Boot(),
-// that awaits each step and returns at the first one that does not go on; the reload button
-// stops it and starts it again at the config step.
+// tester check beside it -> version -> name, then awaits the tester check, the puppet download
+// and the intro's end and opens "Main". The chain is one coroutine, Boot(), that awaits each
+// step and returns at the first one that does not go on; the reload button stops it and starts
+// it again at the config step.
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,12 +68,13 @@ class InitManager : public engine::Behaviour {
   bool GoesOn(const Reply& reply, std::string refusalLog);
   void Loading(const std::string& text);
   engine::Task<> SignUp(std::string name);
+  engine::Task<> HandOver();
   engine::Task<> WaitIntro();
   void EnableSubmit();
 
   bool chainStarted_ = false;
-  bool barListening_ = false;
   bool mainRequested_ = false;
+  bool adminCheckFailed_ = false;  // the tester list could not be had
 };
 
 }  // namespace game

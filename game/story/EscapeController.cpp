@@ -49,7 +49,7 @@ void EscapeController::HandleBackKey() {
     return;
   }
   if (ActiveInHierarchy(preview)) {
-    if (Menu_InPreview* previewMenu = Menu_InPreview::ins.get()) previewMenu->ClickMenu("Home");
+    if (auto* previewMenu = preview->GetComponent<Menu_InPreview>()) previewMenu->ClickMenu("Home");
     return;
   }
   if (menu) menu->ToggleFromBackKey();

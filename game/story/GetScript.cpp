@@ -448,8 +448,8 @@ void GetScript::GetAnswerScript() {
   int line = curLine();
   do {
     ++line;
-    // not interface text: the script's answer and question-end commands
-  } while (line < lines && !StartsWith(tBuf[line], "답@") && !StartsWith(tBuf[line], "질문끝@"));
+  } while (line < lines && !StartsWith(tBuf[line], rules::CommandPrefix(LineKind::Answer)) &&
+           !StartsWith(tBuf[line], rules::CommandPrefix(LineKind::QuestionEnd)));
   GoTo(line);
 }
 

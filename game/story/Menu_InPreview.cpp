@@ -6,10 +6,6 @@
 
 namespace game {
 
-void Menu_InPreview::Awake() {
-  if (!ins) ins = this;
-}
-
 void Menu_InPreview::Start() {
   Show(Menulist, false);
   Show(bg2, false);

@@ -13,8 +13,6 @@ namespace game {
 
 class Menu_InPreview : public engine::Behaviour {
  public:
-  static inline engine::Ref<Menu_InPreview> ins;
-
   engine::Ref<engine::Object> Menulist, bg2, MenuBtn, PuppetBox, previewPopup;
   bool toggleShow = false;
 
@@ -22,7 +20,6 @@ class Menu_InPreview : public engine::Behaviour {
   void ClickMenu(const std::string& name);  // "Home" or "Save"
 
  protected:
-  void Awake() override;
   void Start() override;
 };
 

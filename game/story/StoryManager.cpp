@@ -3,7 +3,6 @@
 #include "game/story/StoryManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "engine/core/App.h"
@@ -165,8 +164,7 @@ void StoryManager::endEpisode() {
     nextRoute = launch.route;
     Log::Info("이것은 메인에서 진행중인 캐릭");
   }
-  int episode = 0;
-  std::from_chars(launch.episode.data(), launch.episode.data() + launch.episode.size(), episode);
+  const int episode = ParseBoundedInt(launch.episode, 0, kMaxEpisode).value_or(0);
   NextTempCh = nextRoute;
   NextTempStory = "main";
   NextTempEp = episode + 1;

@@ -60,7 +60,6 @@ std::string SelectVell::Key(const char* prefix) const {
 }
 
 void SelectVell::Awake() {
-  if (!ins) ins = this;
   WardrobePictures::EnsureFolders(app());
   std::string saved = app().prefs().GetString("background_1");
   SetBg(saved.empty() ? "b_0" : saved);
@@ -70,7 +69,6 @@ void SelectVell::Awake() {
 }
 
 void SelectVell::OnDestroy() {
-  if (ins.get() == this) ins = nullptr;
   // The coin state panel outlives the screen: the next screen finds it as it was.
   if (coinState_ && !coinStateWasShown_) coinState_->SetActive(false);
 }

@@ -45,8 +45,6 @@ inline constexpr std::array<rules::ItemKind, 3> kWardrobeTabs = {
 
 class SelectVell : public SeletBase {
  public:
-  static inline engine::Ref<SelectVell> ins;  // the first live instance
-
   // The screen's widgets, from its builder, before the screen's first frame.
   void Bind(WardrobeWidgets widgets);
 

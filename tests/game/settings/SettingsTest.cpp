@@ -133,7 +133,7 @@ TEST_P(NameChange, CostsTwelveCoinsAndNeedsAName) {
   EXPECT_EQ(game::ServerTool::userName, c.nameAfter);
   EXPECT_EQ(g.server().store().GetPlayer(g.uid())->lastName, c.nameAfter);
   const bool shortage = c.popup.starts_with("코인부족");
-  EXPECT_EQ(game::ShopManager::isCoinShop, shortage);
+  EXPECT_EQ(game::ShopManager::OpensOnCoinTab(), shortage);
   EXPECT_EQ(game::PopupManager::ins->type, shortage ? "LackCoin" : "");
   EXPECT_TRUE(g.h().Click(kPanel + "frame/ChangeName"));  // usable again
 }

@@ -73,7 +73,7 @@ class OpeningTab : public Shop, public ::testing::WithParamInterface<OpeningCase
 
 TEST_P(OpeningTab, DependsOnWhereTheShopOpens) {
   const OpeningCase& c = GetParam();
-  game::ShopManager::isCoinShop = c.coinShop;
+  if (c.coinShop) game::ShopManager::OpenNextOnCoinTab();
   std::string root = "Shop/";
   if (c.inShopScene) {
     OpenShopScene();
