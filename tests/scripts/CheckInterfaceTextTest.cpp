@@ -2,32 +2,18 @@
 // file and line; Korean where it is no interface text (comments, log lines, a statement marked
 // with its reason) passes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "tests/scripts/RunScript.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct CheckRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
+using CheckRun = test_support::ScriptRun;
 
 CheckRun Check(const std::string& root) {
-  CheckRun run;
-  const std::string command =
-      std::string("'") + VELMORA_CHECK_INTERFACE_TEXT + "' '" + root + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::RunScript(VELMORA_CHECK_INTERFACE_TEXT, root);
 }
 
 // A screen builder as the game writes them, its words from the tables.
