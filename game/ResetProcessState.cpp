@@ -10,7 +10,6 @@
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
-#include "game/shop/OfferwallScript.h"
 #include "game/shop/ShopManager.h"
 #include "game/startup/InitManager.h"
 #include "game/story/FadeAni.h"
@@ -35,7 +34,6 @@ void ResetProcessState() {
   SoundManager::ins = nullptr;
   SettingManager::ResetStatics();
   ShopManager::ResetStatics();
-  OfferwallScript::ins = nullptr;
   ResetSharedStoryFlags();
   Session().Reset();
   Resource_Down::Reset();
