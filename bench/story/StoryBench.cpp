@@ -107,7 +107,7 @@ void GetContents10k(benchmark::State& state, bool logged) {
     player.script->StopAllTasks();
   }
   if (logged) engine::Log::SetFile({});
-  state.counters["lines"] = static_cast<double>(player.script->tBuf.size());
+  state.counters["lines"] = static_cast<double>(player.script->tBuf().size());
 }
 void BM_GetContents10k(benchmark::State& state) {
   GetContents10k(state, true);

@@ -67,7 +67,8 @@ bool SdlDisplay::SetFullScreen(bool on) {
   int index = SDL_GetWindowDisplayIndex(window_);
   if (on && SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) return true;
   const WindowSize wanted = on ? WindowSize{bounds.w, bounds.h} : windowed_;
-  if (WaitForSize(wanted)) return true;
+  // A window manager answers within a few frames; without one the size never follows.
+  if (WaitForSize(wanted, 250)) return true;
   // No window manager took the change: SDL draws at the size it asked for (or, coming back,
   // still at the full screen's) while the window keeps its own. The window is given the size
   // itself, so what is drawn is what shows.
@@ -78,7 +79,9 @@ bool SdlDisplay::SetFullScreen(bool on) {
     SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
   }
-  if (WaitForSize(wanted)) return true;
+  // The X server has the new size at once; SDL learns it from an event that a busy machine
+  // can hold back for a while.
+  if (WaitForSize(wanted, 2000)) return true;
   // Still apart: back to the window as it is, at the size it really has.
   WindowSize actual = ActualSize(window_);
   Log::Warning(Cat("full screen ", on ? "on" : "off", ": the window stays ", actual.width, "x",
@@ -88,13 +91,12 @@ bool SdlDisplay::SetFullScreen(bool on) {
   return !on;
 }
 
-bool SdlDisplay::WaitForSize(WindowSize wanted) const {
+bool SdlDisplay::WaitForSize(WindowSize wanted, int patienceMs) const {
   auto there = [&] {
     WindowSize recorded = RecordedSize(window_);
     return ActualSize(window_) == recorded && recorded == wanted;
   };
-  // A window manager answers within a few frames; without one the size never follows.
-  for (int i = 0; i < 25; ++i) {
+  for (int waited = 0; waited < patienceMs; waited += 10) {
     SDL_PumpEvents();
     if (there()) return true;
     SDL_Delay(10);

@@ -22,9 +22,9 @@ class SdlDisplay final : public Display {
   static WindowSize ActualSize(SDL_Window* window);
 
  private:
-  // True once the window has the wanted size, both as SDL records it and really (waits a
-  // little for a window manager to answer).
-  bool WaitForSize(WindowSize wanted) const;
+  // True once the window has the wanted size, both as SDL records it and really; pumps events
+  // for at most `patienceMs` while it waits.
+  bool WaitForSize(WindowSize wanted, int patienceMs) const;
   void Place(const SDL_Rect& bounds);
 
   SDL_Window* window_;

@@ -531,7 +531,8 @@ void SdlRenderer::DrawVeil() {
 }
 
 std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
-  FollowScene(app);
+  // The veil is the last Render's: a scene built since (at the end of that step) is pictured
+  // as it is, and the next Render fades into it.
   PlanFrame(app, plan_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

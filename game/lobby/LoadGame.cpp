@@ -29,10 +29,10 @@ void SetText(const engine::Ref<engine::Text>& text, UiText words) {
 }  // namespace
 
 void LoadGame::GoScene(const std::string&) {
-  if (Menulist) Menulist->SetActive(false);
-  SetText(curLang, "Lang : " + GameManager::CurrentLang());
-  if (!LoadUI) return;
-  LoadUI->SetActive(true);  // first: the panel's tasks run only while it is shown
+  if (ui_.Menulist) ui_.Menulist->SetActive(false);
+  SetText(ui_.curLang, "Lang : " + GameManager::CurrentLang());
+  if (!ui_.LoadUI) return;
+  ui_.LoadUI->SetActive(true);  // first: the panel's tasks run only while it is shown
   app().transcript().Write("panel", "load");
   CheckStateStory();
 }
@@ -43,23 +43,23 @@ void LoadGame::CheckStateStory() {
 }
 
 engine::Task<> LoadGame::CheckStoryData() {
-  return FillSlotRows(app(), slotObj, auto_save_slot, slotStates);
+  return FillSlotRows(app(), ui_.slotObj, ui_.auto_save_slot, slotStates);
 }
 
 engine::Task<> LoadGame::CheckUserSlotCount() {
-  return LockUnownedSlots(app(), slotObj, auto_save_slot, slotLock, slotStates);
+  return LockUnownedSlots(app(), ui_.slotObj, ui_.auto_save_slot, ui_.slotLock, slotStates);
 }
 
 void LoadGame::Ask(int index) {
   // A slot the list showed empty says so at once.
   if (slotStates.Of(index) == SlotRowStates::Row::Empty) return ShowMessage(EmptySlotMessage());
   loadIndex = index;
-  SetText(popup2TitleText, Ui("load.title"));
-  SetText(popup2ContentText, LoadQuestion(index));
-  SetText(popup2Yes, Ui("common.yes"));
-  SetText(popup2No, Ui("common.no"));
-  if (!popup2) return;
-  popup2->SetActive(true);
+  SetText(ui_.popup2TitleText, Ui("load.title"));
+  SetText(ui_.popup2ContentText, LoadQuestion(index));
+  SetText(ui_.popup2Yes, Ui("common.yes"));
+  SetText(ui_.popup2No, Ui("common.no"));
+  if (!ui_.popup2) return;
+  ui_.popup2->SetActive(true);
   app().transcript().Write("popup", Cat(Tr("load.title"), " | ", OneLine(Tr(LoadQuestion(index)))));
 }
 
@@ -94,14 +94,14 @@ engine::Task<> LoadGame::GetStoryInfo() {
 }
 
 void LoadGame::ShowMessage(const std::string& text) {
-  SetText(popupTitleText, Ui("load.title"));
-  SetText(popupContentText, text);
-  if (popup) popup->SetActive(true);
+  SetText(ui_.popupTitleText, Ui("load.title"));
+  SetText(ui_.popupContentText, text);
+  if (ui_.popup) ui_.popup->SetActive(true);
   app().transcript().Write("popup", Tr("load.title") + " | " + text);
 }
 
 void LoadGame::ClickBack() {
-  if (LoadUI) LoadUI->SetActive(false);
+  if (ui_.LoadUI) ui_.LoadUI->SetActive(false);
 }
 
 }  // namespace game

@@ -21,20 +21,24 @@ namespace game {
 
 class TableSlot;
 
-class LoadGame : public engine::Behaviour {
- public:
+// The panel's widgets, made by the scene builder.
+struct LoadGameWidgets {
   std::vector<engine::Ref<TableSlot>> slotObj;
   engine::Ref<TableSlot> auto_save_slot;
   std::shared_ptr<engine::Sprite> slotLock;
-  int loadIndex = 0;
-  SlotRowStates slotStates;  // what this opening of the panel knows of its rows
   engine::Ref<engine::Object> popup;
   engine::Ref<engine::Text> popupTitleText, popupContentText;
   engine::Ref<engine::Object> popup2;
   engine::Ref<engine::Text> popup2TitleText, popup2ContentText, popup2Yes, popup2No;
   engine::Ref<engine::Object> LoadUI, Menulist;
   engine::Ref<engine::Text> curLang;
+};
 
+class LoadGame : public engine::Behaviour {
+ public:
+  void Attach(LoadGameWidgets widgets) { ui_ = std::move(widgets); }
+  // What the screen's back key closes first reads them.
+  const LoadGameWidgets& Widgets() const { return ui_; }
   // Opens the panel from the menu list (the name is not used).
   void GoScene(const std::string& name);
   void CheckStateStory();
@@ -50,6 +54,10 @@ class LoadGame : public engine::Behaviour {
  private:
   void Ask(int index);
   void ShowMessage(const std::string& text);
+
+  LoadGameWidgets ui_;
+  int loadIndex = 0;
+  SlotRowStates slotStates;  // what this opening of the panel knows of its rows
 };
 
 }  // namespace game

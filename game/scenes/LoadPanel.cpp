@@ -114,12 +114,13 @@ engine::Text* TextOf(Object* o, const char* child) {
 LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
   LoadPanelWidgets w = BuildLoadPanel(layer, "LoadUI");
   auto& load = w.panel->AddComponent<LoadGame>();
-  load.LoadUI = w.panel;
-  load.Menulist = menuList;
-  load.slotObj = w.rows;
-  load.auto_save_slot = w.autoRow;
-  load.slotLock = w.slotLock;
-  load.curLang = &kit::Label(w.panel, "curLang", "", {1, 0}, {-110, 60}, {200, 40}, 20);
+  LoadGameWidgets lw;
+  lw.LoadUI = w.panel;
+  lw.Menulist = menuList;
+  lw.slotObj = w.rows;
+  lw.auto_save_slot = w.autoRow;
+  lw.slotLock = w.slotLock;
+  lw.curLang = &kit::Label(w.panel, "curLang", "", {1, 0}, {-110, 60}, {200, 40}, 20);
   LoadGame* l = &load;
   w.back->onClick.AddListener(l, [l] { l->ClickBack(); });
   w.autoRow->button->onClick.AddListener(l, [l] { l->ShowLoadAutoSavePopup(-1); });
@@ -127,21 +128,21 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
     w.rows[static_cast<size_t>(i)]->button->onClick.AddListener(l, [l, i] { l->ShowLoadPopup(i); });
 
   Object* popup2 = kit::Dialog(w.panel, "popup2", "", "");
-  load.popup2 = popup2;
-  load.popup2TitleText = TextOf(popup2, "title");
-  load.popup2ContentText = TextOf(popup2, "content");
+  lw.popup2 = popup2;
+  lw.popup2TitleText = TextOf(popup2, "title");
+  lw.popup2ContentText = TextOf(popup2, "content");
   auto& yes =
       kit::PushButton(popup2, "Yes", Ui("common.yes"), kit::kCenter, {-130, 140}, {220, 80});
   auto& no = kit::PushButton(popup2, "No", Ui("common.no"), kit::kCenter, {130, 140}, {220, 80});
-  load.popup2Yes = TextOf(&yes.object(), "Text");
-  load.popup2No = TextOf(&no.object(), "Text");
+  lw.popup2Yes = TextOf(&yes.object(), "Text");
+  lw.popup2No = TextOf(&no.object(), "Text");
   yes.onClick.AddListener(l, [l] { l->ClickPopup2Yes(); });
   no.onClick.AddListener(l, [popup2] { popup2->SetActive(false); });
 
   Object* popup = kit::Dialog(w.panel, "popup", "", "");
-  load.popup = popup;
-  load.popupTitleText = TextOf(popup, "title");
-  load.popupContentText = TextOf(popup, "content");
+  lw.popup = popup;
+  lw.popupTitleText = TextOf(popup, "title");
+  lw.popupContentText = TextOf(popup, "content");
   auto& ok = kit::PushButton(popup, "ok", Ui("common.ok"), kit::kCenter, {0, 140}, {220, 80});
   ok.onClick.AddListener(l, [popup] { popup->SetActive(false); });
 
@@ -158,6 +159,7 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
       rect->anchoredPosition.y = top + rect->sizeDelta.y / 2;
     }
   }
+  load.Attach(std::move(lw));
   return load;
 }
 

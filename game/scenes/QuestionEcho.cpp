@@ -12,7 +12,7 @@ void QuestionEcho::OnEnable() {
   // still the player's last line.
   if (text && sourceText)
     text->text = !sourceText->text.empty() ? sourceText->text
-                 : GetScript::ins          ? GetScript::ins->orignText
+                 : GetScript::ins          ? GetScript::ins->orignText()
                                            : std::string();
   if (engine::Object* c = card.get()) c->SetActive(true);
 }

@@ -85,7 +85,7 @@ void BuildStoryComforts(engine::App& app, Object* front, Object* managers, GetSc
     answerButtons[i]->onClick.AddListener(skip, [skip, player, i] {
       // Only a press the script will take (its question is up) is a choice.
       if (!player->SelectBox || !player->SelectBox->activeSelf() || i >= player->Answer.size() ||
-          !player->Answer[i] || i >= player->answerIndex.size())
+          !player->Answer[i] || i >= player->answerIndex().size())
         return;
       skip->NoteChoice(player->Answer[i]->text);
     });

@@ -273,9 +273,9 @@ void BuildStoryPanels(engine::App& app, StoryManager& story, GetScript& script, 
   };
 
   auto& escape = layer->AddComponent<EscapeController>();
-  escape.loadPanel = load.LoadUI;
-  escape.loadPopup1 = load.popup;
-  escape.loadPopup2 = load.popup2;
+  escape.loadPanel = load.Widgets().LoadUI;
+  escape.loadPopup1 = load.Widgets().popup;
+  escape.loadPopup2 = load.Widgets().popup2;
   escape.savePanel = menu.SavePanel;
   escape.preview = preview;
   escape.buyPopup = buy.buyPopup;

@@ -47,7 +47,7 @@ void GetScript::GoTo(int line) {
 }
 
 void GetScript::JumpToEnd() {
-  GoTo(static_cast<int>(tBuf.size()));
+  GoTo(static_cast<int>(tBuf_.size()));
   TouchScript();
 }
 
@@ -63,7 +63,7 @@ void GetScript::Awake() {
     Progressbar->minValue = 0;
     Progressbar->maxValue = 100;
   }
-  orignText.clear();
+  orignText_.clear();
   Log::Info(Cat("ep", StoryManager::ep()));
   Log::Info(Cat("스토리씬 관리자 체크 : ", ServerTool::isAdmin ? "True" : "False"));
   // A touch before the first line is shown would find no lines and end the episode.
@@ -110,7 +110,7 @@ void GetScript::Start() {
   ScriptSpeed() = TextSpeedFromPref(app().prefs().GetString("scriptspeed", "normal"));
   Show(PuppetBox, false);
   int route = GameManager::ins ? GameManager::ins->mainSelChar : 1;
-  curPuppet = std::clamp(route - 1, 0, 4);
+  curPuppet_ = std::clamp(route - 1, 0, 4);
 }
 
 engine::Task<> GetScript::GetStory(std::string story, std::string ch, std::string ep, bool global) {
@@ -150,7 +150,7 @@ void GetScript::GetContents(const std::string& jsonString) {
   // Any text that names no kind has always been read as a main episode.
   Session().TakeScriptRecord(rules::StoryKindNamed(script->story).value_or(rules::StoryKind::Main),
                              script->character, script->episode, script->title);
-  tBuf = std::move(script->lines);
+  tBuf_ = std::move(script->lines);
 
   if (Session().Is(rules::StoryKind::Side) && script->illustrationLine) {
     StartTask(PostGallery(UnitsFrom(*script->illustrationLine, 5)));
@@ -162,14 +162,14 @@ void GetScript::GetContents(const std::string& jsonString) {
     Log::Info("End");
     OpenAtEnd();
   }
-  if (Progressbar) Progressbar->maxValue = static_cast<float>(tBuf.size());
+  if (Progressbar) Progressbar->maxValue = static_cast<float>(tBuf_.size());
   scriptIn_ = true;
 }
 
 void GetScript::OpenAtEnd() {
   Log::Info("WaitLoad Start");
   Log::Info("WaitLoad End");
-  GoTo(static_cast<int>(tBuf.size()));
+  GoTo(static_cast<int>(tBuf_.size()));
   Show(nextBtnArea, true);
 }
 
@@ -183,11 +183,11 @@ void GetScript::SetTouchBlocked(bool blocked) {
 
 void GetScript::TouchScript() {
   Log::Info("TouchScript Start");
-  if (isPrintText && printRoutine != 0) {
+  if (isPrintText_ && printRoutine_ != 0) {
     StopTyping();
     Show(blinkButton, true);
-    isPrintText = false;
-    if (ScriptText) ScriptText->text = orignText;
+    isPrintText_ = false;
+    if (ScriptText) ScriptText->text = orignText_;
     TextShownWhole();
     return;
   }
@@ -223,10 +223,10 @@ GetScript::StepEnd GetScript::RunSteps() {
   for (bool outermost = true;; outermost = false) {
     if (!outermost) Log::Info("TouchScript Start");
     if (ScriptText) ScriptText->text.clear();
-    textCount = 0;
+    textCount_ = 0;
     AddProgress(1);
 
-    const int lines = static_cast<int>(tBuf.size());
+    const int lines = static_cast<int>(tBuf_.size());
     if (curLine() < 0) GoTo(0);
     if (curLine() >= lines) {
       // A resumed game saved past the end of a changed script ends here too.
@@ -236,7 +236,7 @@ GetScript::StepEnd GetScript::RunSteps() {
       if (StoryManager* manager = StoryManager::ins.get()) manager->endEpisode();
       return outermost ? StepEnd::Ended : StepEnd::ShowText;
     }
-    if (RunCommand(ClassifyLine(tBuf[curLine()])) == Next::Stop) return StepEnd::ShowText;
+    if (RunCommand(ClassifyLine(tBuf_[curLine()])) == Next::Stop) return StepEnd::ShowText;
   }
 }
 
@@ -320,10 +320,10 @@ void GetScript::ShowIllustration(const std::string& name) {
 
 // In a chosen branch an answer line ends it; otherwise the answers are being gathered.
 GetScript::Next GetScript::AnswerLine(const std::string& label) {
-  if (selectOn) {
+  if (selectOn_) {
     EndBranch("답 끝");  // not interface text: a log line
   } else {
-    answerIndex.push_back(curLine());
+    answerIndex_.push_back(curLine());
     PlaceAnswer(label);
     GetAnswerScript();
   }
@@ -331,7 +331,7 @@ GetScript::Next GetScript::AnswerLine(const std::string& label) {
 }
 
 GetScript::Next GetScript::QuestionEndLine() {
-  if (selectOn) {
+  if (selectOn_) {
     EndBranch("질문 끝");  // not interface text: a log line
     return Next::GoOn;
   }
@@ -340,7 +340,7 @@ GetScript::Next GetScript::QuestionEndLine() {
 }
 
 GetScript::Next GetScript::ShowLine(std::string text, Spoken spoken) {
-  orignText = std::move(text);
+  orignText_ = std::move(text);
   spokenText_ = spoken == Spoken::Yes;
   textLine_ = curLine();
   GoTo(textLine_ + 1);
@@ -350,57 +350,58 @@ GetScript::Next GetScript::ShowLine(std::string text, Spoken spoken) {
 void GetScript::ShowText() {
   if (ScriptSpeed() == TextSpeed::Fast) {
     Show(blinkButton, false);
-    if (ScriptText) ScriptText->text = orignText;
+    if (ScriptText) ScriptText->text = orignText_;
     TextShownWhole();
-  } else if (!orignText.empty() && isTouch && !isPrintText) {
-    printRoutine = ++nextRun_;
-    StartTask(PrintRoutine(printRoutine));
+  } else if (!orignText_.empty() && isTouch_ && !isPrintText_) {
+    printRoutine_ = ++nextRun_;
+    StartTask(PrintRoutine(printRoutine_));
   }
 }
 
 engine::Task<> GetScript::PrintRoutine(int run) {
   Show(blinkButton, false);
-  isPrintText = true;
-  delay = ScriptSpeed() == TextSpeed::Slow ? 0.04 : 0.02;
-  const std::u16string units = ToUnits(orignText);
+  isPrintText_ = true;
+  delay_ = ScriptSpeed() == TextSpeed::Slow ? 0.04 : 0.02;
+  const std::u16string units = ToUnits(orignText_);
   // The line is laid out whole from its first character on.
-  if (ScriptText) ScriptText->layoutText = orignText;
-  co_await engine::Seconds(delay);
+  if (ScriptText) ScriptText->layoutText = orignText_;
+  co_await engine::Seconds(delay_);
   for (;;) {
-    if (printRoutine != run) co_return;  // stopped by a touch
-    if (textCount >= static_cast<int>(units.size())) {
+    if (printRoutine_ != run) co_return;  // stopped by a touch
+    if (textCount_ >= static_cast<int>(units.size())) {
       Show(blinkButton, true);
-      isPrintText = false;
-      printRoutine = 0;
+      isPrintText_ = false;
+      printRoutine_ = 0;
       TextShownWhole();
       co_return;
     }
     // A character outside the basic plane takes two steps and appears whole on the second.
-    char16_t unit = units[textCount];
-    bool pairStart = IsHighSurrogate(unit) && textCount + 1 < static_cast<int>(units.size()) &&
-                     IsLowSurrogate(units[textCount + 1]);
-    bool pairEnd = IsLowSurrogate(unit) && textCount > 0 && IsHighSurrogate(units[textCount - 1]);
+    char16_t unit = units[textCount_];
+    bool pairStart = IsHighSurrogate(unit) && textCount_ + 1 < static_cast<int>(units.size()) &&
+                     IsLowSurrogate(units[textCount_ + 1]);
+    bool pairEnd = IsLowSurrogate(unit) && textCount_ > 0 && IsHighSurrogate(units[textCount_ - 1]);
     if (ScriptText && !pairStart) {
-      std::u16string_view piece(units.data() + textCount - (pairEnd ? 1 : 0), pairEnd ? 2 : 1);
+      std::u16string_view piece(units.data() + textCount_ - (pairEnd ? 1 : 0), pairEnd ? 2 : 1);
       ScriptText->text += FromUnits(piece);
     }
-    ++textCount;
-    co_await engine::Seconds(delay);
+    ++textCount_;
+    co_await engine::Seconds(delay_);
   }
 }
 
 void GetScript::StopTyping() {
-  printRoutine = 0;  // the run ends at its next wait
+  printRoutine_ = 0;  // the run ends at its next wait
 }
 
 // The whole text is on screen: one transcript line per text line reached.
 void GetScript::TextShownWhole() {
-  if (!isTouch || orignText.empty() || textLine_ == transcribedLine_) return;
+  if (!isTouch_ || orignText_.empty() || textLine_ == transcribedLine_) return;
   transcribedLine_ = textLine_;
   if (spokenText_)
-    app().transcript().Write("say", Cat(whoText ? whoText->text : std::string(), " | ", orignText));
+    app().transcript().Write("say",
+                             Cat(whoText ? whoText->text : std::string(), " | ", orignText_));
   else
-    app().transcript().Write("narrate", orignText);
+    app().transcript().Write("narrate", orignText_);
 }
 
 void GetScript::AddProgress(float amount) {
@@ -408,9 +409,9 @@ void GetScript::AddProgress(float amount) {
 }
 
 void GetScript::Click_AutoBtn() {
-  auto_toggle = !auto_toggle;
+  auto_toggle_ = !auto_toggle_;
   engine::Image* image = autoBtn ? autoBtn->object().GetComponent<engine::Image>() : nullptr;
-  if (!auto_toggle) {
+  if (!auto_toggle_) {
     if (image) image->sprite = auto_off;
     CancelInvoke();
     return;
@@ -435,47 +436,47 @@ void GetScript::OpenQuestion() {
 
 void GetScript::PlaceAnswer(const std::string& label) {
   // The choice box has five places; further answers are not shown.
-  if (answerCount >= 5 || answerCount >= static_cast<int>(AnswerBox.size())) return;
-  if (answerCount < static_cast<int>(Answer.size()) && Answer[answerCount])
-    Answer[answerCount]->text = label;
-  Show(AnswerBox[answerCount], true);
-  ++answerCount;
-  app().transcript().Write("choice", Cat(answerCount, " | ", label));
+  if (answerCount_ >= 5 || answerCount_ >= static_cast<int>(AnswerBox.size())) return;
+  if (answerCount_ < static_cast<int>(Answer.size()) && Answer[answerCount_])
+    Answer[answerCount_]->text = label;
+  Show(AnswerBox[answerCount_], true);
+  ++answerCount_;
+  app().transcript().Write("choice", Cat(answerCount_, " | ", label));
 }
 
 void GetScript::GetAnswerScript() {
-  const int lines = static_cast<int>(tBuf.size());
+  const int lines = static_cast<int>(tBuf_.size());
   int line = curLine();
   do {
     ++line;
-  } while (line < lines && !StartsWith(tBuf[line], rules::CommandPrefix(LineKind::Answer)) &&
-           !StartsWith(tBuf[line], rules::CommandPrefix(LineKind::QuestionEnd)));
+  } while (line < lines && !StartsWith(tBuf_[line], rules::CommandPrefix(LineKind::Answer)) &&
+           !StartsWith(tBuf_[line], rules::CommandPrefix(LineKind::QuestionEnd)));
   GoTo(line);
 }
 
 void GetScript::CloseQuestion() {
   Show(SelectBox, true);
-  answerCount = 0;
-  endAnswerPoint = curLine();
+  answerCount_ = 0;
+  endAnswerPoint_ = curLine();
   if (autoBtn && autoBtn->isOn()) autoBtn->SetIsOn(false);  // its listener stops auto mode
   if (autoBtn) autoBtn->object().SetActive(false);
-  isTouch = false;
+  isTouch_ = false;
   if (TouchButton) TouchButton->interactable = false;
 }
 
 void GetScript::SelectedBtn(int n) {
-  if (n < 0 || n >= static_cast<int>(answerIndex.size()) || !ActiveSelf(SelectBox)) return;
+  if (n < 0 || n >= static_cast<int>(answerIndex_.size()) || !ActiveSelf(SelectBox)) return;
   if (Session().Is(rules::StoryKind::Prologue)) Session().ChooseRoute(std::to_string(n + 1));
-  GoTo(answerIndex[n] + 1);
-  selectOn = true;
-  SelectIng = true;
+  GoTo(answerIndex_[n] + 1);
+  selectOn_ = true;
+  SelectIng_ = true;
   Show(SelectBox, false);
   Show(viewSelectbg, false);
   Show(ScriptBox, true);
   Show(blinkButton, true);
   Show(progressBox, true);
   if (autoBtn) autoBtn->object().SetActive(true);
-  isTouch = true;
+  isTouch_ = true;
   if (TouchButton) TouchButton->interactable = true;
   app().transcript().Write("chose", std::to_string(n + 1));
   TouchScript();
@@ -483,10 +484,10 @@ void GetScript::SelectedBtn(int n) {
 
 void GetScript::EndBranch(const char* logText) {
   Log::Info(logText);
-  GoTo(endAnswerPoint + 1);
-  selectOn = false;
-  SelectIng = false;
-  answerIndex.clear();
+  GoTo(endAnswerPoint_ + 1);
+  selectOn_ = false;
+  SelectIng_ = false;
+  answerIndex_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,7 +551,7 @@ void GetScript::ShowPuppetLine(const std::string& payload) {
     HideAllPuppets();
     return;
   }
-  if (auto slot = PuppetSlot(order->name)) curPuppet = *slot;
+  if (auto slot = PuppetSlot(order->name)) curPuppet_ = *slot;
   Show(subImg, false);
   Show(PuppetBox, true);
   GetPuppet(order->name, order->motion);
@@ -565,7 +566,7 @@ void GetScript::GetPuppet(const std::string& name, const std::string& motion) {
     o->SetActive(o->name() == name);
     shown = shown || o->name() == name;
   }
-  PlayPuppetMotion(curPuppet, name, motion);
+  PlayPuppetMotion(curPuppet_, name, motion);
   if (shown) puppetMotion_ = motion;
 }
 
@@ -577,8 +578,8 @@ void GetScript::ApplyCostume(const std::string& payload) {
   }
   Log::Info(Cat("의상바꾸어질 캐릭터: ", order->puppet));
   Log::Info(Cat("의상바꾸어질 아이디: ", order->costume));
-  ChangePuppetCostume(curPuppet, payload, order->costume == "1");
-  stageTranscript_.NoteCostume(curPuppet, payload);
+  ChangePuppetCostume(curPuppet_, payload, order->costume == "1");
+  stageTranscript_.NoteCostume(curPuppet_, payload);
 }
 
 void GetScript::SideIllust() {

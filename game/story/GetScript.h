@@ -36,23 +36,16 @@ class GetScript : public engine::Behaviour {
   static int curLine();
   static void ResetStatics();
 
-  // --- player ---
-  std::vector<std::string> tBuf;  // the script lines
-  std::string orignText;          // the text of the last text line reached
-  int textCount = 0;              // 16-bit units of orignText typed so far
-  double delay = 0.04;            // seconds between typed characters
-  bool isPrintText = false;
-  int printRoutine = 0;  // the typing run in progress (0: none)
-  bool isTouch = true;
-  bool auto_toggle = false;
-  int curPuppet = 0;  // character slot 0..4 that motion and costume lines address
-
-  // --- choices ---
-  std::vector<int> answerIndex;
-  int answerCount = 0;
-  int endAnswerPoint = 0;
-  bool selectOn = false;
-  bool SelectIng = false;
+  // --- what the other story controllers read of the player ---
+  const std::vector<std::string>& tBuf() const { return tBuf_; }  // the script lines
+  const std::string& orignText() const { return orignText_; }     // the text of the last text line
+  bool isPrintText() const { return isPrintText_; }               // a line is being typed
+  bool auto_toggle() const { return auto_toggle_; }               // auto mode is on
+  int curPuppet() const { return curPuppet_; }  // character slot 0..4 that lines address
+  const std::vector<int>& answerIndex() const { return answerIndex_; }  // the open question's
+  int endAnswerPoint() const { return endAnswerPoint_; }  // the open question's end line
+  bool selectOn() const { return selectOn_; }             // a chosen branch is playing
+  bool SelectIng() const { return SelectIng_; }
 
   // --- widgets ---
   engine::Ref<engine::Text> ScriptText, whoText, placeText;
@@ -141,6 +134,24 @@ class GetScript : public engine::Behaviour {
   StageView StageNow() const;
 
   void GoTo(int line);  // the next line to play
+
+  // --- player ---
+  std::vector<std::string> tBuf_;  // the script lines
+  std::string orignText_;          // the text of the last text line reached
+  int textCount_ = 0;              // 16-bit units of orignText_ typed so far
+  double delay_ = 0.04;            // seconds between typed characters
+  bool isPrintText_ = false;
+  int printRoutine_ = 0;  // the typing run in progress (0: none)
+  bool isTouch_ = true;
+  bool auto_toggle_ = false;
+  int curPuppet_ = 0;  // character slot 0..4 that motion and costume lines address
+
+  // --- choices ---
+  std::vector<int> answerIndex_;
+  int answerCount_ = 0;
+  int endAnswerPoint_ = 0;
+  bool selectOn_ = false;
+  bool SelectIng_ = false;
 
   bool resumed_ = false;      // this screen plays a saved game
   bool scriptIn_ = false;     // the script's lines are in

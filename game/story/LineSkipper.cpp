@@ -102,15 +102,16 @@ void LineSkipper::NoteShownLine() {
   lastShown_ = s->shownLine();
   lastWasRead_ = !reads_->Add(Episode(), lastShown_);
   if (HistoryPanel* panel = history.get())
-    panel->AddLine(s->whoText ? s->whoText->text : std::string(), s->orignText);
+    panel->AddLine(s->whoText ? s->whoText->text : std::string(), s->orignText());
 }
 
 void LineSkipper::SkipStep() {
   GetScript* s = script.get();
   const bool held = app().input().Held(InputKey::Ctrl);
-  if (!s || (!skipping_ && !held) || s->tBuf.empty()) return;
-  const bool atLastLine = !s->isPrintText && !TextAhead(s->tBuf, GetScript::curLine(),
-                                                        s->selectOn ? s->endAnswerPoint + 1 : -1);
+  if (!s || (!skipping_ && !held) || s->tBuf().empty()) return;
+  const bool atLastLine =
+      !s->isPrintText() &&
+      !TextAhead(s->tBuf(), GetScript::curLine(), s->selectOn() ? s->endAnswerPoint() + 1 : -1);
   if (ActiveInHierarchy(s->SelectBox) || ActiveInHierarchy(s->nextBtnArea) || atLastLine)
     return Stop();
   // Whatever covers the story (menu, history, popup) holds the skip until it is gone.
@@ -119,8 +120,8 @@ void LineSkipper::SkipStep() {
     return;
   if (!held) {
     // A line being typed is not marked yet; one shown whole is, so its earlier state counts.
-    const bool read = s->isPrintText ? reads_->Contains(Episode(), s->textLine())
-                                     : s->textLine() != lastShown_ || lastWasRead_;
+    const bool read = s->isPrintText() ? reads_->Contains(Episode(), s->textLine())
+                                       : s->textLine() != lastShown_ || lastWasRead_;
     if (!read) return Stop();
   }
   s->TouchScript();

@@ -98,8 +98,7 @@ void Menu::ClickMenu(const std::string& name) {
   if (name == "Home") {
     HideLists();
     if (manager) {
-      manager->popup_name = "out";
-      manager->ShowPopup2();
+      manager->ShowPopup2("out");
     }
   } else if (name == "Setting") {
     HideLists();
@@ -119,7 +118,7 @@ void Menu::ClickMenu(const std::string& name) {
       Show(manager->Popup2, false);
     }
     GetScript* script = GetScript::ins.get();
-    if (script && script->SelectIng) {
+    if (script && script->SelectIng()) {
       PopupManager::Keep(Tr("save.title"), Tr("save.duringChoice"));
       return;
     }

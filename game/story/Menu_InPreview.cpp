@@ -29,8 +29,7 @@ void Menu_InPreview::ClickMenu(const std::string& name) {
     Show(PuppetBox, true);
     Show(previewPopup, true);
     if (manager) {
-      manager->popup_name = "save_out";
-      manager->ShowPopup2();
+      manager->ShowPopup2("save_out");
     }
   } else if (name == "Save") {
     Show(bg2, false);

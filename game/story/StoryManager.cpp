@@ -353,11 +353,11 @@ void StoryManager::AskPopup2(const std::string& name, UiText title, UiText text,
 }
 
 // Both questions carry their own answers: the popup before them may have left others.
-void StoryManager::ShowPopup2() {
-  if (popup_name == "save_out")
+void StoryManager::ShowPopup2(const std::string& name) {
+  if (name == "save_out")
     AskPopup2("save_out", Ui("story.saveOut.title"), Ui("story.saveOut.question"), Ui("story.save"),
               Ui("story.dontSave"));
-  else if (popup_name == "out")
+  else if (name == "out")
     AskPopup2("out", Ui("story.out.title"), Ui("story.out.question"), Ui("story.save"),
               Ui("story.dontSave"));
 }

@@ -80,17 +80,6 @@ class StoryManager : public engine::Behaviour {
   engine::Ref<engine::Object> SavePopup;
   engine::Ref<engine::Text> SaveName, SaveScript;
 
-  // --- the episode that follows (filled by endEpisode) ---
-  std::string NextTempStory, NextTempCh, NextTempTitle;
-  int NextTempEp = 0;
-  bool haveNextStory = false;  // opened already: the next button starts it without coins
-  std::string fname;           // "m" once the next story is a main episode
-  std::string popup_name;      // what Popup2 is asking ("coin", "save_out", "out", ...)
-
-  // --- the save being made ---
-  int slotIndex = 0;
-  std::string chName, curPlace, curScript;
-
   // The script is over. A side story returns to the wardrobe (the scene "MyVell"); the
   // prologue leads to the preview of episode 1 of the route chosen in it
   // (Choice_Ch_Prologue); a main episode to the preview of the next episode of its route.
@@ -106,7 +95,7 @@ class StoryManager : public engine::Behaviour {
   void GoNextStory();
 
   // Popup2 and Popup.
-  void ShowPopup2();  // shows the question named by popup_name
+  void ShowPopup2(const std::string& name);  // the question "save_out" or "out"
   void ClickedOk();
   void HidePopup();
   void CancelStory(const std::string& name);
@@ -143,6 +132,17 @@ class StoryManager : public engine::Behaviour {
   void ShowSaveOk();
   void LabelEntries();
   std::string PaidKey() const;
+
+  // --- the episode that follows (filled by endEpisode) ---
+  std::string NextTempStory, NextTempCh, NextTempTitle;
+  int NextTempEp = 0;
+  bool haveNextStory = false;  // opened already: the next button starts it without coins
+  std::string fname;           // "m" once the next story is a main episode
+  std::string popup_name;      // what Popup2 is asking ("coin", "save_out", "out", ...)
+
+  // --- the save being made ---
+  int slotIndex = 0;
+  std::string chName, curPlace, curScript;
 
   bool previewRunning_ = false;
   bool autoSlotOwed_ = false;  // the next episode is open but its automatic slot not written

@@ -96,12 +96,12 @@ TEST_P(BranchTest, EachAnswerPlaysItsBranchThenTheLinesAfterTheQuestion) {
   FinishTyping();
   EXPECT_EQ(Text(), c.branchText);
   if (c.branchText != "끝이다.") {
-    EXPECT_TRUE(GetScript::ins->SelectIng);
+    EXPECT_TRUE(GetScript::ins->SelectIng());
     ASSERT_TRUE(Touch());
     FinishTyping();
     EXPECT_EQ(Text(), "끝이다.");
   }
-  EXPECT_FALSE(GetScript::ins->SelectIng);
+  EXPECT_FALSE(GetScript::ins->SelectIng());
   EXPECT_EQ(LogCount(c.endLog), 1);
   EXPECT_EQ(LogCount(c.endLog == "답 끝" ? "질문 끝" : "답 끝"), 0);
   EXPECT_EQ(GetScript::curLine(), 10);
@@ -139,7 +139,7 @@ TEST_F(ChoicesTest, AQuestionSwitchesAutoModeOffAndHidesItsToggle) {
   RunFor(2.01);  // the tick opens the question
   EXPECT_TRUE(Shown("frontCanvas/SelectBox"));
   EXPECT_FALSE(toggle.isOn());
-  EXPECT_FALSE(GetScript::ins->auto_toggle);
+  EXPECT_FALSE(GetScript::ins->auto_toggle());
   EXPECT_FALSE(Shown("frontCanvas/autoBtn"));
   RunFor(4.0);  // no more ticks
   ASSERT_TRUE(Choose(0));

@@ -198,9 +198,9 @@ TEST_F(ComfortsTest, KeysReachTheButtonsOperationsOnlyWhereAClickWould) {
   auto* autoBtn = Find("frontCanvas/autoBtn")->GetComponent<engine::Toggle>();
   h().PressKey(InputKey::A);
   EXPECT_TRUE(autoBtn->isOn());
-  EXPECT_TRUE(GetScript::ins->auto_toggle);
+  EXPECT_TRUE(GetScript::ins->auto_toggle());
   h().PressKey(InputKey::A);
-  EXPECT_FALSE(GetScript::ins->auto_toggle);
+  EXPECT_FALSE(GetScript::ins->auto_toggle());
   h().PressKey(InputKey::S);  // on, and off at once: the first line was never read before
   EXPECT_EQ(g->Lines("skip"), (std::vector<std::string>{"on", "off"}));
 

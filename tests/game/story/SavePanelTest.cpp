@@ -274,13 +274,13 @@ TEST_F(SavePanel, SavingWhileAnAnswerPlaysOutIsRefused) {
 TEST_F(SavePanel, OpeningTheMenuStopsAutoModeAndClosingItDoesNotRestartIt) {
   ASSERT_NO_FATAL_FAILURE(Play("첫 줄.\n둘째 줄.\n셋째 줄.\n"));
   ASSERT_TRUE(h().Click("frontCanvas/autoBtn"));
-  ASSERT_TRUE(GetScript::ins->auto_toggle);
+  ASSERT_TRUE(GetScript::ins->auto_toggle());
   ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
   EXPECT_TRUE(Shown("MenuCanvas/Menulist"));
-  EXPECT_FALSE(GetScript::ins->auto_toggle);
+  EXPECT_FALSE(GetScript::ins->auto_toggle());
   ASSERT_TRUE(h().Click("frontCanvas/MenuBtn"));
   EXPECT_FALSE(Shown("MenuCanvas/Menulist"));
-  EXPECT_FALSE(GetScript::ins->auto_toggle);
+  EXPECT_FALSE(GetScript::ins->auto_toggle());
 }
 
 TEST_F(SavePanel, OneBackKeyPressDoesOneThing) {

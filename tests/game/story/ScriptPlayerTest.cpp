@@ -166,7 +166,7 @@ TEST_F(AutoModeTest, TicksAfterTwoSecondsThenEveryTwoAndStopsAtTheEnd) {
   RunFor(2.0);
   EXPECT_EQ(GetScript::curLine(), 3);  // the tick at 6 s only completes it
   EXPECT_TRUE(Blink());
-  EXPECT_FALSE(GetScript::ins->isPrintText);
+  EXPECT_FALSE(GetScript::ins->isPrintText());
   RunFor(2.0);
   EXPECT_EQ(GetScript::curLine(), 4);  // "넷째 줄." at 8 s
   FinishTyping();

@@ -99,7 +99,7 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   EXPECT_FALSE(Shown("Puppet Canvas/subImg"));
   EXPECT_TRUE(Shown("Puppet Canvas/PuppetBox"));
   EXPECT_EQ(ShownPuppets(), (std::vector<std::string>{"C"}));
-  EXPECT_EQ(GetScript::ins->curPuppet, 2);
+  EXPECT_EQ(GetScript::ins->curPuppet(), 2);
   EXPECT_GT(PartOpacity("C", "Outfit2"), 0.0f);
   EXPECT_EQ(PartOpacity("C", "Outfit1"), 0.0f);
   EXPECT_EQ(Puppet("C")->motions().CurrentClip(0)->name, "2");
@@ -111,7 +111,7 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   ASSERT_TRUE(Touch());
   h().Step();
   EXPECT_EQ(ShownPuppets(), (std::vector<std::string>{"W"}));
-  EXPECT_EQ(GetScript::ins->curPuppet, 2);
+  EXPECT_EQ(GetScript::ins->curPuppet(), 2);
   EXPECT_EQ(Puppet("W")->motions().CurrentClip(0)->name, "W/2");
   EXPECT_EQ(Costume("C")->ParameterID, "A_3_p");
   EXPECT_FALSE(Costume("A")->change);

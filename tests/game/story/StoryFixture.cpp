@@ -104,7 +104,7 @@ void StoryFixture::RunFor(double seconds, double dt) {
 }
 
 void StoryFixture::FinishTyping() {
-  for (int i = 0; i < 100000 && game::GetScript::ins && game::GetScript::ins->isPrintText; ++i)
+  for (int i = 0; i < 100000 && game::GetScript::ins && game::GetScript::ins->isPrintText(); ++i)
     h().Step(0.01);
 }
 

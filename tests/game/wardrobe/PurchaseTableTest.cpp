@@ -138,7 +138,7 @@ class PurchaseTable : public WardrobeFixture,
   void PlayToPreview() {
     for (int i = 0; i < 400 && !h().IsShown("NextStoryCanvas"); ++i) {
       if (h().IsShown("frontCanvas/SelectBox/Answer0")) h().Click("frontCanvas/SelectBox/Answer0");
-      for (int f = 0; f < 200 && game::GetScript::ins && game::GetScript::ins->isPrintText; ++f)
+      for (int f = 0; f < 200 && game::GetScript::ins && game::GetScript::ins->isPrintText(); ++f)
         h().Step(0.02);
       h().Click("frontCanvas/TouchButton");
       h().WaitForNetwork();

@@ -23,7 +23,7 @@ engine::LivePuppet* StoryPuppet(harness::Harness& h, const std::string& letter) 
 bool PlayUntil(harness::Harness& h, const std::function<bool()>& done, int touches = 400) {
   for (int i = 0; i < touches && !done(); ++i) {
     if (h.IsShown("frontCanvas/SelectBox/Answer0")) h.Click("frontCanvas/SelectBox/Answer0");
-    for (int f = 0; f < 200 && game::GetScript::ins && game::GetScript::ins->isPrintText; ++f)
+    for (int f = 0; f < 200 && game::GetScript::ins && game::GetScript::ins->isPrintText(); ++f)
       h.Step(0.02);
     h.Click("frontCanvas/TouchButton");
     h.WaitForNetwork();
