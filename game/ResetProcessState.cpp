@@ -11,7 +11,6 @@
 #include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/ShopManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
@@ -24,7 +23,6 @@ void ResetProcessState() {
   ServerTool::Reset();
   GameManager::ins = nullptr;
   PopupManager::ins = nullptr;
-  InitManager::ResetStatics();
   Puppet_Down::ins = nullptr;
   StoryManager::ResetStatics();
   GetScript::ResetStatics();
