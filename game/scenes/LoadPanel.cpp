@@ -120,7 +120,10 @@ LoadGame& BuildStoryLoadPanel(Object* layer, Object* menuList) {
   lw.slotObj = w.rows;
   lw.auto_save_slot = w.autoRow;
   lw.slotLock = w.slotLock;
-  lw.curLang = &kit::Label(w.panel, "curLang", "", {1, 0}, {-110, 60}, {200, 40}, 20);
+  auto& curLang = kit::Label(w.panel, "curLang", "", {1, 0}, {-110, 60}, {200, 40}, 20);
+  // Light on the darkened mansion, ink on the plain cream.
+  if (w.panel->GetComponent<engine::Image>()->sprite) curLang.color = kit::kBlush;
+  lw.curLang = &curLang;
   LoadGame* l = &load;
   w.back->onClick.AddListener(l, [l] { l->ClickBack(); });
   w.autoRow->button->onClick.AddListener(l, [l] { l->ShowLoadAutoSavePopup(-1); });
