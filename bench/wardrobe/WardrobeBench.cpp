@@ -6,11 +6,13 @@
 //     within 1.5 times the story frame, drawn whole);
 //   - a wardrobe frame: the five characters placed (one shown, idling) over the background and
 //     a grid of 40 cells with their thumbnails;
+//   - the shop, the gallery and the settings panel over the title (goal as the title's);
 //   - opening a tab of 40 items whose thumbnails are cached: the press, the owned-items and
 //     catalogue requests, and the grid rebuilt.
 //   build/release/bench/wardrobe/bench_wardrobe
-// Frames come in two kinds: as the loop runs them (argument 0: planned, drawn only when
-// something visible changed) and drawn whole (argument 1).
+// Frames come in two kinds: as the loop runs them (argument 0: the idle frame of a player who
+// looks at the screen, planned and drawn only when something visible changed) and drawn whole
+// (argument 1). Both stay within 1.5 times the story's for every menu screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -167,6 +169,42 @@ void BM_TitleFrame(benchmark::State& state) {
   Frames(state, g);
 }
 BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+// A scene opened from the lobby and left to settle (its requests answered, pictures in).
+void OpenScene(Game& g, const std::string& scene) {
+  if (g.app->scenes().Current() == scene) return;
+  g.app->scenes().Load(scene);
+  g.Until([] { return false; }, 180);
+}
+
+void BM_ShopFrame(benchmark::State& state) {
+  Game& g = TheGame();
+  OpenScene(g, "Shop");
+  Frames(state, g);
+}
+BENCHMARK(BM_ShopFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+void BM_GalleryFrame(benchmark::State& state) {
+  Game& g = TheGame();
+  OpenScene(g, "Gallery");
+  Frames(state, g);
+}
+BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+void BM_SettingsFrame(benchmark::State& state) {
+  Game& g = TheGame();
+  OpenScene(g, "Main");
+  g.Click("MainPopups/QuenwickAppBox/Close");
+  g.Click("MainPopups/NewsBox/Close");
+  g.Until([] { return false; }, 30);
+  g.Click("Main/Buttons/Setting");
+  g.Until([] { return false; }, 60);
+  Frames(state, g);
+  // The panel outlives the scene: closed, so that it does not cover the screens after it.
+  g.Click("KeepGoingObject/PopUp/Setting/frame/CloseBtn");
+  g.Until([] { return false; }, 30);
+}
+BENCHMARK(BM_SettingsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 void BM_WardrobeFrame(benchmark::State& state) {
   Game& g = TheGame();

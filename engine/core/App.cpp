@@ -98,22 +98,34 @@ void App::DestroyNow(Object& object) {
   object.Detach();  // the returned owner goes out of scope here
 }
 
-template <class Fn>
-void App::ForEachLiveBehaviour(Fn fn) {
-  std::vector<Ref<Behaviour>> live;
-  std::vector<Object*> stack;
+template <class Keep, class Fn>
+void App::ForEachLiveBehaviour(Keep keep, Fn fn) {
+  // The walk's lists are kept between frames; a step that runs another walk (none does today)
+  // gets lists of its own.
+  std::vector<Ref<Behaviour>> live = std::move(spareLive_);
+  std::vector<Object*> stack = std::move(spareStack_);
+  live.clear();
+  stack.clear();
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
     if (!o->active_) continue;
     for (auto& c : o->components_)
-      if (c->live_) live.emplace_back(c.get());
+      if (c->live_ && keep(*c)) live.emplace_back(c.get());
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
       stack.push_back(it->get());
   }
   for (auto& ref : live)
     if (Behaviour* b = ref.get(); b && b->IsActiveAndEnabled()) fn(*b);
+  live.clear();
+  spareLive_ = std::move(live);
+  spareStack_ = std::move(stack);
+}
+
+template <class Fn>
+void App::ForEachLiveBehaviourIn(unsigned char step, Fn fn) {
+  ForEachLiveBehaviour([step](const Behaviour& b) { return !(b.emptySteps_ & step); }, fn);
 }
 
 void App::Step(double dt) {
@@ -234,15 +246,19 @@ void App::RunFixedSteps() {
 
 void App::RunUpdates() {
   std::vector<Ref<Behaviour>> fresh;
-  ForEachLiveBehaviour([&](Behaviour& b) {
-    if (!b.started_) fresh.emplace_back(&b);
-  });
+  if (unstartedMayBeLive_) {
+    unstartedMayBeLive_ = false;  // what goes live from here on starts on the next frame
+    ForEachLiveBehaviour([](const Behaviour& b) { return !b.started_; },
+                         [&](Behaviour& b) {
+                           if (!b.started_) fresh.emplace_back(&b);
+                         });
+  }
   for (auto& ref : fresh)
     if (Behaviour* b = ref.get(); b && !b->started_ && b->IsActiveAndEnabled()) {
       b->started_ = true;
       b->Start();
     }
-  ForEachLiveBehaviour([](Behaviour& b) {
+  ForEachLiveBehaviourIn(Behaviour::kUpdateStep, [](Behaviour& b) {
     if (b.started_) b.Update();
   });
 }
@@ -309,11 +325,11 @@ bool App::HasTimer(const Behaviour& owner, std::optional<std::string_view> name)
 }
 
 void App::RunAnimate() {
-  ForEachLiveBehaviour([](Behaviour& b) { b.Animate(); });
+  ForEachLiveBehaviourIn(Behaviour::kAnimateStep, [](Behaviour& b) { b.Animate(); });
 }
 
 void App::RunLateUpdates() {
-  ForEachLiveBehaviour([](Behaviour& b) {
+  ForEachLiveBehaviourIn(Behaviour::kLateUpdateStep, [](Behaviour& b) {
     if (b.started_) b.LateUpdate();
   });
 }

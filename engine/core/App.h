@@ -94,8 +94,13 @@ class App {
   void RunDestroys();
   void RunSceneLoad();
   void ApplyInput();
+  // Calls fn on the live behaviours that `keep` takes when the walk meets them, in tree order,
+  // if they are still active and enabled when their turn comes.
+  template <class Keep, class Fn>
+  void ForEachLiveBehaviour(Keep keep, Fn fn);
+  // For a step (a Behaviour step bit): leaves out the behaviours whose own step is empty.
   template <class Fn>
-  void ForEachLiveBehaviour(Fn fn);
+  void ForEachLiveBehaviourIn(unsigned char step, Fn fn);
   void DestroyNow(Object& object);
   void QueueDestroy(Object& object);
 
@@ -123,6 +128,11 @@ class App {
   std::unique_ptr<HttpClient> http_;
   Renderer* renderer_ = nullptr;
   std::vector<std::unique_ptr<Object>> roots_;
+  // Set when a behaviour that has not started goes live: only then does the next update step
+  // look for behaviours to start.
+  bool unstartedMayBeLive_ = true;
+  std::vector<Ref<Behaviour>> spareLive_;  // ForEachLiveBehaviour's lists, kept between frames
+  std::vector<Object*> spareStack_;
   std::vector<std::weak_ptr<TaskState>> tasks_;
   std::vector<std::shared_ptr<TaskState>> suspending_;
   std::vector<Timer> timers_;

@@ -36,6 +36,7 @@ void Behaviour::Wake() {
   }
   if (enabled_ && !live_ && !destroyed_ && object_->ActiveInHierarchy()) {
     live_ = true;
+    if (!started_) object_->app().unstartedMayBeLive_ = true;
     OnEnable();
   }
 }

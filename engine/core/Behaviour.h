@@ -9,10 +9,14 @@
 //   LateUpdate every frame after animation
 //   OnDisable  when it stops being active and enabled (its tasks stop then)
 //   OnDestroy  when its object is destroyed (after a deferred Destroy or a scene change)
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -60,9 +64,12 @@ class Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void Animate() {}  // the animation step, between Update and LateUpdate
-  virtual void LateUpdate() {}
+  // A behaviour that does not override one of these steps is left out of that step's walk
+  // from its first call on (the empty step notes itself), so idle frames stay cheap.
+  virtual void Update() { emptySteps_ |= kUpdateStep; }
+  // The animation step, between Update and LateUpdate.
+  virtual void Animate() { emptySteps_ |= kAnimateStep; }
+  virtual void LateUpdate() { emptySteps_ |= kLateUpdateStep; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -75,6 +82,7 @@ class Behaviour {
   // Why a behaviour stops being live: disabled itself (its tasks go on, as a disabled
   // component's coroutines do), or its object went inactive or away (its tasks stop).
   enum class SleepCause { Disabled, ObjectDeactivated };
+  static constexpr unsigned char kUpdateStep = 1, kAnimateStep = 2, kLateUpdateStep = 4;
   void Sleep(SleepCause cause);
   void MarkDestroyed();
 
@@ -84,9 +92,41 @@ class Behaviour {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyed_ = false;
+  unsigned char emptySteps_ = 0;  // the steps this behaviour leaves as they are (see Update)
   Lifetime lifetime_ = std::make_shared<const bool>(true);
   std::vector<std::shared_ptr<TaskState>> tasks_;
 };
+
+// dynamic_cast<T*> for behaviours, with the answer kept per dynamic type: every frame's walks
+// ask the same few questions of the same few types, and a dynamic_cast that fails compares
+// type names all the way up. Where T sits inside a type is the same for every object of it.
+template <class T>
+T* CastTo(Behaviour* b) {
+  if (!b) return nullptr;
+  constexpr std::ptrdiff_t kNotA = -1;  // offsets of a base class are never negative
+  // A few recent answers by the type's address, in front of all the answers so far.
+  struct Answer {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNotA;
+  };
+  static thread_local Answer recent[64];
+  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+  const std::type_info* type = &typeid(*b);
+  Answer& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 64];
+  if (slot.type != type) {
+    auto it = known.find(type);
+    if (it == known.end()) {
+      T* t = dynamic_cast<T*>(b);
+      std::ptrdiff_t offset = t ? static_cast<const char*>(static_cast<const void*>(t)) -
+                                      static_cast<const char*>(static_cast<const void*>(b))
+                                : kNotA;
+      it = known.emplace(type, offset).first;
+    }
+    slot = {type, it->second};
+  }
+  if (slot.offset == kNotA) return nullptr;
+  return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(b) + slot.offset));
+}
 
 // CRTP helper that makes a behaviour copyable by Instantiate.
 template <class Derived, class Base = Behaviour>

@@ -54,7 +54,7 @@ class Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = CastTo<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -91,7 +91,7 @@ class Object {
   void CollectComponents(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (auto* t = CastTo<T>(c.get())) found.push_back(t);
     for (auto& child : children_) child->CollectComponents(found, includeInactive);
   }
   void Attach(std::unique_ptr<Behaviour> component);

@@ -48,7 +48,7 @@ class Hasher {
 };
 
 void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
-  if (auto* image = dynamic_cast<Image*>(&c)) {
+  if (auto* image = CastTo<Image>(&c)) {
     h.Add(1);
     h.Add(image->DrawnColor());
     if (const Sprite* s = image->DrawnSprite()) {
@@ -59,7 +59,7 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(static_cast<int>(image->type));
     h.Add(image->fillAmount);
     h.Add(image->preserveAspect);
-  } else if (auto* text = dynamic_cast<Text*>(&c)) {
+  } else if (auto* text = CastTo<Text>(&c)) {
     h.Add(2);
     h.Add(text->DrawnColor());
     h.Add(std::string_view(text->text));
@@ -71,14 +71,14 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(text->bold);
     h.Add(text->lineSpacing);
     h.Add(text->shrinkToFit);
-  } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
+  } else if (auto* slider = CastTo<Slider>(&c)) {
     h.Add(3);
     h.Add(slider->NormalizedValue());
     h.Add(slider->trackColor);
     h.Add(slider->fillColor);
     h.Add(slider->handleColor);
     h.Add(slider->showHandle);
-  } else if (auto* field = dynamic_cast<InputField*>(&c)) {
+  } else if (auto* field = CastTo<InputField>(&c)) {
     h.Add(4);
     h.Add(std::string_view(field->text()));
     h.Add(std::string_view(field->placeholder));
@@ -87,16 +87,28 @@ void HashComponent(Hasher& h, Behaviour& c, bool caretVisible) {
     h.Add(field->placeholderColor);
     h.Add(field->focused());  // a long text shows its end while focused
     h.Add(field->focused() && caretVisible);
-  } else if (auto* rt = dynamic_cast<RectTransform*>(&c)) {
+  } else if (auto* rt = CastTo<RectTransform>(&c)) {
     h.Add(5);
     h.Add(rt->rotation);
   }
 }
 
+// Whether an entry lies so far outside its clip (a row scrolled well out of its list) that
+// nothing it shows can reach into the clip: farther than its own size from it on some side,
+// so even a text running over its box stays out. Custom drawables place their quads anywhere
+// and are never counted out.
+bool FarOutsideClip(const DrawEntry& e) {
+  if (!e.clip) return false;
+  const Rect& r = e.rect;
+  const Rect& c = *e.clip;
+  return r.y + 2 * r.height < c.y || r.y - r.height > c.y + c.height || r.x + 2 * r.width < c.x ||
+         r.x - r.width > c.x + c.width;
+}
+
 }  // namespace
 
-void PlanFrame(App& app, FramePlan& plan) {
-  plan.entries = CollectDrawOrder(app);
+void PlanFrame(App& app, FramePlan& plan, Rows rows) {
+  CollectDrawOrder(app, plan.entries, rows);
   for (DrawEntry& e : plan.entries) {  // drawn where a panel coming in has them now
     if (!e.Moved()) continue;
     e.rect = DrawnRect(e);
@@ -117,10 +129,13 @@ void PlanFrame(App& app, FramePlan& plan) {
     h.Add(e.clip.has_value());
     if (e.clip) h.Add(*e.clip);
     h.Add(e.alpha);
+    // Out of view, what the entry shows does not count until it scrolls back: its rectangle
+    // (in the hash) moves then, and the renderer draws it as it is by that time.
+    const bool outOfView = FarOutsideClip(e);
     size_t begin = plan.quads.size();
     for (auto& component : e.object->components()) {
       if (!component->IsActiveAndEnabled()) continue;
-      if (auto* custom = dynamic_cast<CustomDrawable*>(component.get())) {
+      if (auto* custom = CastTo<CustomDrawable>(component.get())) {
         size_t from = plan.quads.size();
         custom->CollectQuads(e.rect, plan.quads);
         for (size_t i = from; i < plan.quads.size(); ++i) {
@@ -132,7 +147,7 @@ void PlanFrame(App& app, FramePlan& plan) {
           }
           h.Add(q.tint);
         }
-      } else {
+      } else if (!outOfView) {
         HashComponent(h, *component, plan.caretVisible);
       }
     }

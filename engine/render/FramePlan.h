@@ -24,7 +24,7 @@ struct FramePlan {
 
 inline constexpr double kCaretBlinkSeconds = 0.5;
 
-// Fills `plan` (reusing its storage) for the app's current tree.
-void PlanFrame(App& app, FramePlan& plan);
+// Fills `plan` (reusing its storage) for the app's current tree; `rows` as CollectDrawOrder.
+void PlanFrame(App& app, FramePlan& plan, Rows rows = Rows::InView);
 
 }  // namespace engine

@@ -407,7 +407,9 @@ Letterbox SdlRenderer::EventLetterbox(const App& app) const {
 void SdlRenderer::Render(App& app) {
   drewLast_ = false;
   FollowScene(app);
-  PlanFrame(app, plan_);
+  // Rows scrolled far out of their lists are left out of the frame, unless the texts drawn
+  // are being recorded (they are checked against the whole order).
+  PlanFrame(app, plan_, ink_ ? Rows::All : Rows::InView);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   std::uint64_t hash =
@@ -533,7 +535,7 @@ void SdlRenderer::DrawVeil() {
 std::shared_ptr<Picture> SdlRenderer::Capture(App& app) {
   // The veil is the last Render's: a scene built since (at the end of that step) is pictured
   // as it is, and the next Render fades into it.
-  PlanFrame(app, plan_);
+  PlanFrame(app, plan_, Rows::All);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   DrawFrame(app, w, h);

@@ -26,6 +26,15 @@ struct DrawEntry {
 };
 
 std::vector<DrawEntry> CollectDrawOrder(App& app);
+// The same into `out`, keeping its storage (the renderer plans every frame). With Rows::InView
+// the rows of a ScrollRect's content that lie far outside the list (see FarOutside) are left
+// out with everything under them: nothing of theirs can show, and a long list costs what its
+// visible rows cost. Hits, visibility and the transcript go by the whole order.
+enum class Rows { All, InView };
+void CollectDrawOrder(App& app, std::vector<DrawEntry>& out, Rows rows = Rows::All);
+// Whether a rectangle lies farther than its own size outside a clip on some side, so that even
+// what runs over its edges (a text, an outline) stays out of the clip.
+bool FarOutside(const Rect& r, const Rect& clip);
 // The entry's rectangle and clip where it is drawn (moved by a panel coming in).
 Rect DrawnRect(const DrawEntry& entry);
 std::optional<Rect> DrawnClip(const DrawEntry& entry);

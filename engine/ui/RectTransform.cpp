@@ -26,21 +26,27 @@ Rect CanvasRect(const Object& object) {
 
 namespace {
 
-struct Frame {
-  Rect rect;
-  Vec2 scale{1, 1};  // accumulated scale of the ancestors
-};
+using Frame = WorldFrame;
 
 Frame FrameOf(const Object& object);
 
 Frame ParentFrame(const Object& object) {
   if (object.parent()) return FrameOf(*object.parent());
-  return {CanvasRect(object), {1, 1}};
+  return CanvasFrame(object);
 }
 
 Frame FrameOf(const Object& object) {
+  return FrameIn(object, ParentFrame(object));
+}
+
+}  // namespace
+
+WorldFrame CanvasFrame(const Object& object) {
+  return {CanvasRect(object), {1, 1}};
+}
+
+WorldFrame FrameIn(const Object& object, const WorldFrame& parent) {
   const auto* rt = object.GetComponent<RectTransform>();
-  Frame parent = ParentFrame(object);
   if (!rt) return parent;
   const Rect& p = parent.rect;
   float ax0 = p.x + p.width * rt->anchorMin.x, ax1 = p.x + p.width * rt->anchorMax.x;
@@ -55,8 +61,6 @@ Frame FrameOf(const Object& object) {
   float pivotY = anchorY + rt->anchoredPosition.y * parent.scale.y;
   return {{pivotX - w * rt->pivot.x, pivotY - h * rt->pivot.y, w, h}, scale};
 }
-
-}  // namespace
 
 Vec2 RectTransform::Size() const {
   Frame parent = ParentFrame(object());

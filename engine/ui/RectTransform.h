@@ -28,6 +28,15 @@ class RectTransform : public Cloneable<RectTransform> {
 
 // The canvas rectangle of any object: its RectTransform's, else its parent's, else the canvas.
 Rect WorldRectOf(const Object& object);
+// A canvas rectangle with the scale its ancestors apply: what children are placed in.
+struct WorldFrame {
+  Rect rect;
+  Vec2 scale{1, 1};
+};
+// The frame a root is placed in, and an object's frame inside its parent's (what WorldRectOf
+// finds, for walks that go down the tree and so know the parent's already).
+WorldFrame CanvasFrame(const Object& object);
+WorldFrame FrameIn(const Object& object, const WorldFrame& parent);
 Rect CanvasRect(const Object& object);
 
 }  // namespace engine
