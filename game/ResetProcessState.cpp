@@ -1,7 +1,6 @@
 #include "game/ResetProcessState.h"
 
 #include "game/assets/Puppet_Down.h"
-#include "game/assets/Resource_Down.h"
 #include "game/common/GameManager.h"
 #include "game/common/PopupManager.h"
 #include "game/common/ServerTool.h"
@@ -32,7 +31,6 @@ void ResetProcessState() {
   ShopManager::ResetStatics();
   ResetSharedStoryFlags();
   Session().Reset();
-  Resource_Down::Reset();
   W_MotionPlayer::ins = nullptr;
 }
 

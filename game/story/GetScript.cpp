@@ -495,7 +495,8 @@ void GetScript::EndBranch(const char* logText) {
 
 std::shared_ptr<engine::Bundle> GetScript::ResourceBundle(int slot, const std::string& name) {
   std::shared_ptr<engine::Bundle> bundle;
-  if (auto type = BundleTypeAt(slot)) bundle = Resource_Down::Find(*type);
+  Resource_Down* bundles = object().GetComponent<Resource_Down>();
+  if (auto type = BundleTypeAt(slot); type && bundles) bundle = bundles->LookUp(*type);
   if (!bundle) Log::Warning(Cat(name, " NULL!!!!"));
   return bundle;
 }
