@@ -6,7 +6,6 @@
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StorySession.h"
-#include "game/puppet/W_MotionPlayer.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/ShopManager.h"
 #include "game/story/FadeAni.h"
@@ -31,7 +30,6 @@ void ResetProcessState() {
   ShopManager::ResetStatics();
   ResetSharedStoryFlags();
   Session().Reset();
-  W_MotionPlayer::ins = nullptr;
 }
 
 }  // namespace game
