@@ -781,14 +781,9 @@ engine::Picture RenderPicture(const PictureRecipe& recipe, const TextPainter& te
     }
     // A scene background carries no caption: the story's place label names the place.
   } else if (recipe.style == "figure") {
+    // No name tag: the story's speaker plate names who speaks, in the player's language, and a
+    // tag at the figure's feet would sit under the text box's hints.
     for (const FigureRecipe& f : recipe.figures) DrawFigure(canvas, f);
-    if (!recipe.title.empty()) {
-      const float size = text.FitSize(recipe.title, 36, w * 0.8f);
-      const float tw = text.Measure(recipe.title, size);
-      canvas.FillRoundRect(w / 2.0f - tw / 2 - 20, h * 0.9f, tw + 40, size * 1.45f, 14,
-                           Color{0, 0, 0, 0.55f});
-      text.DrawCentred(canvas, recipe.title, w / 2.0f, h * 0.9f + size * 1.06f, size, white);
-    }
   } else if (recipe.style == "object") {
     DrawObject(x);
   } else if (recipe.style == "thumb") {
