@@ -10,9 +10,7 @@
 #include "game/puppet/W_MotionPlayer.h"
 #include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
-#include "game/shop/OfferwallScript.h"
 #include "game/shop/ShopManager.h"
-#include "game/startup/InitManager.h"
 #include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
@@ -25,7 +23,6 @@ void ResetProcessState() {
   ServerTool::Reset();
   GameManager::ins = nullptr;
   PopupManager::ins = nullptr;
-  InitManager::ResetStatics();
   Puppet_Down::ins = nullptr;
   StoryManager::ResetStatics();
   GetScript::ResetStatics();
@@ -35,7 +32,6 @@ void ResetProcessState() {
   SoundManager::ins = nullptr;
   SettingManager::ResetStatics();
   ShopManager::ResetStatics();
-  OfferwallScript::ins = nullptr;
   ResetSharedStoryFlags();
   Session().Reset();
   Resource_Down::Reset();

@@ -47,7 +47,6 @@ engine::Task<> MainBanner::Get_News(std::string mode) {
     if (newsBox) newsBox->SetActive(false);
     // Nothing covers the menu any more: its story and prologue buttons come back, unless the
     // promotion box still covers them (its closing brings them back then).
-    MainManager* main = MainManager::ins.get();
     if (main && !main->PromotionShown()) main->OnOffSettingUI(true);
     co_return;
   }
@@ -120,7 +119,7 @@ void MainBanner::TouchUpBanner(const std::string& url) {
 
 void MainBanner::ClickBanner(const std::string& url) {
   if (isMove) return;
-  if (MainManager* main = MainManager::ins.get())
+  if (main)
     main->ClickBanner(url);
   else
     Log::Warning("no main screen to open the banner link");

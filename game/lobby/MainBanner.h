@@ -18,6 +18,8 @@ class Text;
 
 namespace game {
 
+class MainManager;
+
 class MainBanner : public engine::Behaviour {
  public:
   static constexpr float kStep = 680;  // strip units from one banner to the next
@@ -27,7 +29,8 @@ class MainBanner : public engine::Behaviour {
   engine::Ref<engine::Object> itemObj;         // template of one banner item
   engine::Ref<engine::Object> newsBox;
   engine::Ref<engine::Text> pageText;
-  float speed = 4000;  // strip units per second of game time
+  engine::Ref<MainManager> main;  // the screen the banner opens links and the menu through
+  float speed = 4000;             // strip units per second of game time
   bool isMove = false;
   engine::Vec2 downPos{0, 0}, upPos{0, 0};
   int curBanner = 0;  // 0 for the first banner, -1 for the second, ...

@@ -53,7 +53,6 @@ void SetText(const engine::Ref<engine::Text>& text, UiText words) {
 }  // namespace
 
 void MainManager::Awake() {
-  if (!ins) ins = this;
   if (IsInternetReachable(app())) {
     StartTask(GetNotice_Android());
     return;
@@ -62,10 +61,6 @@ void MainManager::Awake() {
   stoppedTimeScale_ = app().clock().timeScale;
   app().clock().timeScale = 0;
   ShowPanel(ui_.NetworkPopup.get(), "network");
-}
-
-void MainManager::OnDestroy() {
-  if (ins.get() == this) ins = nullptr;
 }
 
 void MainManager::Start() {

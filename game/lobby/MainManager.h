@@ -43,8 +43,6 @@ struct MainWidgets {
 
 class MainManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<MainManager> ins;  // the first live instance
-
   std::string popup2_param;  // "load", "quit" or "": what the two-button popup's yes does
   std::shared_ptr<engine::AudioClip> mainBgm;
 
@@ -100,7 +98,6 @@ class MainManager : public engine::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void ShowPanel(engine::Object* panel, const std::string& word);

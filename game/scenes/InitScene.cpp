@@ -48,6 +48,7 @@ void BuildInitScene(engine::App& app, const Settings& settings) {
   auto& boot = managers->AddComponent<InitManager>();
   auto& ui = managers->AddComponent<Init_UIManager>();
   boot.ui = &ui;
+  ui.boot = &boot;
   auto& login = managers->AddComponent<LoginManager>();
   login.webClientId = settings.webClientId;
   boot.login = &login;

@@ -62,6 +62,7 @@ void BuildNews(Object* layer, MainManager& main, MainWidgets& w) {
   banner.itemObj = item;
   banner.newsBox = news;
   banner.pageText = &page;
+  banner.main = &main;
   w.NewsBox = news;
   w.DayOffToggle = &dayOff;
   MainManager* m = &main;

@@ -26,11 +26,8 @@ engine::OfferwallSdk* OfferwallScript::Sdk(engine::App& app) {
 }
 
 OfferwallScript* OfferwallScript::Instance() {
-  return ins.get();
-}
-
-void OfferwallScript::Awake() {
-  if (!ins) ins = this;
+  PopupManager* layer = PopupManager::ins.get();
+  return layer ? layer->object().GetComponentInChildren<OfferwallScript>(true) : nullptr;
 }
 
 void OfferwallScript::Start() {

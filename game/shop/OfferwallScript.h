@@ -18,9 +18,8 @@ inline constexpr const char* kOfferwallHandlerName = "OfferwallHandler";
 
 class OfferwallScript : public engine::Behaviour {
  public:
-  // The registered instance, else the first one found.
+  // The run's offerwall, kept on the popup layer; null when there is none.
   static OfferwallScript* Instance();
-  static inline engine::Ref<OfferwallScript> ins;
 
   void SetUserName(const std::string& userName);
   void OfferwallBtn();
@@ -30,7 +29,6 @@ class OfferwallScript : public engine::Behaviour {
   static engine::OfferwallSdk* Sdk(engine::App& app);
 
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -12,12 +12,13 @@ namespace game {
 
 using engine::Log;
 
-void PurchaseRunner::Awake() {
-  ins = this;  // the newest popup layer takes over, as the popups do
+PurchaseRunner* PurchaseRunner::OnPopupLayer() {
+  PopupManager* layer = PopupManager::ins.get();  // the newest popup layer takes over
+  return layer ? layer->object().GetComponent<PurchaseRunner>() : nullptr;
 }
 
 bool PurchaseRunner::Start(PurchaseOrder order, const engine::Behaviour* owner, Done done) {
-  PurchaseRunner* runner = ins.get();
+  PurchaseRunner* runner = OnPopupLayer();
   if (!runner) {
     Log::Warning("no purchase runner: nothing bought");
     return false;

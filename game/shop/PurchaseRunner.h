@@ -19,14 +19,15 @@ namespace game {
 
 class PurchaseRunner : public engine::Behaviour {
  public:
-  static inline engine::Ref<PurchaseRunner> ins;
   using Done = std::function<void(const PurchaseResult&)>;
 
   // The purchase message: a title, a text, a retry and a close button.
   engine::Ref<engine::Object> failPopup;
   engine::Ref<engine::Text> failTitle, failContent;
 
-  // Starts the purchase on the registered runner. done runs with the result when it ends,
+  // The runner on the popup layer (the newest one); null when there is none.
+  static PurchaseRunner* OnPopupLayer();
+  // Starts the purchase on the popup layer's runner. done runs with the result when it ends,
   // as long as owner lives (no owner: always); when the owner is gone, the runner itself
   // tells the player that the purchase went through. False, with nothing sent, when another
   // purchase is under way or there is no runner.
@@ -35,9 +36,6 @@ class PurchaseRunner : public engine::Behaviour {
 
   void RetryRecord();  // the purchase message's retry
   void CloseMessage();
-
- protected:
-  void Awake() override;
 
  private:
   struct Job {

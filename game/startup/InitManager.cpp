@@ -74,14 +74,6 @@ Puppet_Down::Watch PuppetWatch(engine::Ref<Init_UIManager> ui) {
 
 }  // namespace
 
-void InitManager::ResetStatics() {
-  ins = nullptr;
-}
-
-void InitManager::Awake() {
-  if (!ins) ins = this;
-}
-
 void InitManager::PostErrorLog(std::string errorLog) {
   game::PostErrorLog(*this, std::move(errorLog));
 }

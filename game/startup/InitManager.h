@@ -23,8 +23,6 @@ struct Reply;
 
 class InitManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<InitManager> ins;
-
   // The screen's widgets and its sign-in; set by the scene builder.
   engine::Ref<Init_UIManager> ui;
   engine::Ref<LoginManager> login;
@@ -44,11 +42,6 @@ class InitManager : public engine::Behaviour {
   void CheckFUID(const nlohmann::json& userRecord);
   engine::Task<> UpdateUserData();
   void PostErrorLog(std::string errorLog);
-
-  static void ResetStatics();
-
- protected:
-  void Awake() override;
 
  private:
   engine::Task<> Boot();

@@ -39,8 +39,7 @@ void Init_UIManager::Start() {
 void Init_UIManager::LateUpdate() {
   // Something loads while a boot step or a download is under way, or the bar is full and the
   // intro is being waited for; the player is asked something while a box of the screen is open.
-  const bool busy =
-      app().http().InFlight() > 0 || (InitManager::ins && InitManager::ins->RunningTaskCount() > 0);
+  const bool busy = app().http().InFlight() > 0 || (boot && boot->RunningTaskCount() > 0);
   const bool full = loadingBar && loadingBar->value() >= loadingBar->maxValue;
   const bool asking = engine::ActiveSelf(signUpBox) || engine::ActiveSelf(upDatePopUp) ||
                       engine::ActiveSelf(networkPopUp);

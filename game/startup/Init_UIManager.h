@@ -17,8 +17,11 @@ class Toggle;
 
 namespace game {
 
+class InitManager;
+
 class Init_UIManager : public engine::Behaviour {
  public:
+  engine::Ref<InitManager> boot;        // the screen's boot, set by the scene builder
   engine::Ref<engine::Object> loading;  // state text and bar
   engine::Ref<engine::Text> loadingStateTxt;
   engine::Ref<engine::Slider> loadingBar;  // 0..100, 10 per puppet bundle

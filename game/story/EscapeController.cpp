@@ -31,8 +31,9 @@ void EscapeController::HandleBackKey() {
   engine::Log::Info(std::string(StoryManager::story()));
   StoryManager* manager = StoryManager::ins.get();
   Menu* menu = Menu::ins.get();
-  if (HistoryPanel* history = HistoryPanel::ins.get(); history && history->IsOpen())
-    return history->Close();
+  // The history panel sits with the story's controllers.
+  HistoryPanel* history = manager ? manager->object().GetComponent<HistoryPanel>() : nullptr;
+  if (history && history->IsOpen()) return history->Close();
   if (ActiveInHierarchy(loadPopup1)) return Hide(loadPopup1);
   if (ActiveInHierarchy(loadPopup2)) return Hide(loadPopup2);
   if (manager && ActiveInHierarchy(manager->SavePopup)) return manager->CancelStory("save");

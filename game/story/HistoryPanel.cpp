@@ -12,14 +12,6 @@ namespace game {
 using engine::Cat;
 using engine::InputKey;
 
-void HistoryPanel::Awake() {
-  if (!ins) ins = this;
-}
-
-void HistoryPanel::OnDestroy() {
-  if (ins.get() == this) ins = nullptr;
-}
-
 void HistoryPanel::AddLine(std::string speaker, std::string text) {
   entries_.push_back({std::move(speaker), std::move(text), false});
   if (IsOpen()) Fill(false);

@@ -26,7 +26,6 @@ struct HistoryEntry {
 
 class HistoryPanel : public engine::Behaviour {
  public:
-  static inline engine::Ref<HistoryPanel> ins;
   static constexpr int kRows = 7;
   static constexpr int kWheelRows = 2;  // rows one wheel notch moves
 
@@ -50,9 +49,7 @@ class HistoryPanel : public engine::Behaviour {
   int top() const { return top_; }
 
  protected:
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void Fill(bool transcribe);

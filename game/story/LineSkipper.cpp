@@ -53,12 +53,7 @@ bool TextAhead(const std::vector<std::string>& lines, int from, int afterQuestio
 }  // namespace
 
 void LineSkipper::Awake() {
-  if (!ins) ins = this;
   reads_.emplace(app().dataDir() / kFileName);
-}
-
-void LineSkipper::OnDestroy() {
-  if (ins.get() == this) ins = nullptr;
 }
 
 void LineSkipper::SetSkipping(bool on) {

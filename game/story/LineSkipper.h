@@ -25,7 +25,6 @@ class HistoryPanel;
 
 class LineSkipper : public engine::Behaviour {
  public:
-  static inline engine::Ref<LineSkipper> ins;
   static constexpr const char* kFileName = "readlines.json";
 
   engine::Ref<GetScript> script;
@@ -43,7 +42,6 @@ class LineSkipper : public engine::Behaviour {
  protected:
   void Awake() override;
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   void NoteShownLine();

@@ -149,7 +149,7 @@ TEST(PuppetDown, AReloadUnloadsAndDownloadsAllTenAgain) {
   Boot(g);
   auto first = game::Puppet_Down::ins->modelBundles[0];
   // What the retry runs (the button itself shows only after a failure).
-  game::InitManager::ins->ReLoading();
+  g.h().Find("Init/Managers")->GetComponent<game::InitManager>()->ReLoading();
   EXPECT_FALSE(first->IsLoaded());
   ASSERT_TRUE(g.h().WaitForNetwork());
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets/puppet_new/a").size(), 2u);

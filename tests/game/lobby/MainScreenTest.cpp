@@ -15,7 +15,10 @@
 namespace lobbytest {
 namespace {
 
-using MainScreen = LobbyFixture;
+class MainScreen : public LobbyFixture {
+ protected:
+  game::MainManager& Main() { return *h().Find("Main")->GetComponent<game::MainManager>(); }
+};
 
 TEST_F(MainScreen, ThePromotionBoxShowsOnTheFirstOpeningOnly) {
   Boot();
@@ -130,7 +133,7 @@ TEST_F(MainScreen, TheBackKeyClosesThePanelOnTopBeforeAskingToQuit) {
 
 TEST_F(MainScreen, TheQuitConfirmationAndItsCancel) {
   Boot();
-  game::MainManager::ins->Escape();
+  Main().Escape();
   EXPECT_TRUE(Shown("MainPopups/popup2"));
   EXPECT_EQ(Text("MainPopups/popup2/title"), "앱 종료");
   EXPECT_EQ(Text("MainPopups/popup2/content"), "아가씨 이만 저택을 소등할까요?");
@@ -138,13 +141,13 @@ TEST_F(MainScreen, TheQuitConfirmationAndItsCancel) {
   EXPECT_EQ(Text("MainPopups/popup2/No"), "계속하기");
   ASSERT_TRUE(h().Click("MainPopups/popup2/No"));
   EXPECT_FALSE(Shown("MainPopups/popup2"));
-  EXPECT_EQ(game::MainManager::ins->popup2_param, "");
+  EXPECT_EQ(Main().popup2_param, "");
   EXPECT_EQ(Text("MainPopups/popup2/title"), "이어하기");
   EXPECT_EQ(Text("MainPopups/popup2/content"), "이어서 보시겠습니까?");
   EXPECT_EQ(Text("MainPopups/popup2/Yes"), "네");
   EXPECT_FALSE(g->device().quitRequested());
 
-  game::MainManager::ins->Escape();
+  Main().Escape();
   ASSERT_TRUE(h().Click("MainPopups/popup2/Yes"));
   EXPECT_TRUE(g->device().quitRequested());
 }
@@ -185,7 +188,7 @@ TEST_F(MainScreen, BothNewGameStartsSetTheSameLaunchParameters) {
       ASSERT_TRUE(h().Click("MainPopups/NewsBox/Close"));
       ASSERT_TRUE(h().Click("MenuBar/Prologue"));
     } else {
-      game::MainManager::ins->GoScene("new");
+      Main().GoScene("new");
     }
     EXPECT_EQ(app().scenes().Pending().value_or(""), "Story");
     EXPECT_TRUE(game::Session().launch().newGame);

@@ -18,6 +18,10 @@ float Bar(GameHarness& g) {
   return g.h().Find("Init/Loading/Bar")->GetComponent<engine::Slider>()->value();
 }
 
+game::InitManager& Boot(GameHarness& g) {
+  return *g.h().Find("Init/Managers")->GetComponent<game::InitManager>();
+}
+
 void SignInAndBoot(GameHarness& g) {
   ASSERT_TRUE(g.h().Click("Init/SocialLogin/SignInBtn"));
   ASSERT_TRUE(g.h().WaitForNetwork());
@@ -178,7 +182,7 @@ TEST(BootChain, AProbeTriesTheConfiguredBaseOnceAndTheFallbackThreeTimes) {
       std::vector<std::string>(logs.begin() + 5, logs.end()),
       ::testing::UnorderedElementsAre(options.serverAssetUrl + " 연결안됨", "모든 서버 연결안됨"));
   EXPECT_EQ(g.Lines("popup").size(), 2u);
-  EXPECT_EQ(game::InitManager::ins->CheckCount, 3);
+  EXPECT_EQ(Boot(g).CheckCount, 3);
 }
 
 TEST(BootChain, ARequestPastTheTimeLimitIsAFailedRequest) {
@@ -236,7 +240,7 @@ TEST(BootChain, AUidFollowedByACarriageReturnIsNotBlocked) {
   g.Launch();
   SignInAndBoot(g);
   EXPECT_TRUE(g.RunUntilScene("Main", 4));
-  EXPECT_EQ(game::InitManager::ins.get(), nullptr);  // the start-up screen is gone
+  EXPECT_EQ(g.h().Find("Init/Managers"), nullptr);  // the start-up screen is gone
 }
 
 TEST(BootChain, ATesterUidTakesTestAssetsAndStaysATesterAfterAReload) {
@@ -262,7 +266,7 @@ TEST(BootChain, ATesterUidTakesTestAssetsAndStaysATesterAfterAReload) {
   // after a failure): the tester list now fails, the flag stays.
   g.server().SetOverride("get_script_test.php", "testuid", 500, "");
   EXPECT_FALSE(g.h().IsShown("Init/Loading/ReloadBtn"));
-  game::InitManager::ins->ReLoading();
+  Boot(g).ReLoading();
   ASSERT_TRUE(g.h().WaitForNetwork());
   EXPECT_TRUE(game::ServerTool::isAdmin);
   EXPECT_EQ(g.Requests("/starwick/admin/velmora/assets_test/puppet_new/a").size(), 2u);

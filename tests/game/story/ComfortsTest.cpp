@@ -49,7 +49,11 @@ class ComfortsTest : public StoryFixture {
     ASSERT_TRUE(Touch());
     FinishTyping();
   }
-  bool SkipOn() const { return game::LineSkipper::ins && game::LineSkipper::ins->skipping(); }
+  bool SkipOn() const {
+    engine::Object* managers = Find("StoryManager");
+    auto* skipper = managers ? managers->GetComponent<game::LineSkipper>() : nullptr;
+    return skipper && skipper->skipping();
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) h().Step(0.01);
   }

@@ -121,7 +121,7 @@ class PurchaseTable : public WardrobeFixture,
     ASSERT_EQ(Count("update_coin.php", "consume_coin"), 1);
   }
   bool Idle() {
-    auto* runner = game::PurchaseRunner::ins.get();
+    auto* runner = game::PurchaseRunner::OnPopupLayer();
     return !runner || !runner->Busy();
   }
   // The story screen on route 1's first episode, its first line shown.
