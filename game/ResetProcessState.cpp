@@ -8,7 +8,6 @@
 #include "game/common/SoundManager.h"
 #include "game/common/StorySession.h"
 #include "game/puppet/W_MotionPlayer.h"
-#include "game/settings/SettingManager.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/ShopManager.h"
 #include "game/story/FadeAni.h"
@@ -30,7 +29,6 @@ void ResetProcessState() {
   Menu::ins = nullptr;
   FadeAni::ins = nullptr;
   SoundManager::ins = nullptr;
-  SettingManager::ResetStatics();
   ShopManager::ResetStatics();
   ResetSharedStoryFlags();
   Session().Reset();

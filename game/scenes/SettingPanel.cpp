@@ -17,7 +17,7 @@ void BuildSettingPanel(Object* layer) {
   // touch while it is open.
   Object* panel = kit::Fill(layer, "Setting", kit::kDim);
   panel->SetActive(false);
-  SettingManager::Register(FillSettingPanel(panel));
+  FillSettingPanel(panel);
 }
 
 SettingManager& FillSettingPanel(Object* panel) {

@@ -64,21 +64,14 @@ engine::FormFields ChangeNameForm(std::string name) {
 
 }  // namespace
 
-void SettingManager::ResetStatics() {
-  ins = nullptr;
-}
-
-void SettingManager::Register(SettingManager& panel) {
-  if (!ins) ins = &panel;
-}
-
 void SettingManager::Awake() {
-  Register(*this);
   if (w_.username_popup) w_.username_popup->SetActive(false);
 }
 
 void SettingManager::Show() {
-  SettingManager* panel = ins.get();
+  PopupManager* layer = PopupManager::ins.get();
+  SettingManager* panel =
+      layer ? layer->object().GetComponentInChildren<SettingManager>(true) : nullptr;
   if (!panel) {
     Log::Warning("no settings panel to show");
     return;

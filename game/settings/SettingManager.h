@@ -27,10 +27,7 @@ class SettingManager : public engine::Behaviour {
  public:
   // The panel's widgets, from its builder, before the panel first opens.
   void Bind(SettingWidgets widgets) { w_ = std::move(widgets); }
-  // Makes a panel the one Show() opens, unless one is registered already: the popup layer's
-  // panel starts hidden, so its builder registers it rather than its first wake.
-  static void Register(SettingManager& panel);
-  // Shows the registered panel (logged when there is none).
+  // Shows the popup layer's panel (logged when there is none).
   static void Show();
   void Hide();
 
@@ -46,8 +43,6 @@ class SettingManager : public engine::Behaviour {
   void CloseLangPanel();
   void SelectLanguage(const std::string& code);
 
-  static void ResetStatics();
-
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -59,8 +54,6 @@ class SettingManager : public engine::Behaviour {
                                      engine::Ref<engine::Text> label);
   void ShowSpeed(const std::string& speed);
   void SetNameButtons(bool usable);
-
-  static inline engine::Ref<SettingManager> ins;  // the first live panel
 
   SettingWidgets w_;
   std::string s_speed;  // the speed chosen on the panel, not yet saved; "" unset
