@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -187,6 +188,59 @@ TEST(VelmoraProgram, WritesAScreenshotWithoutADisplay) {
                           std::sregex_iterator()),
             1)
       << run.err;
+}
+
+// The contact sheet keeps a picture of every screen, panel and popup the game has, its tour
+// opening those a play by autoplay alone never does, and groups them by scene in its index.
+TEST(VelmoraProgram, TheContactSheetKeepsEveryScreenOfTheGame) {
+  harness::Harness h;
+  const auto sheet = h.dataDir() / "sheet";
+  ProgramRun run = RunVelmora(h.dataDir(), {"--contact-sheet", sheet.string(), "--lang", "ko",
+                                            "--data-dir", (h.dataDir() / "play").string()});
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  std::map<std::string, int> kept;  // SCENE/NAME -> pictures
+  for (const std::string& line : Lines(run.out)) {
+    std::smatch m;
+    static const std::regex keptLine("^kept (.+) ([0-9]+-[^ ]+\\.png)$");
+    ASSERT_TRUE(std::regex_match(line, m, keptLine)) << line;
+    ++kept[m[1]];
+    EXPECT_TRUE(std::filesystem::exists(sheet / m[2].str())) << line;
+  }
+  for (const char* screen : {"Main/title",
+                             "Main/panel-news",
+                             "Main/popup-공지사항",
+                             "Main/panel-promotion",
+                             "Main/panel-load",
+                             "Main/panel-selection",
+                             "Main/panel-Setting",
+                             "Main/panel-Language",
+                             "Gallery/scene-Gallery",
+                             "Gallery/panel-illustration",
+                             "MyVell/wardrobe-clothes",
+                             "MyVell/wardrobe-accessory",
+                             "MyVell/wardrobe-background",
+                             "MyVell/view-mode",
+                             "MyVell/popup-의상 구매",
+                             "Shop/panel-shop-shop",
+                             "Shop/panel-shop-free",
+                             "Shop/panel-Offerwall",
+                             "Story/story-text",
+                             "Story/choice",
+                             "Story/history",
+                             "Story/panel-menu",
+                             "Story/panel-save",
+                             "Story/panel-load",
+                             "Story/panel-settings",
+                             "Story/panel-shop-coin",
+                             "Story/preview",
+                             "Story/route-end",
+                             "Story/popup-코인부족"})
+    EXPECT_EQ(kept[screen], 1) << screen;
+  // The free coins' popup twice at least: the question to install an app, the coins given.
+  EXPECT_GE(kept["Shop/popup-무료코인지급"], 2);
+  const std::string index = engine::ReadFile(sheet / "index.html").value_or("");
+  for (const char* scene : {"<h2>Main", "<h2>Story", "<h2>Gallery", "<h2>MyVell", "<h2>Shop"})
+    EXPECT_NE(index.find(scene), std::string::npos) << scene;
 }
 
 TEST(VelmoraProgram, ExplainsItsCommandLine) {
