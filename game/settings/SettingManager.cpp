@@ -159,7 +159,14 @@ void SettingManager::NameChangeEnded(const PurchaseResult& result) {
   switch (result.outcome) {
     case PurchaseOutcome::ShortOfCoins:
       PopupManager::Keep(Tr("coins.lack.title"), Tr("settings.rename.lackCoins"));
-      if (PopupManager* popups = PopupManager::ins.get()) popups->type = "LackCoin";
+      if (PopupManager* popups = PopupManager::ins.get()) {
+        popups->type = "LackCoin";
+        // The shop it leads to opens on the coin tab; this panel must not stay over it.
+        popups->nextOkAction = [panel = engine::Ref<engine::Object>(&object())] {
+          if (SettingManager* settings = panel ? panel->GetComponent<SettingManager>() : nullptr)
+            settings->Hide();
+        };
+      }
       ShopManager::OpenNextOnCoinTab();
       return;
     case PurchaseOutcome::Recorded:

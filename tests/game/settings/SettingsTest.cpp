@@ -166,6 +166,7 @@ TEST_F(Settings, AfterANameShortageTheKeepPopupLeadsToTheShopOnItsCoinTab) {
   ASSERT_TRUE(g.h().Click("KeepGoingObject/PopUp/popup/ok"));
   ASSERT_TRUE(g.RunUntilScene("Shop"));
   g.h().Frames(2);
+  EXPECT_FALSE(g.h().IsShown(kPanel.substr(0, kPanel.size() - 1)));  // not over the shop
   EXPECT_TRUE(g.h().IsShown("Shop/coin"));
   EXPECT_FALSE(g.h().IsShown("Shop/shop"));
 }
