@@ -58,6 +58,10 @@ bool SettingRound::Act(engine::App& app) {
       if (!Press(app, kPanel + "username_popup/ok")) return wait(Step::Language);
       return next(Step::Language);
     case Step::Language:
+      // A name change short of coins went by the shop, which closed the panel: open it again.
+      if (engine::Object* panel = app.FindObject(kPanel.substr(0, kPanel.size() - 1));
+          panel && !panel->ActiveInHierarchy() && Press(app, "Main/Buttons/Setting"))
+        return true;
       if (!Press(app, kPanel + "frame/LangBtn")) return wait(Step::Save);
       return next(Step::Choose);
     case Step::Choose:
