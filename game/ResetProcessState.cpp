@@ -1,13 +1,11 @@
 #include "game/ResetProcessState.h"
 
 #include "game/assets/Puppet_Down.h"
-#include "game/assets/Resource_Down.h"
 #include "game/common/GameManager.h"
 #include "game/common/PopupManager.h"
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StorySession.h"
-#include "game/puppet/W_MotionPlayer.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/ShopManager.h"
 #include "game/story/FadeAni.h"
@@ -32,8 +30,6 @@ void ResetProcessState() {
   ShopManager::ResetStatics();
   ResetSharedStoryFlags();
   Session().Reset();
-  Resource_Down::Reset();
-  W_MotionPlayer::ins = nullptr;
 }
 
 }  // namespace game

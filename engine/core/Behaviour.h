@@ -42,6 +42,9 @@ class Behaviour {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  // The same where the object is known to be active in the hierarchy (a walk down the tree
+  // that stops at inactive objects), without looking up the tree again.
+  bool IsEnabledOnActiveObject() const { return object_ && enabled_ && !destroyed_; }
 
   // Instantiate copies a behaviour through Clone; derive from Cloneable<T> to be copyable.
   virtual std::unique_ptr<Behaviour> Clone() const { return nullptr; }

@@ -60,15 +60,12 @@ class Object {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (auto& child : children_)
-      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    return FindInSubtree<T>(includeInactive);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
-    CollectComponents(found, includeInactive);
+    if (includeInactive || ActiveInHierarchy()) CollectComponents(found, includeInactive);
     return found;
   }
   template <class T>
@@ -87,12 +84,21 @@ class Object {
   friend Object* Instantiate(const Object&, Object*);
   friend void Destroy(Object*);
 
+  // Below an object active in the hierarchy, a child is active in it when it is active itself.
+  template <class T>
+  T* FindInSubtree(bool includeInactive) const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (includeInactive || child->active_)
+        if (auto* t = child->FindInSubtree<T>(includeInactive)) return t;
+    return nullptr;
+  }
   template <class T>
   void CollectComponents(std::vector<T*>& found, bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : components_)
       if (auto* t = CastTo<T>(c.get())) found.push_back(t);
-    for (auto& child : children_) child->CollectComponents(found, includeInactive);
+    for (auto& child : children_)
+      if (includeInactive || child->active_) child->CollectComponents(found, includeInactive);
   }
   void Attach(std::unique_ptr<Behaviour> component);
   void PropagateActivation(bool wasActive);

@@ -134,7 +134,7 @@ void PlanFrame(App& app, FramePlan& plan, Rows rows) {
     const bool outOfView = FarOutsideClip(e);
     size_t begin = plan.quads.size();
     for (auto& component : e.object->components()) {
-      if (!component->IsActiveAndEnabled()) continue;
+      if (!component->IsEnabledOnActiveObject()) continue;  // the walk met active objects only
       if (auto* custom = CastTo<CustomDrawable>(component.get())) {
         size_t from = plan.quads.size();
         custom->CollectQuads(e.rect, plan.quads);

@@ -21,12 +21,7 @@ namespace game {
 using engine::Cat;
 using engine::Log;
 
-void Resource_Down::Reset() {
-  ins = nullptr;
-}
-
 void Resource_Down::Awake() {
-  ins = this;  // the newest story screen's downloader is the one the readers use
   if (ServerTool::assetUrl.empty()) ServerTool::assetUrl = ServerTool::settings().fallbackAssetBase;
   assetsFolder = ServerTool::isAdmin ? "assets_test" : "assets";
   const std::string& name = Session().launch().folder;
@@ -95,10 +90,6 @@ std::shared_ptr<engine::Bundle> Resource_Down::LookUp(BundleType type) {
   auto it = values.find(KeyOf(type));
   resourceBundle[SlotOf(type)] = it == values.end() ? nullptr : it->second;
   return resourceBundle[SlotOf(type)];
-}
-
-std::shared_ptr<engine::Bundle> Resource_Down::Find(BundleType type) {
-  return ins ? ins->LookUp(type) : nullptr;
 }
 
 int Resource_Down::Downloading() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The story screen's resource downloader: the episode's four resource bundles (backgrounds,
 // sub images, music, effect sounds), fetched in parallel when the screen opens and unloaded
-// when it goes away. One per story screen; `ins` is always the newest.
+// when it goes away. One per story screen, beside the script that reads from it.
 //
 // Scene data: the object carries this component; `LoadingUI` is the loading view of a resumed
 // game and `Loading_progress` its bar (0..100, 25 per bundle). The view is hidden when all four
@@ -31,8 +31,6 @@ namespace game {
 
 class Resource_Down : public engine::Behaviour {
  public:
-  static inline engine::Ref<Resource_Down> ins;
-
   std::string assetsFolder = "assets";  // "assets_test" for a tester
   std::array<std::string, kBundleTypeCount> bundleTypeStr = {"-background", "-subimg", "-backsound",
                                                              "-effectsound"};
@@ -51,8 +49,6 @@ class Resource_Down : public engine::Behaviour {
   // The readers' lookup: the bundle under the current story's key for the kind, also put
   // into the kind's slot of `resourceBundle` (null when there is none).
   std::shared_ptr<engine::Bundle> LookUp(BundleType type);
-  // The registered instance's LookUp; null when no downloader is registered.
-  static std::shared_ptr<engine::Bundle> Find(BundleType type);
 
   // Starts a download for every kind whose slot is empty and that is not already on its way
   // (the retry button of the error popup). Returns how many were started.
@@ -67,9 +63,6 @@ class Resource_Down : public engine::Behaviour {
   // Ends once all four are in (a failed one waits for the error popup's retry); at once when
   // the downloader is gone with its screen.
   engine::Task<> Loaded();
-
-  // Forgets the registered instance (a new process).
-  static void Reset();
 
  protected:
   void Awake() override;      // the screen is created

@@ -39,7 +39,7 @@ void GalleryManager::Attach(GalleryWidgets widgets) {
 
 void GalleryManager::Start() {
   SelectCharacter(GameManager::ins ? GameManager::ins->mainSelChar : 1);
-  if (ui_.originImage) ui_.originImage->object().SetActive(false);
+  ShowFullView(false);
   if (PopupManager::ins) PopupManager::ins->SetScreenBack(*this, [this] { ClickBack(); });
 }
 
@@ -135,7 +135,7 @@ void GalleryManager::ShowOriginImage(int n) {
   // One whose picture has not arrived does not open either.
   if (!picture || !ui_.originImage) return;
   ui_.originImage->sprite = picture;
-  ui_.originImage->object().SetActive(true);
+  ShowFullView(true);
   app().transcript().Write("panel", Cat("illustration ", n + 1));
 }
 
@@ -153,7 +153,12 @@ void GalleryManager::ShowLockedHint(int n) {
 }
 
 void GalleryManager::DeActiveImage() {
-  if (ui_.originImage) ui_.originImage->object().SetActive(false);
+  ShowFullView(false);
+}
+
+void GalleryManager::ShowFullView(bool shown) {
+  if (ui_.originBackdrop) ui_.originBackdrop->SetActive(shown);
+  if (ui_.originImage) ui_.originImage->object().SetActive(shown);
 }
 
 void GalleryManager::ClickBack() {

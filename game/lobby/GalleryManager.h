@@ -33,6 +33,7 @@ struct GalleryWidgets {
   std::vector<GallerySlot> cells;                         // cell k at index k - 1
   std::vector<engine::Ref<engine::Image>> characterTabs;  // character c at index c - 1
   engine::Ref<engine::Image> originImage;                 // the full-size view
+  engine::Ref<engine::Object> originBackdrop;             // black behind it
   engine::Ref<engine::Object> loading;
   engine::Ref<engine::Object> lockedHint;       // what a touch on a locked cell shows
   std::shared_ptr<engine::Sprite> placeholder;  // the picture of a locked cell
@@ -57,6 +58,7 @@ class GalleryManager : public engine::Behaviour {
   void GetIllustCount(const std::string& parse);
   engine::Task<> SetIllust(int param, int filling);
   void ShowLockedHint(int n);
+  void ShowFullView(bool shown);
 
   GalleryWidgets ui_;
   std::vector<std::shared_ptr<engine::Sprite>> ImageList;

@@ -15,10 +15,6 @@ using engine::Log;
 using engine::puppet::Loop;
 using engine::puppet::Priority;
 
-void W_MotionPlayer::Awake() {
-  ins = this;
-}
-
 void W_MotionPlayer::Start() {
   _motionController = object().GetComponent<engine::LivePuppet>();
   if (_motionController && _motionController->HasModel() && Animation)

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the motions of the extra character "W", whose clips ship with the app (the built-in
 // resources, clips "W/1", "W/2", ...). The first clip is the one set on the object; a clip
-// that is missing plays "W/1" instead. The instance created last is the registered one.
+// that is missing plays "W/1" instead.
 #include <memory>
 #include <string>
 
@@ -18,8 +18,6 @@ namespace game {
 
 class W_MotionPlayer : public engine::Cloneable<W_MotionPlayer> {
  public:
-  static inline engine::Ref<W_MotionPlayer> ins;
-
   W_MotionPlayer() = default;
 
   // Where the clips come from; null: the app's built-in resources (BuiltInResources).
@@ -36,7 +34,6 @@ class W_MotionPlayer : public engine::Cloneable<W_MotionPlayer> {
   std::shared_ptr<const engine::puppet::MotionClip> LoadClip(const std::string& path);
 
  protected:
-  void Awake() override;
   void Start() override;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/media/Picture.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/GameManager.h"
 #include "game/common/MainMenu.h"
 #include "game/common/SceneKit.h"
@@ -115,9 +116,17 @@ void BuildGalleryScene(engine::App& app, const Settings&) {
       .color = Color::White();
   w.lockedHint = hint;
 
-  Object* origin = kit::Fill(root, "OriginImage", Color::Black());
+  // The full view: the picture in its own colours over black (an image's colour tints its
+  // sprite, so the black is a plate of its own behind it).
+  Object* viewBackdrop = kit::Fill(root, "OriginBackdrop", Color::Black());
+  viewBackdrop->GetComponent<engine::Image>()->raycastTarget = false;
+  viewBackdrop->SetActive(false);
+  w.originBackdrop = viewBackdrop;
+  Object* origin = kit::Fill(root, "OriginImage", Color::White());
   auto* originImage = origin->GetComponent<engine::Image>();
   originImage->preserveAspect = true;
+  // Whole above the menu bar, which stays on top of every screen.
+  origin->GetComponent<engine::RectTransform>()->Stretch(0, 0, 0, 120);
   origin->AddComponent<engine::Button>().onClick.AddListener(g, [g] { g->DeActiveImage(); });
   w.originImage = originImage;
 

@@ -17,6 +17,7 @@
 #include "game/common/ServerTool.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StorySession.h"
+#include "game/puppet/W_MotionPlayer.h"
 #include "game/story/EpisodeScript.h"
 #include "game/story/FadeAni.h"
 #include "game/story/ReplaceName.h"
@@ -495,7 +496,8 @@ void GetScript::EndBranch(const char* logText) {
 
 std::shared_ptr<engine::Bundle> GetScript::ResourceBundle(int slot, const std::string& name) {
   std::shared_ptr<engine::Bundle> bundle;
-  if (auto type = BundleTypeAt(slot)) bundle = Resource_Down::Find(*type);
+  Resource_Down* bundles = object().GetComponent<Resource_Down>();
+  if (auto type = BundleTypeAt(slot); type && bundles) bundle = bundles->LookUp(*type);
   if (!bundle) Log::Warning(Cat(name, " NULL!!!!"));
   return bundle;
 }
@@ -566,7 +568,7 @@ void GetScript::GetPuppet(const std::string& name, const std::string& motion) {
     o->SetActive(o->name() == name);
     shown = shown || o->name() == name;
   }
-  PlayPuppetMotion(curPuppet_, name, motion);
+  PlayPuppetMotion(curPuppet_, name, motion, WObj ? WObj->GetComponent<W_MotionPlayer>() : nullptr);
   if (shown) puppetMotion_ = motion;
 }
 

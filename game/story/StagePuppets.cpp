@@ -24,7 +24,8 @@ MasterSetting* Character(int slot) {
 }
 }  // namespace
 
-void PlayPuppetMotion(int slot, const std::string& name, const std::string& motion) {
+void PlayPuppetMotion(int slot, const std::string& name, const std::string& motion,
+                      W_MotionPlayer* builtIn) {
   Puppet_Down* down = Puppet_Down::ins.get();
   Log::Info(Cat("motion: curCh ", Session().stage().puppet, " ch ", StoryManager::ch(),
                 " curPuppet ", slot, " ", name, " ", motion,
@@ -32,7 +33,7 @@ void PlayPuppetMotion(int slot, const std::string& name, const std::string& moti
                     ? Cat(" ", down->modelStr[slot], " ", down->motionStr[slot])
                     : std::string()));
   if (name == "W") {
-    if (W_MotionPlayer* w = W_MotionPlayer::ins.get()) w->ChangeMotion("W", motion);
+    if (builtIn) builtIn->ChangeMotion("W", motion);
     return;
   }
   MasterSetting* master = Character(slot);

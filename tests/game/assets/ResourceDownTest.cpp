@@ -92,10 +92,14 @@ class ResourceDown : public ::testing::Test {
     g.app().scenes().Load("ResourceStage");
     g.h().Step();  // built
     g.h().Step();  // first frame: the downloads start
-    ASSERT_TRUE(Resource_Down::ins);
+    ASSERT_TRUE(Downloader());
   }
 
-  Resource_Down& down() { return *Resource_Down::ins; }
+  Resource_Down* Downloader() {
+    engine::Object* root = g.h().Find("ResourceStage");
+    return root ? root->GetComponent<Resource_Down>() : nullptr;
+  }
+  Resource_Down& down() { return *Downloader(); }
   float Bar() { return down().Loading_progress->value(); }
   bool LoadingShown() { return g.h().IsShown("ResourceStage/LoadingUI"); }
   std::vector<std::string> BundleRequests() {
@@ -129,7 +133,7 @@ TEST_F(ResourceDown, NewEpisodeForATesterFetchesTheFourTestBundlesWithoutTheLoad
   EXPECT_TRUE(down().Complete());
   EXPECT_TRUE(g.Lines("popup").empty());
   // what the stage reads: a picture named by the script in the background bundle
-  auto backgrounds = Resource_Down::Find(BundleType::BackGround);
+  auto backgrounds = down().LookUp(BundleType::BackGround);
   ASSERT_TRUE(backgrounds);
   EXPECT_TRUE(backgrounds->LoadSprite("ill_1_1"));
   EXPECT_EQ(down().resourceBundle[0], backgrounds);
@@ -236,7 +240,7 @@ TEST_F(ResourceDown, LeavingFromTheErrorGoesToMainAndUnloads) {
 
   ASSERT_TRUE(g.h().Click("KeepGoingObject/PopUp/popup/right"));
   ASSERT_TRUE(g.RunUntilScene("Main"));
-  EXPECT_FALSE(Resource_Down::ins);
+  EXPECT_FALSE(Downloader());
   EXPECT_FALSE(background->IsLoaded());
   EXPECT_GT(sprite->picture->width, 0);  // what the stage took stays alive
   EXPECT_TRUE(g.LogContains("번들 언로드"));

@@ -75,9 +75,14 @@ TEST_F(Gallery, OnlyAnUnlockedCellWithItsPictureOpensFullSize) {
   ASSERT_TRUE(h().Click(Cell(9)));
   EXPECT_TRUE(Shown("Gallery/OriginImage"));
   EXPECT_EQ(SpriteOf("Gallery/OriginImage"), "ill_1_9");
+  // The picture in its own colours (an image's colour tints its sprite), on black.
+  EXPECT_EQ(h().Find("Gallery/OriginImage")->GetComponent<engine::Image>()->color,
+            engine::Color::White());
+  EXPECT_TRUE(Shown("Gallery/OriginBackdrop"));
   // The back key closes the view first, then leaves for the lobby.
   h().PressBack();
   EXPECT_FALSE(Shown("Gallery/OriginImage"));
+  EXPECT_FALSE(Shown("Gallery/OriginBackdrop"));
   EXPECT_EQ(app().scenes().Current(), "Gallery");
   h().PressBack();
   ASSERT_TRUE(g->RunUntilScene("Main"));

@@ -87,12 +87,13 @@ TEST_F(PuppetMotion, BuiltInWPlaysItsFirstClipAndFallsBackToW1) {
   engine::Object* w = game::CreateBuiltInPuppet(h.app(), root);
   ASSERT_NE(w, nullptr);
   h.Step();
-  ASSERT_EQ(game::W_MotionPlayer::ins.get(), w->GetComponent<game::W_MotionPlayer>());
+  auto* player = w->GetComponent<game::W_MotionPlayer>();
+  ASSERT_NE(player, nullptr);
   EXPECT_EQ(Playing(w), "W/1");
-  game::W_MotionPlayer::ins->ChangeMotion("W", "3");
+  player->ChangeMotion("W", "3");
   h.Step();
   EXPECT_EQ(Playing(w), "W/3");
-  game::W_MotionPlayer::ins->ChangeMotion("W", "99");
+  player->ChangeMotion("W", "99");
   h.Step();
   EXPECT_EQ(Playing(w), "W/1");
   EXPECT_EQ(Live(w).motions().CurrentPriority(0), Priority::Normal);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bundle/Bundle.h"
+#include "engine/core/Object.h"
 #include "engine/puppet/view/LivePuppet.h"
 #include "engine/ui/Graphic.h"
 #include "game/assets/Resource_Down.h"
@@ -17,6 +18,11 @@ namespace {
 
 class EpisodeReleaseTest : public FlowFixture {
  protected:
+  // The story screen's downloader, beside its controllers.
+  game::Resource_Down* Downloader() const {
+    engine::Object* managers = Find("StoryManager");
+    return managers ? managers->GetComponent<game::Resource_Down>() : nullptr;
+  }
   struct Held {
     std::weak_ptr<engine::Picture> background;
     std::vector<std::weak_ptr<engine::Picture>> puppetTextures;
@@ -46,9 +52,8 @@ class EpisodeReleaseTest : public FlowFixture {
     for (const auto& drawable : Puppet("A")->model().Data().drawables)
       if (drawable.picture) held.puppetTextures.push_back(drawable.picture);
     ASSERT_FALSE(held.puppetTextures.empty());
-    ASSERT_TRUE(game::Resource_Down::ins);
-    for (const auto& [key, bundle] : game::Resource_Down::ins->values)
-      held.episodeBundles.push_back(bundle);
+    ASSERT_TRUE(Downloader());
+    for (const auto& [key, bundle] : Downloader()->values) held.episodeBundles.push_back(bundle);
     ASSERT_EQ(held.episodeBundles.size(), 4u);
   }
 };
@@ -67,7 +72,7 @@ TEST_F(EpisodeReleaseTest, TheNextEpisodeHoldsNothingTheLastOneShowed) {
 TEST_F(EpisodeReleaseTest, TheMainScreenHoldsNothingTheEpisodeShowed) {
   Held held;
   ASSERT_NO_FATAL_FAILURE(OpenStage(held));
-  game::Resource_Down::ins->LeaveToMain();
+  Downloader()->LeaveToMain();
   ASSERT_TRUE(g->RunUntilScene("Main"));
   h().Frames(2);
   EXPECT_EQ(held.EpisodeAlive(), 0u);
