@@ -8,7 +8,6 @@
 #include "game/common/StorySession.h"
 #include "game/shop/CoinPurchase.h"
 #include "game/shop/ShopManager.h"
-#include "game/story/FadeAni.h"
 #include "game/story/GetScript.h"
 #include "game/story/Menu.h"
 #include "game/story/ScriptSpeed.h"
@@ -25,7 +24,6 @@ void ResetProcessState() {
   GetScript::ResetStatics();
   CoinPurchase::ResetStatics();
   Menu::ins = nullptr;
-  FadeAni::ins = nullptr;
   SoundManager::ins = nullptr;
   ShopManager::ResetStatics();
   ResetSharedStoryFlags();

@@ -1,6 +1,7 @@
 #include "game/scenes/SettingPanel.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/SceneKit.h"
 #include "game/common/SoundManager.h"
 #include "game/scenes/ComfortSettings.h"
@@ -25,19 +26,29 @@ SettingManager& FillSettingPanel(Object* panel) {
   auto& s = panel->AddComponent<SettingManager>();
   SettingWidgets w;
   Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {660, 1100}, kit::kPanel);
-  if (!panel->Find("title"))
+  // A title of the panel's own takes the heading's place at the frame's top, over the frame.
+  if (Object* title = panel->Find("title")) {
+    if (auto* place = title->GetComponent<engine::RectTransform>())
+      place->Place(kit::kCenter, {0, -490}, {600, 70});
+    title->SetSiblingIndex(frame->SiblingIndex() + 1);
+  } else {
     kit::Label(frame, "heading", Ui("settings.title"), kit::kCenter, {0, -490}, {600, 70}, 40);
+  }
   BuildSettingAccountRows(frame, s, w);
   BuildSettingSoundAndSpeed(frame, s, w);
 
   auto& lang =
       kit::PushButton(frame, "LangBtn", Ui("settings.language"), kit::kCenter, {0, 240}, {300, 76});
   lang.onClick.AddListener(&s, [&s] { s.OpenLangPanel(); });
-  // A panel with a back button of its own (the in-story menu's) closes through it.
-  const bool ownBack = panel->Find("BackBtn") != nullptr;
-  auto& save = kit::PushButton(frame, "SaveBtn", Ui("settings.save"), kit::kCenter,
-                               {ownBack ? 0.0f : -130, 420}, {220, 80});
-  if (!ownBack) {
+  auto& save =
+      kit::PushButton(frame, "SaveBtn", Ui("settings.save"), kit::kCenter, {-130, 420}, {220, 80});
+  // A panel with a back button of its own (the in-story menu's) closes through it; it takes
+  // the close button's place beside the save button, drawn over the frame.
+  if (Object* back = panel->Find("BackBtn")) {
+    if (auto* place = back->GetComponent<engine::RectTransform>())
+      place->Place(kit::kCenter, {130, 420}, {220, 80});
+    back->SetSiblingIndex(frame->SiblingIndex() + 1);
+  } else {
     auto& close =
         kit::PushButton(frame, "CloseBtn", Ui("common.close"), kit::kCenter, {130, 420}, {220, 80});
     close.onClick.AddListener(&s, [&s] { s.Hide(); });

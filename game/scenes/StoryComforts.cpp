@@ -25,7 +25,8 @@ HistoryPanel& BuildHistoryPanel(Object* front, Object* managers) {
   Object* panel = kit::Fill(front, "HistoryPanel", kit::kDim);  // takes every touch under it
   Object* frame = kit::Box(panel, "frame", kit::kCenter, {0, 0}, {680, 1160}, kit::kPanel);
   kit::Label(frame, "title", Ui("history.title"), {0.5f, 0}, {0, 50}, {400, 56}, 30).bold = true;
-  auto& count = kit::Label(frame, "count", "0", {1, 0}, {-70, 50}, {120, 40}, 22,
+  // Right-aligned inside the frame's padding, level with the rows' right edge.
+  auto& count = kit::Label(frame, "count", "0", {1, 0}, {-100, 50}, {120, 40}, 22,
                            engine::TextAnchor::MiddleRight);
   auto& history = managers->AddComponent<HistoryPanel>();
   history.panel = panel;

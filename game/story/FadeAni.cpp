@@ -10,7 +10,6 @@
 namespace game {
 
 void FadeAni::Awake() {
-  ins = this;
   if (!fadeImage) fadeImage = object().GetComponent<engine::Image>();
   if (!fadeobj) fadeobj = &object();
 }

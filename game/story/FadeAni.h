@@ -14,8 +14,6 @@ namespace game {
 
 class FadeAni : public engine::Behaviour {
  public:
-  static inline engine::Ref<FadeAni> ins;  // the scene's fader
-
   float animTime = 1;
   float start = 0;
   float end = 1;

@@ -510,7 +510,7 @@ void GetScript::GetBackground(const std::string& name) {
   if (bg) bg->sprite = sprite;
   shownBackground_ = sprite ? name : std::string();
   backgroundIsIllustration_ = false;
-  if (FadeAni* fade = FadeAni::ins.get()) fade->StartFadeAnim();
+  if (FadeAni* fade = bg ? bg->object().GetComponent<FadeAni>() : nullptr) fade->StartFadeAnim();
 }
 
 void GetScript::GetSubImg(const std::string& name) {

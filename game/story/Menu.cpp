@@ -150,7 +150,10 @@ void Menu::ClickBack() {
 void Menu::ShowCoinPanel() {
   if (PopupManager* popups = PopupManager::ins.get()) popups->ShowCoinShop();
   if (PopupManager* popups = PopupManager::ins.get())
-    if (engine::Object* layer = popups->object().Find("PopUp/CoinState")) layer->SetActive(true);
+    if (engine::Object* strip = popups->object().Find("PopUp/CoinState")) {
+      strip->SetActive(true);
+      strip->SetAsLastSibling();  // the balance shows over the shop, as on the shop screen
+    }
 }
 
 }  // namespace game

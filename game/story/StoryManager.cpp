@@ -216,7 +216,9 @@ void StoryManager::showPreview(const EpisodePreview& preview, int nextEp) {
   Show(FrontCanvas, false);
   Show(NextStoryCanvas, true);
   SetNextInteractable(true);
-  if (FadeAni* fade = FadeAni::ins.get()) fade->StartFadeOutAnim();
+  // The background's fader, in the canvas just hidden.
+  if (FadeAni* fade = BackCanvas ? BackCanvas->GetComponentInChildren<FadeAni>(true) : nullptr)
+    fade->StartFadeOutAnim();
   app().transcript().Write("preview", Cat("Ep.", nextEp, " ", preview.title));
 }
 

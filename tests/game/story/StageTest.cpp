@@ -82,7 +82,7 @@ TEST_F(StageTest, BackgroundsSubImagesPuppetsAndCostumesFollowTheScript) {
   EXPECT_EQ(BackgroundAlpha(), 1.0f);
   // The fade only changes opacity: the picture shows in its own colours, not tinted.
   EXPECT_EQ(Find("BackCanvas/bg")->GetComponent<engine::Image>()->color, engine::Color::White());
-  EXPECT_FALSE(game::FadeAni::ins->isPlaying);
+  EXPECT_FALSE(Find("BackCanvas/bg")->GetComponent<game::FadeAni>()->isPlaying);
   EXPECT_EQ(LogCount("StartFadeAnim Start"), 2);
 
   // The sub image takes the puppets' place ...
