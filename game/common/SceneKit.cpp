@@ -47,6 +47,13 @@ bool Skin(engine::Image& image, std::string_view piece, engine::Color fallback) 
   return true;
 }
 
+bool DarkenedKeyArt(engine::Image& image, engine::Color fallback) {
+  if (!Skin(image, "ui_keyart", fallback)) return false;
+  // About what a plum shade of 60 % over the picture gives, as a multiply.
+  image.color = engine::Color::Rgb(140, 136, 148);
+  return true;
+}
+
 engine::Object* Icon(engine::Object* parent, std::string name, std::string_view glyph,
                      engine::Vec2 anchor, engine::Vec2 position, float size, engine::Color tint) {
   Object* o = parent->CreateChild(std::move(name));

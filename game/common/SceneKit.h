@@ -62,6 +62,9 @@ engine::Object* Icon(engine::Object* parent, std::string name, std::string_view 
 // Puts an interface picture (a 9-slice frame when it has a border) on an image; without the
 // interface pictures the image is drawn in `fallback` instead. True when the picture is on.
 bool Skin(engine::Image& image, std::string_view piece, engine::Color fallback);
+// The title's key art, darkened towards plum, as the ground of a menu screen. The darkening is
+// the picture's own tint: one copy, where a shade over it cost a second full-screen blend.
+bool DarkenedKeyArt(engine::Image& image, engine::Color fallback);
 engine::Toggle& CheckBox(engine::Object* parent, std::string name, Caption label,
                          engine::Vec2 anchor, engine::Vec2 position);
 engine::Slider& Bar(engine::Object* parent, std::string name, engine::Vec2 anchor,

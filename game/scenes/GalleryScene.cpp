@@ -90,8 +90,7 @@ void BuildGalleryScene(engine::App& app, const Settings&) {
   // The mansion behind, darkened: the pictures are what shines here.
   auto& backdrop =
       *kit::Fill(root, "Background", Color::Rgb(228, 220, 236))->GetComponent<engine::Image>();
-  const bool art = kit::Skin(backdrop, "ui_keyart", Color::Rgb(228, 220, 236));
-  if (art) kit::Fill(root, "Shade", Color::Rgb(42, 31, 45, 0.62f));
+  const bool art = kit::DarkenedKeyArt(backdrop, Color::Rgb(228, 220, 236));
   auto& heading = kit::Label(root, "Title", Ui("menu.gallery"), {0.5f, 0}, {0, 60}, {400, 70}, 40);
   heading.bold = true;
   if (art) heading.color = Color::White();

@@ -77,9 +77,7 @@ LoadPanelWidgets BuildLoadPanel(Object* parent, std::string name) {
   LoadPanelWidgets w;
   // The mansion behind, darkened, under cards; plain cream without the pictures.
   w.panel = kit::Fill(parent, std::move(name), kit::kPanel);
-  const bool dark = kit::Skin(*w.panel->GetComponent<engine::Image>(), "ui_keyart", kit::kPanel);
-  if (dark)
-    kit::Fill(w.panel, "Shade", kit::kScrim)->GetComponent<engine::Image>()->raycastTarget = false;
+  const bool dark = kit::DarkenedKeyArt(*w.panel->GetComponent<engine::Image>(), kit::kPanel);
   auto& title = kit::Label(w.panel, "title", Ui("load.title"), {0.5f, 0}, {0, 60}, {400, 60}, 36);
   title.bold = true;
   if (dark) title.color = Color::White();

@@ -27,11 +27,7 @@ engine::Text* TextIn(Object* o, std::string_view child) {
 bool BuildGround(Object* parent) {
   Object* ground = kit::Fill(parent, "Ground", Color::Clear());
   ground->GetComponent<engine::Image>()->raycastTarget = false;
-  if (!kit::Skin(*ground->GetComponent<engine::Image>(), "ui_keyart", Color::Clear())) return false;
-  kit::Fill(ground, "Shade", Color::Rgb(42, 31, 45, 0.62f))
-      ->GetComponent<engine::Image>()
-      ->raycastTarget = false;
-  return true;
+  return kit::DarkenedKeyArt(*ground->GetComponent<engine::Image>(), Color::Clear());
 }
 
 // Three tabs, names with a gold underline under the chosen one.
