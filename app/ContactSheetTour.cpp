@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/Autoplay.h"
+#include "app/ShownControls.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -23,18 +24,6 @@ constexpr double kQuietSeconds = 1.0;  // game seconds without a new line before
 constexpr double kStoryQuiet = 0.3;    // in a story, a line that has just shown is enough
 constexpr double kAwaitSeconds = 6;    // game seconds a press waits for its line
 const char* const kOpenCell = "{open}";
-
-engine::Button* ShownButton(engine::App& app, const std::string& path) {
-  engine::Object* o = app.FindObject(path);
-  if (!o || !o->ActiveInHierarchy()) return nullptr;
-  auto* button = o->GetComponent<engine::Button>();
-  return button && button->IsInteractable() ? button : nullptr;
-}
-
-bool Shown(engine::App& app, const std::string& path) {
-  engine::Object* o = app.FindObject(path);
-  return o && o->ActiveInHierarchy();
-}
 
 }  // namespace
 

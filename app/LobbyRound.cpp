@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/ShownControls.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -20,17 +21,10 @@ namespace {
 
 constexpr int kRoutes = 5;
 
-// The object at the path when it is shown.
-engine::Object* ShownAt(engine::App& app, const std::string& path) {
-  engine::Object* o = app.FindObject(path);
-  return o && o->ActiveInHierarchy() ? o : nullptr;
-}
-
-// The button at the path when it is shown and takes presses.
+// The button's object at the path when it is shown and takes presses.
 engine::Object* ButtonAt(engine::App& app, const std::string& path) {
-  engine::Object* o = ShownAt(app, path);
-  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-  return button && button->IsInteractable() ? o : nullptr;
+  engine::Button* button = ShownButton(app, path);
+  return button ? &button->object() : nullptr;
 }
 
 // A shown, pressable button whose label is the text.

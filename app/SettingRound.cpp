@@ -1,5 +1,6 @@
 #include "app/SettingRound.h"
 
+#include "app/ShownControls.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -18,9 +19,8 @@ constexpr int kMaxWaits = 10;  // calls a step waits for what it needs before it
 const std::string kPanel = "KeepGoingObject/PopUp/Setting/";
 
 bool Press(engine::App& app, const std::string& path) {
-  engine::Object* o = app.FindObject(path);
-  auto* button = o && o->ActiveInHierarchy() ? o->GetComponent<engine::Button>() : nullptr;
-  if (!button || !button->IsInteractable()) return false;
+  engine::Button* button = ShownButton(app, path);
+  if (!button) return false;
   Log::Info(Cat("autoplay: settings presses ", path));
   button->Click();
   return true;

@@ -1,5 +1,6 @@
 #include "app/ShopRound.h"
 
+#include "app/ShownControls.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -14,20 +15,8 @@ namespace {
 
 constexpr int kMaxWaits = 10;  // calls a step waits for its panel before it is skipped
 
-engine::Button* ButtonAt(engine::App& app, const std::string& path) {
-  engine::Object* o = app.FindObject(path);
-  if (!o || !o->ActiveInHierarchy()) return nullptr;
-  auto* button = o->GetComponent<engine::Button>();
-  return button && button->IsInteractable() ? button : nullptr;
-}
-
-bool Shown(engine::App& app, const std::string& path) {
-  engine::Object* o = app.FindObject(path);
-  return o && o->ActiveInHierarchy();
-}
-
 bool Press(engine::App& app, const std::string& path) {
-  engine::Button* button = ButtonAt(app, path);
+  engine::Button* button = ShownButton(app, path);
   if (!button) return false;
   Log::Info(Cat("autoplay: shop presses ", path));
   button->Click();
